@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+// Integers and floats by string key, kept in memory and persisted by the store itself.
+// A missing key reads 0; a key holds one type, and reading it as the other reads 0.
+class PrefsStore {
+public:
+    using Value = std::variant<int, float>;
+
+    explicit PrefsStore(Log& log);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // Loads `file` (a missing file is an empty store). A file that does not parse is moved aside
+    // to "<file>.broken" with a warning, and the store starts empty. Never throws.
+    void Open(const std::filesystem::path& file);
+
+    int GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    // Writing an unchanged value is free; writing the other type replaces the key.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+
+    bool HasUnsavedChanges() const { return dirty_; }
+    // Called at the end of every frame: writes when something changed, at most once per interval.
+    void EndFrame(double nowSeconds);
+    // Writes now when something changed (quit, going to the background). False if the write failed.
+    bool Flush();
+
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    const std::filesystem::path& path() const { return path_; }
+    void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
+
+private:
+    bool WriteFile();
+
+    Log& log_;
+    std::filesystem::path path_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    bool warnedUnwritable_ = false;
+    double lastWrite_ = -1e9;
+    double flushInterval_ = 0.5;
+};
+
+}  // namespace engine

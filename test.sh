@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Set up, build and run the whole test suite. Pass "asan" to use the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup.sh
+preset=${1:-debug}
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+if [ ! -f "build/$preset/build.ninja" ] || ! grep -q "CC_WERROR:BOOL=$werror" "build/$preset/CMakeCache.txt"; then
+  CC_WERROR=$werror cmake --preset "$preset" -DCC_WERROR=$werror >/dev/null
+fi
+cmake --build "build/$preset"
+ctest --test-dir "build/$preset" --output-on-failure -j "$(nproc)"
