@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Sound {
+    uint16_t id = 0;  // 0 = none
+    constexpr bool valid() const { return id != 0; }
+    constexpr bool operator==(const Sound&) const = default;
+};
+
+// Generated PCM: signed 16-bit, interleaved when stereo.
+struct SoundData {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<int16_t> samples;
+    bool loopable = false;  // music: its end meets its start without a click
+};
+
+class SoundLibrary {
+public:
+    Sound Register(SoundData data);
+    Sound Find(std::string_view name) const;
+    const SoundData* Get(Sound s) const;
+    size_t size() const { return data_.size(); }
+
+private:
+    std::vector<SoundData> data_;
+};
+
+// What the engine asks of an audio device; the SDL mixer implements it, tests record it.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void PlayEffect(Sound s, float volume) = 0;
+    // Starts `s` looping unless it is the music already playing; an invalid sound stops the music.
+    virtual void SetMusic(Sound s, float volume) = 0;
+};
+
+}  // namespace engine

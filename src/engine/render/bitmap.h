@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// A CPU picture. Row 0 is the top row, as image files and SDL surfaces store it.
+// Pixels are straight-alpha RGBA, one byte each, in that order in memory.
+struct Bitmap {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;  // w * h * 4
+
+    void Resize(int width, int height) {
+        w = width;
+        h = height;
+        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    }
+    uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    }
+};
+
+}  // namespace engine
