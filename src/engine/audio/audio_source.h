@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/audio/sound.h"
+#include "engine/core/component.h"
+
+namespace engine {
+
+// A sound object: its effect plays each time the object becomes active; as music it loops while
+// the object is active.
+class AudioSource : public Component {
+public:
+    Sound clip;
+    bool music = false;
+    float volume = 1.0f;
+
+    // Activations not yet played; the render world drains it once per frame.
+    int pendingPlays() const { return pendingPlays_; }
+    int TakePendingPlays() {
+        int n = pendingPlays_;
+        pendingPlays_ = 0;
+        return n;
+    }
+    // How often the effect has been played in all, for tests.
+    int playCount() const { return playCount_; }
+    void NotePlayed() { ++playCount_; }
+
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
+    void OnActiveChanged(bool activeInTree) override;
+
+private:
+    int pendingPlays_ = 0;
+    int playCount_ = 0;
+};
+
+}  // namespace engine

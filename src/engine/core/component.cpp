@@ -1,0 +1,25 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/script.h"
+
+namespace engine {
+
+Scene& Component::scene() const { return object_->scene(); }
+
+void Component::SetEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (attached_) OnEnabledChanged();
+}
+
+PrefsStore& Script::prefs() const { return scene().engine().prefs(); }
+const Input& Script::input() const { return scene().engine().input(); }
+Log& Script::log() const { return scene().engine().log(); }
+
+void Script::OnAttach() { scene().RegisterScript(this); }
+void Script::OnDetach() { scene().UnregisterScript(this); }
+
+}  // namespace engine

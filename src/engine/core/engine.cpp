@@ -1,0 +1,99 @@
+#include "engine/core/engine.h"
+
+#include <string>
+
+#include "engine/ads/ad_service.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/render_world.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+Engine::Engine(Log& log, PrefsStore& prefs) : log_(log), prefs_(prefs) {}
+
+Engine::~Engine() { scene_.reset(); }
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        if (unknownLogged_.insert(std::string(name)).second)
+            log_.Error("Scene \"" + std::string(name) + "\" does not exist");
+        return false;
+    }
+    // The old scene goes first, so that nothing of it outlives the switch.
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(*this, it->first);
+    it->second(*scene_);
+    return true;
+}
+
+Scene& Engine::LoadEmptyScene(std::string name) {
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(*this, std::move(name));
+    return *scene_;
+}
+
+void Engine::RequestScene(std::string_view name) { pendingScene_.assign(name); }
+
+void Engine::SetScreenSize(int w, int h) {
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    if (w == screenW_ && h == screenH_) return;
+    screenW_ = w;
+    screenH_ = h;
+    ++screenVersion_;
+}
+
+void Engine::Frame(float dt) {
+    Scene* s = scene_.get();
+    if (s) {
+        // 1. Pointers to UI controls. An advert on screen takes the presses instead.
+        s->ui().Layout(screenW_, screenH_);
+        if (ads_ && ads_->IsShowing()) {
+            for (const auto& p : input_.pendingPointers())
+                if (p.phase == PointerPhase::Down) ads_->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
+        } else {
+            s->ui().Dispatch(input_.pendingPointers());
+        }
+        s->ui().ReleaseInactiveOwners();
+        // 2-4. Scripts.
+        s->StartPending();
+        s->UpdateScripts(dt);
+        s->StartPending();
+        // 5. Physics and its events.
+        s->StepPhysics(dt);
+        // 6. Removals, then a scene change.
+        s->FlushDestroyed();
+    }
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        LoadSceneNow(name);
+        s = scene_.get();
+    }
+    time_ += dt;
+    if (ads_) ads_->Update(dt);
+    // 7. Presentation.
+    if (s) {
+        s->render().Advance(dt, time_);
+        s->render().SyncAudio(audio_);
+        if (renderer_ && (drawEveryFrame_ || drawRequested_)) {
+            s->ui().Layout(screenW_, screenH_);
+            renderer_->Draw(*s);
+        }
+    }
+    drawRequested_ = false;
+    // 8. Preferences.
+    prefs_.EndFrame(time_);
+    input_.EndFrame();
+    ++frame_;
+    if (onFrameEnd) onFrameEnd();
+}
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_world.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(engine),
+      name_(std::move(name)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      render_(std::make_unique<RenderWorld>()),
+      ui_(std::make_unique<UiSystem>(*this)) {
+    render_->rng = engine.seed() * 2654435761u + 1u;
+}
+
+Scene::~Scene() {
+    // Components leave their systems while every system is still alive.
+    for (auto& o : owned_)
+        if (o && !o->isTemplate_)
+            for (auto& c : o->components_)
+                if (c->attached_) {
+                    c->OnDetach();
+                    c->attached_ = false;
+                }
+    scripts_.clear();
+    owned_.clear();
+    ui_.reset();
+    physics_.reset();
+    render_.reset();
+}
+
+void Scene::Register(Object& obj) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(owned_.size());
+        owned_.emplace_back();
+        generations_.push_back(0);
+    }
+    obj.slot_ = slot;
+    obj.generation_ = ++generations_[slot];
+    obj.creationIndex_ = nextCreation_++;
+    owned_[slot].reset(&obj);
+    if (!obj.isTemplate_) ++liveObjects_;
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+    auto* obj = new Object(*this, std::move(name), false);
+    Register(*obj);
+    roots_.push_back(obj);
+    if (parent) obj->SetParent(parent);
+    return *obj;
+}
+
+Object& Scene::CreateTemplate(std::string name) {
+    auto* obj = new Object(*this, std::move(name), true);
+    Register(*obj);
+    return *obj;
+}
+
+Object& Scene::CloneTree(const Object& src, Object* parent) {
+    Object& copy = CreateObject(src.name_, parent);
+    copy.tag_ = src.tag_;
+    copy.layer_ = src.layer_;
+    copy.localPosition_ = src.localPosition_;
+    copy.localRotation_ = src.localRotation_;
+    copy.localScale_ = src.localScale_;
+    copy.MarkTransformDirty();
+    if (parent) copy.SetActive(src.activeSelf_);
+    for (const auto& c : src.components_)
+        if (auto clone = c->Clone()) copy.Attach(std::move(clone));
+    for (const Object* ch : src.children_) CloneTree(*ch, &copy);
+    return copy;
+}
+
+Object& Scene::Instantiate(const Object& original, Vec3 position, float rotationDeg) {
+    Object& copy = CloneTree(original, nullptr);
+    copy.SetPosition(position);
+    copy.SetRotation(rotationDeg);
+    return copy;
+}
+
+void Scene::Destroy(Object& obj) {
+    if (obj.destroyed_) return;
+    obj.destroyed_ = true;
+    for (Object* ch : obj.children_) Destroy(*ch);
+    pendingDestroy_.push_back(&obj);
+}
+
+void Scene::FlushDestroyed() {
+    // Removals may queue more (a detach handler destroying something); loop until quiet.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(pendingDestroy_);
+        for (Object* o : batch)
+            if (!o->parent_ || !o->parent_->destroyed_) DestroyNow(o);
+    }
+}
+
+void Scene::DestroyNow(Object* obj) {
+    while (!obj->children_.empty()) DestroyNow(obj->children_.back());
+    if (!obj->isTemplate_)
+        for (auto& c : obj->components_)
+            if (c->attached_) {
+                c->OnDetach();
+                c->attached_ = false;
+            }
+    if (obj->parent_) {
+        auto& sib = obj->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
+    } else if (!obj->isTemplate_) {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
+    }
+    if (!obj->isTemplate_) --liveObjects_;
+    uint32_t slot = obj->slot_;
+    ++generations_[slot];
+    owned_[slot].reset();
+    freeSlots_.push_back(slot);
+}
+
+Object* Scene::Find(std::string_view name) const {
+    for (const auto& o : owned_)
+        if (o && !o->isTemplate_ && !o->destroyed_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+Object* Scene::Resolve(uint32_t index, uint32_t generation) const {
+    if (index >= owned_.size() || generations_[index] != generation) return nullptr;
+    Object* o = owned_[index].get();
+    return o && !o->destroyed_ ? o : nullptr;
+}
+
+void Scene::LoadScene(std::string_view name) { engine_.RequestScene(name); }
+
+void Scene::RegisterScript(Script* s) { scripts_.push_back(s); }
+
+void Scene::UnregisterScript(Script* s) {
+    auto it = std::find(scripts_.begin(), scripts_.end(), s);
+    if (it != scripts_.end()) scripts_.erase(it);
+}
+
+void Scene::EnsureStarted(Script& s) {
+    if (s.started_ || !s.object().activeInTree() || s.object().destroyed_) return;
+    s.started_ = true;
+    s.OnStart();
+}
+
+void Scene::StartPending() {
+    // Index loop: a starting script may create objects and so more scripts.
+    for (size_t i = 0; i < scripts_.size(); ++i) {
+        Script* s = scripts_[i];
+        if (!s->started_ && s->enabled()) EnsureStarted(*s);
+    }
+}
+
+void Scene::UpdateScripts(float dt) {
+    updating_ = true;
+    size_t n = scripts_.size();  // scripts created now wait for the next frame
+    for (size_t i = 0; i < n && i < scripts_.size(); ++i) {
+        Script* s = scripts_[i];
+        if (s->started_ && s->enabled() && s->object().activeInTree() && !s->object().destroyed_)
+            s->OnUpdate(dt);
+    }
+    updating_ = false;
+}
+
+void Scene::StepPhysics(float dt) { physics_->Step(dt); }
+
+}  // namespace engine

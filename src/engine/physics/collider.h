@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class b2Fixture;
+class b2Body;
+
+namespace engine {
+
+class Body;
+class PhysicsWorld;
+
+// A circle, solid or a trigger. Its radius follows the world scale of its object.
+class CircleCollider : public Component {
+public:
+    float radius = 0.5f;  // at scale 1
+    Vec2 offset;          // from the object's position, at scale 1
+    float density = 1.0f;
+    float friction = 0.2f;
+    float restitution = 0.5f;
+    // Colliders meet only when each one's category is in the other's mask.
+    uint16_t categoryBits = 0x0001;
+    uint16_t maskBits = 0xFFFF;
+
+    bool isTrigger() const { return trigger_; }
+    // Switching fires no event; a trigger stops pushing at once.
+    void SetTrigger(bool t);
+
+    // The body it belongs to: its own object's, an ancestor's, or none (the bridge then gives it one).
+    Body* attachedBody() const;
+
+    std::unique_ptr<Component> Clone() const override;
+
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
+    void OnActiveChanged(bool activeInTree) override;
+    void OnEnabledChanged() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;
+    bool trigger_ = false;
+    b2Fixture* fixture_ = nullptr;
+    Body* owner_ = nullptr;        // explicit body, when there is one
+    b2Body* implicit_ = nullptr;   // the bridge's own body, when there is none
+    uint32_t syncedVersion_ = 0;
+    float syncedRadius_ = -1;
+    bool syncedTrigger_ = false;
+    bool refresh_ = false;  // silenced while Box2D still holds its contacts
+};
+
+using Collider = CircleCollider;
+
+}  // namespace engine

@@ -1,0 +1,427 @@
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/script.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+namespace {
+CircleCollider* ColliderOf(b2Fixture* f) { return reinterpret_cast<CircleCollider*>(f->GetUserData().pointer); }
+float ToRad(float deg) { return deg / kDegPerRad; }
+}  // namespace
+
+// Box2D calls these inside Step (and inside fixture or body removal): they only record.
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& w) : w_(w) {}
+    void BeginContact(b2Contact* c) override {
+        auto* a = ColliderOf(c->GetFixtureA());
+        auto* b = ColliderOf(c->GetFixtureB());
+        if (a && b) w_.OnBegin(a, b);
+    }
+    void EndContact(b2Contact* c) override {
+        auto* a = ColliderOf(c->GetFixtureA());
+        auto* b = ColliderOf(c->GetFixtureB());
+        if (a && b) w_.OnEnd(a, b);
+    }
+
+private:
+    PhysicsWorld& w_;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+    touching_.reserve(256);
+    reported_.reserve(256);
+    begun_.reserve(64);
+    events_.reserve(64);
+    scratchEvents_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Fixtures and bodies die with the world; components must not touch them afterwards.
+    for (auto* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->implicit_ = nullptr;
+        c->world_ = nullptr;
+    }
+    for (auto* b : bodies_) {
+        b->b2_ = nullptr;
+        b->world_ = nullptr;
+    }
+    world_->SetContactListener(nullptr);
+}
+
+int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+b2World& PhysicsWorld::box2d() { return *world_; }
+
+void PhysicsWorld::AddBody(Body* b) {
+    b->world_ = this;
+    bodies_.push_back(b);
+}
+
+void PhysicsWorld::RemoveBody(Body* b) {
+    // Colliders that belonged to it lose their fixtures with it.
+    for (auto* c : colliders_)
+        if (c->owner_ == b) DestroyFixture(c);
+    if (b->b2_) world_->DestroyBody(b->b2_);
+    b->b2_ = nullptr;
+    b->world_ = nullptr;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+}
+
+void PhysicsWorld::AddCollider(CircleCollider* c) {
+    c->world_ = this;
+    colliders_.push_back(c);
+}
+
+void PhysicsWorld::RemoveCollider(CircleCollider* c) {
+    Silence(c);
+    DestroyFixture(c);
+    c->world_ = nullptr;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void PhysicsWorld::Silence(CircleCollider* c) {
+    EraseAll(reported_, c);
+    EraseAll(touching_, c);
+    EraseAll(begun_, c);
+    // Box2D still holds its contacts; remaking the fixture makes it report them afresh.
+    c->refresh_ = true;
+}
+
+void PhysicsWorld::Insert(std::vector<Pair>& v, Pair p) {
+    auto it = std::lower_bound(v.begin(), v.end(), p);
+    if (it == v.end() || !(*it == p)) v.insert(it, p);
+}
+
+bool PhysicsWorld::Erase(std::vector<Pair>& v, Pair p) {
+    auto it = std::lower_bound(v.begin(), v.end(), p);
+    if (it == v.end() || !(*it == p)) return false;
+    v.erase(it);
+    return true;
+}
+
+void PhysicsWorld::EraseAll(std::vector<Pair>& v, CircleCollider* c) {
+    v.erase(std::remove_if(v.begin(), v.end(), [c](const Pair& p) { return p.a == c || p.b == c; }), v.end());
+}
+
+void PhysicsWorld::OnBegin(CircleCollider* a, CircleCollider* b) {
+    Pair p = MakePair(a, b);
+    Insert(touching_, p);
+    if (stepping_) Insert(begun_, p);
+}
+
+void PhysicsWorld::OnEnd(CircleCollider* a, CircleCollider* b) { Erase(touching_, MakePair(a, b)); }
+
+bool PhysicsWorld::Effective(const CircleCollider* c) const {
+    const Object& o = c->object();
+    return c->enabled() && o.activeInTree() && !o.destroyed();
+}
+
+void PhysicsWorld::EnsureBody(Body* b) {
+    if (b->b2_) return;
+    const Object& o = b->object();
+    b2BodyDef def;
+    def.type = b->type == Body::Type::Static      ? b2_staticBody
+               : b->type == Body::Type::Kinematic ? b2_kinematicBody
+                                                  : b2_dynamicBody;
+    Vec3 p = o.position();
+    def.position.Set(p.x, p.y);
+    def.angle = ToRad(o.rotation());
+    def.linearVelocity.Set(b->pendingVelocity_.x, b->pendingVelocity_.y);
+    def.angularVelocity = ToRad(b->pendingAngular_);
+    def.linearDamping = b->linearDamping;
+    def.angularDamping = b->angularDamping;
+    def.fixedRotation = b->fixedRotation;
+    def.allowSleep = false;  // a sleeping body stops updating its contacts
+    def.enabled = o.activeInTree() && b->enabled();
+    b->b2_ = world_->CreateBody(&def);
+    b->syncedVersion_ = o.transformVersion();
+    b->frozenPos_ = p.xy();
+    b->frozenAngle_ = o.rotation();
+}
+
+namespace {
+// Where a collider's centre sits in its body's frame, and its radius, from the objects' transforms.
+void ShapeFor(const CircleCollider& c, const Object* bodyObj, b2Vec2& centre, float& radius) {
+    const Object& o = c.object();
+    Vec2 s = o.lossyScale();
+    radius = c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+    Vec2 world = o.TransformPoint(c.offset);
+    if (!bodyObj) {
+        Vec3 p = o.position();
+        world = world - p.xy();
+        float r = -o.rotation() / kDegPerRad;
+        centre.Set(world.x * std::cos(r) - world.y * std::sin(r), world.x * std::sin(r) + world.y * std::cos(r));
+        return;
+    }
+    Vec3 bp = bodyObj->position();
+    Vec2 d = world - bp.xy();
+    float r = -bodyObj->rotation() / kDegPerRad;
+    centre.Set(d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r));
+}
+
+void FitMass(Body& b) {
+    if (b.type != Body::Type::Dynamic) return;
+    b2Body* body = b.box2dBody();
+    body->ResetMassData();
+    b2MassData md;
+    body->GetMassData(&md);
+    float m = b.mass > 0 ? b.mass : 1.0f;
+    float k = md.mass > 0 ? m / md.mass : 1.0f;
+    md.mass = m;
+    md.I *= k;
+    body->SetMassData(&md);
+}
+}  // namespace
+
+void PhysicsWorld::CreateFixture(CircleCollider* c) {
+    Body* owner = c->attachedBody();
+    if (owner && !owner->world_) owner = nullptr;
+    c->owner_ = owner;
+    b2Body* target = nullptr;
+    if (owner) {
+        EnsureBody(owner);
+        target = owner->b2_;
+    } else {
+        // A collider with no body gets one of ours. Box2D only pairs shapes where one body is
+        // dynamic, so a trigger's body is dynamic (never pushed: it only holds sensors) and a solid
+        // one's is static.
+        const Object& o = c->object();
+        b2BodyDef def;
+        def.type = c->isTrigger() ? b2_dynamicBody : b2_staticBody;
+        Vec3 p = o.position();
+        def.position.Set(p.x, p.y);
+        def.angle = ToRad(o.rotation());
+        def.fixedRotation = true;
+        def.allowSleep = true;
+        def.gravityScale = 0;
+        c->implicit_ = world_->CreateBody(&def);
+        target = c->implicit_;
+    }
+    b2CircleShape shape;
+    float radius;
+    ShapeFor(*c, owner ? &owner->object() : nullptr, shape.m_p, radius);
+    shape.m_radius = std::max(radius, 1e-4f);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = c->density;
+    fd.friction = c->friction;
+    fd.restitution = c->restitution;
+    fd.isSensor = c->isTrigger();
+    fd.filter.categoryBits = c->categoryBits;
+    fd.filter.maskBits = c->maskBits;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    c->fixture_ = target->CreateFixture(&fd);
+    c->syncedVersion_ = c->object().transformVersion();
+    c->syncedRadius_ = c->radius;
+    c->syncedTrigger_ = c->isTrigger();
+    c->refresh_ = false;
+    if (owner) FitMass(*owner);
+}
+
+void PhysicsWorld::DestroyFixture(CircleCollider* c) {
+    if (c->fixture_) {
+        b2Body* body = c->fixture_->GetBody();
+        body->DestroyFixture(c->fixture_);  // Box2D ends its contacts here
+        c->fixture_ = nullptr;
+        if (c->owner_ && c->owner_->b2_ == body) FitMass(*c->owner_);
+    }
+    if (c->implicit_) {
+        world_->DestroyBody(c->implicit_);
+        c->implicit_ = nullptr;
+    }
+    c->owner_ = nullptr;
+    EraseAll(touching_, c);
+}
+
+void PhysicsWorld::SyncIn() {
+    for (Body* b : bodies_) {
+        EnsureBody(b);
+        const Object& o = b->object();
+        bool active = o.activeInTree() && b->enabled() && !o.destroyed();
+        if (b->b2_->IsEnabled() != active) b->b2_->SetEnabled(active);
+        if (!active) continue;
+        if (b->b2_->GetLinearDamping() != b->linearDamping) b->b2_->SetLinearDamping(b->linearDamping);
+        if (o.transformVersion() != b->syncedVersion_) {
+            // A script moved it: the body follows, frozen or not.
+            Vec3 p = o.position();
+            b->b2_->SetTransform(b2Vec2(p.x, p.y), ToRad(o.rotation()));
+            b->frozenPos_ = p.xy();
+            b->frozenAngle_ = o.rotation();
+            b->syncedVersion_ = o.transformVersion();
+        }
+    }
+    for (CircleCollider* c : colliders_) {
+        bool eff = Effective(c);
+        if (c->fixture_ && (!eff || c->refresh_ || c->syncedTrigger_ != c->isTrigger() && c->implicit_))
+            DestroyFixture(c);
+        c->refresh_ = false;
+        if (!eff) continue;
+        if (!c->fixture_) {
+            CreateFixture(c);
+            continue;
+        }
+        if (c->syncedTrigger_ != c->isTrigger()) {
+            // Box2D keeps the contact and fires nothing: a solid collider made a trigger stops pushing.
+            c->fixture_->SetSensor(c->isTrigger());
+            c->syncedTrigger_ = c->isTrigger();
+        }
+        const b2Filter& f = c->fixture_->GetFilterData();
+        if (f.categoryBits != c->categoryBits || f.maskBits != c->maskBits) {
+            b2Filter nf = f;
+            nf.categoryBits = c->categoryBits;
+            nf.maskBits = c->maskBits;
+            c->fixture_->SetFilterData(nf);
+        }
+        if (c->object().transformVersion() == c->syncedVersion_ && c->syncedRadius_ == c->radius) continue;
+        c->syncedVersion_ = c->object().transformVersion();
+        c->syncedRadius_ = c->radius;
+        auto* shape = static_cast<b2CircleShape*>(c->fixture_->GetShape());
+        b2Vec2 centre;
+        float radius;
+        ShapeFor(*c, c->owner_ ? &c->owner_->object() : nullptr, centre, radius);
+        radius = std::max(radius, 1e-4f);
+        b2Body* body = c->fixture_->GetBody();
+        bool shapeChanged = shape->m_radius != radius || shape->m_p.x != centre.x || shape->m_p.y != centre.y;
+        if (shapeChanged) {
+            shape->m_radius = radius;
+            shape->m_p = centre;
+        }
+        if (c->implicit_) {
+            Vec3 p = c->object().position();
+            body->SetTransform(b2Vec2(p.x, p.y), ToRad(c->object().rotation()));
+            body->SetAwake(true);
+        } else if (shapeChanged) {
+            // Refreshes the broad-phase box around the new shape.
+            body->SetTransform(body->GetPosition(), body->GetAngle());
+            if (c->owner_) FitMass(*c->owner_);
+        }
+    }
+}
+
+void PhysicsWorld::SyncOut() {
+    for (Body* b : bodies_) {
+        if (!b->b2_ || !b->b2_->IsEnabled() || b->type == Body::Type::Static || b->frozen()) continue;
+        Object& o = b->object();
+        const b2Vec2& p = b->b2_->GetPosition();
+        Vec3 cur = o.position();
+        o.SetPosition({p.x, p.y, cur.z});
+        if (!b->fixedRotation) o.SetRotation(b->b2_->GetAngle() * kDegPerRad);
+        b->syncedVersion_ = o.transformVersion();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncIn();
+    if (dt > 0) {
+        int n = std::max(1, static_cast<int>(std::ceil(dt / kSubstep - 1e-3f)));
+        float h = dt / static_cast<float>(n);
+        for (Body* b : bodies_) {
+            if (!b->b2_ || !b->b2_->IsEnabled() || b->frozen()) continue;
+            if (b->impulse_.x != 0 || b->impulse_.y != 0)
+                b->b2_->ApplyLinearImpulseToCenter(b2Vec2(b->impulse_.x, b->impulse_.y), true);
+        }
+        stepping_ = true;
+        for (int i = 0; i < n; ++i) {
+            for (Body* b : bodies_) {
+                if (!b->b2_ || !b->b2_->IsEnabled()) continue;
+                if (b->frozen()) {
+                    b->b2_->SetLinearVelocity(b2Vec2(0, 0));
+                    b->b2_->SetAngularVelocity(0);
+                } else if (b->force_.x != 0 || b->force_.y != 0) {
+                    b->b2_->ApplyForceToCenter(b2Vec2(b->force_.x, b->force_.y), true);
+                }
+            }
+            for (CircleCollider* c : colliders_)
+                if (c->implicit_ && c->implicit_->GetType() == b2_dynamicBody) {
+                    c->implicit_->SetLinearVelocity(b2Vec2(0, 0));
+                }
+            world_->Step(h, 8, 3);
+            for (Body* b : bodies_)
+                if (b->b2_ && b->b2_->IsEnabled() && b->frozen())
+                    b->b2_->SetTransform(b2Vec2(b->frozenPos_.x, b->frozenPos_.y), ToRad(b->frozenAngle_));
+        }
+        stepping_ = false;
+    }
+    for (Body* b : bodies_) {
+        b->force_ = {};
+        b->impulse_ = {};
+    }
+    SyncOut();
+    Diff();
+    Deliver();
+}
+
+void PhysicsWorld::Diff() {
+    events_.clear();
+    auto kindOf = [](const Pair& p) {
+        return p.a->isTrigger() || p.b->isTrigger() ? Event::Kind::TriggerEnter : Event::Kind::ContactBegin;
+    };
+    // Solid contacts that began and ended within the step still count as a bump.
+    for (const Pair& p : begun_)
+        if (kindOf(p) == Event::Kind::ContactBegin &&
+            !std::binary_search(reported_.begin(), reported_.end(), p) &&
+            !std::binary_search(touching_.begin(), touching_.end(), p))
+            events_.push_back({Event::Kind::ContactBegin, p.a, p.b});
+    begun_.clear();
+    size_t i = 0, j = 0;
+    while (i < touching_.size() || j < reported_.size()) {
+        if (j == reported_.size() || (i < touching_.size() && touching_[i] < reported_[j])) {
+            events_.push_back({kindOf(touching_[i]), touching_[i].a, touching_[i].b});
+            ++i;
+        } else if (i == touching_.size() || reported_[j] < touching_[i]) {
+            if (kindOf(reported_[j]) == Event::Kind::TriggerEnter)
+                events_.push_back({Event::Kind::TriggerExit, reported_[j].a, reported_[j].b});
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    reported_ = touching_;
+}
+
+namespace {
+template <class F>
+void ToScripts(Scene& scene, Object& obj, F&& call) {
+    // Index loop: a callback may add components.
+    for (size_t k = 0; k < obj.components().size(); ++k)
+        if (auto* s = dynamic_cast<Script*>(obj.components()[k].get()); s && s->enabled()) {
+            scene.EnsureStarted(*s);
+            if (s->started()) call(*s);
+        }
+}
+}  // namespace
+
+void PhysicsWorld::Deliver() {
+    // Events may be queued by callbacks (a collider disabled): deliver a stable copy.
+    scratchEvents_.assign(events_.begin(), events_.end());
+    for (const Event& e : scratchEvents_) {
+        for (int side = 0; side < 2; ++side) {
+            CircleCollider* self = side == 0 ? e.a : e.b;
+            CircleCollider* other = side == 0 ? e.b : e.a;
+            // A callback may have disabled either side: it then hears nothing more of this pair.
+            if (!Effective(self) || !Effective(other)) break;
+            ToScripts(scene_, self->object(), [&](Script& s) {
+                switch (e.kind) {
+                    case Event::Kind::ContactBegin: s.OnContactBegin(*other); break;
+                    case Event::Kind::TriggerEnter: s.OnTriggerEnter(*other); break;
+                    case Event::Kind::TriggerExit: s.OnTriggerExit(*other); break;
+                }
+            });
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+class b2World;
+
+namespace engine {
+
+class Body;
+class CircleCollider;
+class Scene;
+
+// The Box2D bridge of a scene. Scripts see only the contract: contact-begin to both sides of a
+// solid contact; trigger enter and exit to both sides of an overlap involving a trigger; a disabled
+// or deactivated collider ends its overlaps silently; events are delivered after the step.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld();
+
+    static constexpr float kSubstep = 1.0f / 120.0f;
+
+    // Frame stage 5: syncs script moves into Box2D, steps, writes bodies back, delivers events.
+    void Step(float dt);
+
+    // Number of Box2D bodies, and the world itself for benchmarks that step Box2D alone.
+    int bodyCount() const;
+    b2World& box2d();
+
+    // Registration, called by the components.
+    void AddBody(Body* b);
+    void RemoveBody(Body* b);
+    void AddCollider(CircleCollider* c);
+    void RemoveCollider(CircleCollider* c);
+    // A collider went silent (disabled or deactivated): forget its overlaps without exit events.
+    void Silence(CircleCollider* c);
+
+    // Called by Box2D's callbacks (inside the step): queue only.
+    void OnBegin(CircleCollider* a, CircleCollider* b);
+    void OnEnd(CircleCollider* a, CircleCollider* b);
+
+private:
+    struct Pair {
+        CircleCollider* a;
+        CircleCollider* b;
+        bool operator==(const Pair&) const = default;
+        bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
+    };
+    struct Event {
+        enum class Kind { ContactBegin, TriggerEnter, TriggerExit } kind;
+        CircleCollider* a;
+        CircleCollider* b;
+    };
+    static Pair MakePair(CircleCollider* a, CircleCollider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    static void Insert(std::vector<Pair>& v, Pair p);
+    static bool Erase(std::vector<Pair>& v, Pair p);
+    static void EraseAll(std::vector<Pair>& v, CircleCollider* c);
+
+    void SyncIn();
+    void SyncOut();
+    void Diff();
+    void Deliver();
+    void EnsureBody(Body* b);
+    void CreateFixture(CircleCollider* c);
+    void DestroyFixture(CircleCollider* c);
+    bool Effective(const CircleCollider* c) const;
+
+    class Listener;
+    Scene& scene_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Body*> bodies_;
+    std::vector<CircleCollider*> colliders_;
+    std::vector<Pair> touching_;   // as Box2D sees it now
+    std::vector<Pair> reported_;   // as the scripts were told
+    std::vector<Pair> begun_;      // pairs that began during this step
+    std::vector<Event> events_;
+    std::vector<Event> scratchEvents_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

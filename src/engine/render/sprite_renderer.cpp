@@ -1,0 +1,22 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+void SpriteRenderer::OnAttach() { scene().render().sprites.push_back(this); }
+void SpriteRenderer::OnDetach() { RenderWorld::Remove(scene().render().sprites, this); }
+
+std::unique_ptr<Component> SpriteRenderer::Clone() const {
+    auto s = std::make_unique<SpriteRenderer>();
+    s->CopyBaseFrom(*this);
+    s->sprite = sprite;
+    s->color = color;
+    s->size = size;
+    s->sortingOrder = sortingOrder;
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+// Clicks when a pointer goes down and comes up on it. Code may Invoke it whatever its state.
+class Button : public Component {
+public:
+    bool interactable = true;
+
+    void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    void Invoke() {
+        // Copy: a listener may add another or load a scene.
+        auto copy = listeners_;
+        for (auto& f : copy) f();
+    }
+    size_t listenerCount() const { return listeners_.size(); }
+    bool pressed() const { return pressed_; }
+
+private:
+    friend class UiSystem;
+    std::vector<std::function<void()>> listeners_;
+    bool pressed_ = false;
+};
+
+}  // namespace engine

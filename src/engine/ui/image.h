@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+// A picture filling its rectangle. With no sprite it is a plain tinted rectangle.
+class Image : public Component {
+public:
+    Sprite sprite;
+    Color color = Color::White();
+    bool raycastTarget = true;  // blocks presses to what lies beneath
+    bool preserveAspect = false;
+};
+
+}  // namespace engine
