@@ -13,7 +13,7 @@ class Log;
 // Integers and floats by string key, kept in memory and persisted by the store itself.
 // A missing key reads 0; a key holds one type, and reading it as the other reads 0.
 class PrefsStore {
-public:
+  public:
     using Value = std::variant<int, float>;
 
     explicit PrefsStore(Log& log);
@@ -41,8 +41,15 @@ public:
     const std::filesystem::path& path() const { return path_; }
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
 
-private:
+  private:
+    friend struct PrefsStoreTestAccess;
+
     bool WriteFile();
+    void Load();
+    void WarnOnce(const std::string& message);
+
+    // Tests only: runs after the temp file is written and synced, before it is renamed into place.
+    static void (*beforeRenameHook_)();
 
     Log& log_;
     std::filesystem::path path_;
@@ -51,6 +58,7 @@ private:
     bool warnedUnwritable_ = false;
     double lastWrite_ = -1e9;
     double flushInterval_ = 0.5;
+    bool lastWriteFailed_ = false;
 };
 
 }  // namespace engine
