@@ -16,7 +16,7 @@ namespace testing_support {
 // A real engine with an empty scene, stepped by hand at a fixed dt. Preferences live in a
 // fresh temporary directory.
 class SceneFixture : public ::testing::Test {
-protected:
+public:
     SceneFixture() : prefs(log), engine(log, prefs) {
         log.StartCapture();
         log.SetQuiet(true);

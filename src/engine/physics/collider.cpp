@@ -7,25 +7,25 @@
 
 namespace engine {
 
-void CircleCollider::OnAttach() { scene().physics().AddCollider(this); }
-void CircleCollider::OnDetach() {
+void Collider::OnAttach() { scene().physics().AddCollider(this); }
+void Collider::OnDetach() {
     if (world_) world_->RemoveCollider(this);
 }
 
-void CircleCollider::OnActiveChanged(bool activeInTree) {
+void Collider::OnActiveChanged(bool activeInTree) {
     if (!activeInTree && world_) world_->Silence(this);
 }
 
-void CircleCollider::OnEnabledChanged() {
+void Collider::OnEnabledChanged() {
     if (!enabled() && world_) world_->Silence(this);
 }
 
-void CircleCollider::SetTrigger(bool t) { trigger_ = t; }
+void Collider::SetTrigger(bool t) { trigger_ = t; }
 
-Body* CircleCollider::attachedBody() const { return object().GetComponentInParent<Body>(); }
+Body* Collider::attachedBody() const { return object().GetComponentInParent<Body>(); }
 
-std::unique_ptr<Component> CircleCollider::Clone() const {
-    auto c = std::make_unique<CircleCollider>();
+std::unique_ptr<Component> Collider::Clone() const {
+    auto c = std::make_unique<Collider>();
     c->CopyBaseFrom(*this);
     c->radius = radius;
     c->offset = offset;

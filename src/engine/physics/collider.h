@@ -12,8 +12,8 @@ namespace engine {
 class Body;
 class PhysicsWorld;
 
-// A circle, solid or a trigger. Its radius follows the world scale of its object.
-class CircleCollider : public Component {
+// A circle collider, solid or a trigger. Its radius follows the world scale of its object.
+class Collider : public Component {
 public:
     float radius = 0.5f;  // at scale 1
     Vec2 offset;          // from the object's position, at scale 1
@@ -52,6 +52,5 @@ private:
     bool refresh_ = false;  // silenced while Box2D still holds its contacts
 };
 
-using Collider = CircleCollider;
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-CircleCollider* ColliderOf(b2Fixture* f) { return reinterpret_cast<CircleCollider*>(f->GetUserData().pointer); }
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 float ToRad(float deg) { return deg / kDegPerRad; }
 }  // namespace
 
@@ -79,19 +79,19 @@ void PhysicsWorld::RemoveBody(Body* b) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
 }
 
-void PhysicsWorld::AddCollider(CircleCollider* c) {
+void PhysicsWorld::AddCollider(Collider* c) {
     c->world_ = this;
     colliders_.push_back(c);
 }
 
-void PhysicsWorld::RemoveCollider(CircleCollider* c) {
+void PhysicsWorld::RemoveCollider(Collider* c) {
     Silence(c);
     DestroyFixture(c);
     c->world_ = nullptr;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
 
-void PhysicsWorld::Silence(CircleCollider* c) {
+void PhysicsWorld::Silence(Collider* c) {
     EraseAll(reported_, c);
     EraseAll(touching_, c);
     EraseAll(begun_, c);
@@ -111,21 +111,21 @@ bool PhysicsWorld::Erase(std::vector<Pair>& v, Pair p) {
     return true;
 }
 
-void PhysicsWorld::EraseAll(std::vector<Pair>& v, CircleCollider* c) {
+void PhysicsWorld::EraseAll(std::vector<Pair>& v, Collider* c) {
     v.erase(std::remove_if(v.begin(), v.end(), [c](const Pair& p) { return p.a == c || p.b == c; }), v.end());
 }
 
-void PhysicsWorld::OnBegin(CircleCollider* a, CircleCollider* b) {
+void PhysicsWorld::OnBegin(Collider* a, Collider* b) {
     Pair p = MakePair(a, b);
     Insert(touching_, p);
     if (stepping_) Insert(begun_, p);
 }
 
-void PhysicsWorld::OnEnd(CircleCollider* a, CircleCollider* b) { Erase(touching_, MakePair(a, b)); }
+void PhysicsWorld::OnEnd(Collider* a, Collider* b) { Erase(touching_, MakePair(a, b)); }
 
-bool PhysicsWorld::Effective(const CircleCollider* c) const {
-    const Object& o = c->object();
-    return c->enabled() && o.activeInTree() && !o.destroyed();
+bool PhysicsWorld::Effective(const Collider* c) const {
+    // An object destroyed this frame still hears its events until it is removed at the frame's end.
+    return c->enabled() && c->object().activeInTree();
 }
 
 void PhysicsWorld::EnsureBody(Body* b) {
@@ -153,7 +153,7 @@ void PhysicsWorld::EnsureBody(Body* b) {
 
 namespace {
 // Where a collider's centre sits in its body's frame, and its radius, from the objects' transforms.
-void ShapeFor(const CircleCollider& c, const Object* bodyObj, b2Vec2& centre, float& radius) {
+void ShapeFor(const Collider& c, const Object* bodyObj, b2Vec2& centre, float& radius) {
     const Object& o = c.object();
     Vec2 s = o.lossyScale();
     radius = c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
@@ -185,7 +185,7 @@ void FitMass(Body& b) {
 }
 }  // namespace
 
-void PhysicsWorld::CreateFixture(CircleCollider* c) {
+void PhysicsWorld::CreateFixture(Collider* c) {
     Body* owner = c->attachedBody();
     if (owner && !owner->world_) owner = nullptr;
     c->owner_ = owner;
@@ -230,7 +230,7 @@ void PhysicsWorld::CreateFixture(CircleCollider* c) {
     if (owner) FitMass(*owner);
 }
 
-void PhysicsWorld::DestroyFixture(CircleCollider* c) {
+void PhysicsWorld::DestroyFixture(Collider* c) {
     if (c->fixture_) {
         b2Body* body = c->fixture_->GetBody();
         body->DestroyFixture(c->fixture_);  // Box2D ends its contacts here
@@ -262,9 +262,9 @@ void PhysicsWorld::SyncIn() {
             b->syncedVersion_ = o.transformVersion();
         }
     }
-    for (CircleCollider* c : colliders_) {
+    for (Collider* c : colliders_) {
         bool eff = Effective(c);
-        if (c->fixture_ && (!eff || c->refresh_ || c->syncedTrigger_ != c->isTrigger() && c->implicit_))
+        if (c->fixture_ && (!eff || c->refresh_ || (c->syncedTrigger_ != c->isTrigger() && c->implicit_)))
             DestroyFixture(c);
         c->refresh_ = false;
         if (!eff) continue;
@@ -343,7 +343,7 @@ void PhysicsWorld::Step(float dt) {
                     b->b2_->ApplyForceToCenter(b2Vec2(b->force_.x, b->force_.y), true);
                 }
             }
-            for (CircleCollider* c : colliders_)
+            for (Collider* c : colliders_)
                 if (c->implicit_ && c->implicit_->GetType() == b2_dynamicBody) {
                     c->implicit_->SetLinearVelocity(b2Vec2(0, 0));
                 }
@@ -409,8 +409,8 @@ void PhysicsWorld::Deliver() {
     scratchEvents_.assign(events_.begin(), events_.end());
     for (const Event& e : scratchEvents_) {
         for (int side = 0; side < 2; ++side) {
-            CircleCollider* self = side == 0 ? e.a : e.b;
-            CircleCollider* other = side == 0 ? e.b : e.a;
+            Collider* self = side == 0 ? e.a : e.b;
+            Collider* other = side == 0 ? e.b : e.a;
             // A callback may have disabled either side: it then hears nothing more of this pair.
             if (!Effective(self) || !Effective(other)) break;
             ToScripts(scene_, self->object(), [&](Script& s) {

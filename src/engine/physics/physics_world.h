@@ -9,7 +9,7 @@ class b2World;
 namespace engine {
 
 class Body;
-class CircleCollider;
+class Collider;
 class Scene;
 
 // The Box2D bridge of a scene. Scripts see only the contract: contact-begin to both sides of a
@@ -32,47 +32,47 @@ public:
     // Registration, called by the components.
     void AddBody(Body* b);
     void RemoveBody(Body* b);
-    void AddCollider(CircleCollider* c);
-    void RemoveCollider(CircleCollider* c);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
     // A collider went silent (disabled or deactivated): forget its overlaps without exit events.
-    void Silence(CircleCollider* c);
+    void Silence(Collider* c);
 
     // Called by Box2D's callbacks (inside the step): queue only.
-    void OnBegin(CircleCollider* a, CircleCollider* b);
-    void OnEnd(CircleCollider* a, CircleCollider* b);
+    void OnBegin(Collider* a, Collider* b);
+    void OnEnd(Collider* a, Collider* b);
 
 private:
     struct Pair {
-        CircleCollider* a;
-        CircleCollider* b;
+        Collider* a;
+        Collider* b;
         bool operator==(const Pair&) const = default;
         bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
     };
     struct Event {
         enum class Kind { ContactBegin, TriggerEnter, TriggerExit } kind;
-        CircleCollider* a;
-        CircleCollider* b;
+        Collider* a;
+        Collider* b;
     };
-    static Pair MakePair(CircleCollider* a, CircleCollider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    static Pair MakePair(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
     static void Insert(std::vector<Pair>& v, Pair p);
     static bool Erase(std::vector<Pair>& v, Pair p);
-    static void EraseAll(std::vector<Pair>& v, CircleCollider* c);
+    static void EraseAll(std::vector<Pair>& v, Collider* c);
 
     void SyncIn();
     void SyncOut();
     void Diff();
     void Deliver();
     void EnsureBody(Body* b);
-    void CreateFixture(CircleCollider* c);
-    void DestroyFixture(CircleCollider* c);
-    bool Effective(const CircleCollider* c) const;
+    void CreateFixture(Collider* c);
+    void DestroyFixture(Collider* c);
+    bool Effective(const Collider* c) const;
 
     class Listener;
     Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::vector<Body*> bodies_;
-    std::vector<CircleCollider*> colliders_;
+    std::vector<Collider*> colliders_;
     std::vector<Pair> touching_;   // as Box2D sees it now
     std::vector<Pair> reported_;   // as the scripts were told
     std::vector<Pair> begun_;      // pairs that began during this step

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
 
     template <class T>
     static void Remove(std::vector<T*>& v, T* item) {
-        for (size_t i = 0; i < v.size(); ++i)
+        for (std::size_t i = 0; i < v.size(); ++i)
             if (v[i] == item) {
                 v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
