@@ -84,6 +84,11 @@ public:
     uint32_t seed() const { return seed_; }
     void SetSeed(uint32_t s) { seed_ = s; }
 
+    // The game's identifier with the advertising service: a setting, never logged.
+    const std::string& adGameId() const { return adGameId_; }
+    void SetAdGameId(std::string id) { adGameId_ = std::move(id); }
+    static constexpr const char* kDefaultAdGameId = "4817263";
+
     // Called after every frame, for the app's own bookkeeping (bots, screenshots, state).
     std::function<void()> onFrameEnd;
 
@@ -108,6 +113,7 @@ private:
     uint64_t frame_ = 0;
     double time_ = 0;
     uint32_t seed_ = 1;
+    std::string adGameId_ = kDefaultAdGameId;
 };
 
 }  // namespace engine

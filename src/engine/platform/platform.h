@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class AdService;
+class Log;
+
+struct PlatformOptions {
+    bool headless = false;     // SDL's dummy video driver, software renderer, no audio device
+    int width = 1280, height = 720;
+    bool fullscreen = false;   // desktop fullscreen
+    std::string title = "Corner Clash";
+};
+
+// Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
+class Platform {
+public:
+    // Null with `error` set when no window can be opened (for example there is no display).
+    static std::unique_ptr<Platform> Create(const PlatformOptions& options, Log& log, std::string& error);
+    virtual ~Platform() = default;
+
+    // Feeds this frame's SDL events into engine.input() and the screen size into the engine.
+    // Returns false once the user closed the window or the system asked the app to quit.
+    virtual bool PumpEvents(Engine& engine) = 0;
+    // False while the window is unfocused or the app is in the background: the scene is not stepped.
+    virtual bool ShouldStep() const = 0;
+    // True once after the app went to the background (the moment to save preferences).
+    virtual bool TakeWentToBackground() = 0;
+
+    virtual FrameRenderer& renderer() = 0;
+    virtual AudioDevice* audio() = 0;  // null when there is no audio device
+    // Lets the renderer draw the advert card over the game.
+    virtual void SetAdService(AdService* ads) = 0;
+    // The last drawn frame, whole screen, as PNG. Call after Engine::Frame and before Present.
+    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+    virtual void Present() = 0;
+
+    virtual void SetFullscreen(bool on) = 0;
+    virtual bool fullscreen() const = 0;
+    // Seconds on a steady clock.
+    virtual double Now() const = 0;
+    virtual void SleepUntil(double t) = 0;
+    // SDL's per-user data directory for this game (created), or empty when SDL has none.
+    static std::filesystem::path UserDataDir();
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/ads/ad_service.h"
+#include "engine/core/script.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+// Shows an advert when its button is clicked or when the referee asks for one.
+class Pub : public engine::Script {
+public:
+    std::string placementId = "Pub";
+    bool goPub = false;
+
+    void OnStart() override;
+    void OnUpdate(float dt) override;
+    void ShowAd();
+    void HandleShowResult(engine::ShowResult result);
+
+private:
+    engine::Button* adButton = nullptr;
+    std::string gameId;
+};
+
+}  // namespace game

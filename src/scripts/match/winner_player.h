@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/script.h"
+
+namespace engine {
+class Label;
+}
+
+namespace game {
+
+class SkinPlayer;
+class MoveText;
+class Pub;
+class Timer;
+class Menu;
+
+// The referee of a match scene: rounds, scores, match end, restart and leaving.
+class WinnerPlayer : public engine::Script {
+public:
+    SkinPlayer* skin = nullptr;
+    std::vector<int> nomberplayeringame;
+    std::array<bool, 4> isDeath{};
+    std::array<bool, 4> restart{};
+    bool winner = false;
+    engine::Label* textwinner = nullptr;
+    engine::Object* winnerplay = nullptr;
+    int choicesur = 0;
+    bool reset = false;
+    bool pauserestart = false;
+    engine::Label* text = nullptr;
+    MoveText* move = nullptr;
+    engine::Label* j1score = nullptr;
+    engine::Label* j2score = nullptr;
+    engine::Label* j3score = nullptr;
+    engine::Label* j4score = nullptr;
+    engine::Object* winnerj1 = nullptr;
+    engine::Object* winnerj2 = nullptr;
+    engine::Object* winnerj3 = nullptr;
+    engine::Object* winnerj4 = nullptr;
+    engine::Object* menurestart = nullptr;
+    std::array<engine::Object*, 4> dashlist{};
+    std::array<engine::Object*, 4> Joysticklist{};
+    std::array<bool, 4> drapeaujoueur{};
+    engine::Object* Drap = nullptr;
+    engine::Object* BoutonSon = nullptr;
+
+    void OnStart() override;
+    void OnUpdate(float dt) override;
+    // Match-end menu buttons: 1 back to the front end, 2 play again.
+    void restartmenu(int choice);
+
+    // Read-only views for the state dump and tests.
+    float score(int slot) const;  // slot 0..3
+    int roundNumber() const { return round; }
+
+private:
+    int playerchiffres = 0;
+    float victoirej1 = 0, victoirej2 = 0, victoirej3 = 0, victoirej4 = 0;
+    Timer* timer = nullptr;
+    int round = 1;
+    bool nochoice = false;
+    bool victoirego = false;
+    Menu* menu = nullptr;
+    int Pubnum = 0;
+    int Pubnumcd = 0;
+    bool pubunefois = false;
+    Pub* pub = nullptr;
+};
+
+}  // namespace game
