@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/match/keys.h"
@@ -18,8 +23,9 @@ using engine::Vec2;
 using engine::Vec3;
 using game::Buttonplayerselected;
 
-// The character-selection board in screen pixels: four player circles along the top, skin tokens
-// along the bottom, the start and return buttons.
+// The character-selection board on a screen-space overlay canvas, in screen pixels: four player
+// circles along the top, skin tokens along the bottom, the start and return buttons. Fingers go
+// through the engine's pointer system, as on the device.
 class Selection : public testing_support::SceneFixture {
 public:
     static constexpr float kCircleY = 500;
@@ -35,34 +41,32 @@ public:
     std::array<Buttonplayerselected*, 11> token{};  // by skin number
 
     void SetUp() override {
+        canvas_ = &scene().CreateObject("Canvas");
+        canvas_->AddComponent<engine::RectTransform>();
+        canvas_->AddComponent<engine::Canvas>();
         for (int i = 0; i < 4; ++i) {
-            Object& c = scene().CreateObject("circle");
+            Object& c = Rect("circle", circle(i), {80, 80});
             c.SetTag(game::tags::kPlayer[i]);
-            c.SetPosition(Vec3(circle(i)));
-            auto& col = c.AddComponent<engine::Collider>();
-            col.radius = 40;
-            col.SetTrigger(true);
+            c.AddComponent<engine::Image>();
+            Trigger(c, 40);
             // The slot's button sits a little off the circle's centre, so a snap is visible.
-            Object& b = scene().CreateObject("slot button");
-            b.SetPosition(Vec3(circle(i) + Vec2{0, 8}));
+            Object& b = Rect("slot button", circle(i) + Vec2{0, 8}, {80, 80});
             b.AddComponent<engine::Button>();
             snapButton[static_cast<size_t>(i)] = &b;
         }
-        start = &scene().CreateObject("StartButton");
-        back = &scene().CreateObject("buttonreturn2");
-        back->SetPosition(kReturnStart);
+        start = &Rect("StartButton", {640, 60}, {200, 80});
+        back = &Rect("buttonreturn2", kReturnStart.xy(), {100, 80});
         board = &scene().CreateObject("board").AddScript<game::SelectionPlayer>();
         for (int i = 0; i < 4; ++i)
             board->buttons[static_cast<size_t>(i)] =
                 snapButton[static_cast<size_t>(i)]->GetComponent<engine::Button>();
         board->StartButton = &start->AddComponent<engine::Button>();
         board->buttonreturn2 = back;
+        // Tokens come last: drawn over the circles and their buttons, so a placed token can be picked up.
         for (int k = 1; k <= 10; ++k) {
-            Object& t = scene().CreateObject("token");
-            t.SetPosition(Vec3(base(k)));
-            auto& col = t.AddComponent<engine::Collider>();
-            col.radius = 30;
-            col.SetTrigger(true);
+            Object& t = Rect("token", base(k), {60, 60});
+            t.AddComponent<engine::Image>();
+            Trigger(t, 30);
             auto& s = t.AddScript<Buttonplayerselected>();
             s.select = board;
             s.numero = static_cast<float>(k);
@@ -73,30 +77,31 @@ public:
 
     void Frame(int n = 1, float dt = 1.0f / 60.0f) { Step(n, dt); }
 
-    // A finger presses a token, moves it to `to` (in a few moves, as a finger does) and lifts.
-    void Press(int skin) {
+    // A finger presses a token where it lies, moves to `to` in a few moves, as a finger does, and lifts.
+    void Press(int skin, int finger = 1) {
         const Vec3 p = pos(skin);
-        finger_ = {p.x, p.y};
-        Event(skin, engine::PointerPhase::Down);
+        fingerAt_[static_cast<size_t>(finger)] = p.xy();
+        engine.input().QueuePointer(finger, engine::PointerPhase::Down, p.xy());
         Frame();
     }
-    void Move(int skin, Vec2 to) {
-        const Vec2 from = finger_;
+    void Move(Vec2 to, int finger = 1) {
+        const Vec2 from = fingerAt_[static_cast<size_t>(finger)];
         for (int i = 1; i <= 4; ++i) {
-            finger_ = from + (to - from) * (static_cast<float>(i) / 4.0f);
-            Event(skin, engine::PointerPhase::Move);
+            engine.input().QueuePointer(finger, engine::PointerPhase::Move,
+                                        from + (to - from) * (static_cast<float>(i) / 4.0f));
             Frame();
         }
+        fingerAt_[static_cast<size_t>(finger)] = to;
     }
     // The release frame already runs the token's first frame step on its own.
-    void Lift(int skin, float dt = 1.0f / 60.0f) {
-        Event(skin, engine::PointerPhase::Up);
+    void Lift(float dt = 1.0f / 60.0f, int finger = 1) {
+        engine.input().QueuePointer(finger, engine::PointerPhase::Up, fingerAt_[static_cast<size_t>(finger)]);
         Frame(1, dt);
     }
     void DragAndDrop(int skin, Vec2 to) {
         Press(skin);
-        Move(skin, to);
-        Lift(skin);
+        Move(to);
+        Lift();
     }
 
     Vec3 pos(int skin) const { return token[static_cast<size_t>(skin)]->object().position(); }
@@ -104,27 +109,34 @@ public:
     float stored(int i) const { return prefs.GetFloat(game::keys::kNumSkin[i]); }
 
 private:
-    void Event(int skin, engine::PointerPhase phase) {
-        engine::PointerEvent e;
-        e.phase = phase;
-        e.position = finger_;
-        auto* t = token[static_cast<size_t>(skin)];
-        if (phase == engine::PointerPhase::Down) t->OnPointerDown(e);
-        if (phase == engine::PointerPhase::Move) t->OnDrag(e);
-        if (phase == engine::PointerPhase::Up) t->OnPointerUp(e);
+    // A rectangle anchored at the canvas's bottom-left corner: its anchored position is its pixel.
+    Object& Rect(const char* name, Vec2 at, Vec2 size) {
+        Object& o = scene().CreateObject(name, canvas_);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = Vec2{0, 0};
+        rt.sizeDelta = size;
+        rt.SetAnchoredPosition(at);
+        return o;
     }
-    Vec2 finger_;
+    static void Trigger(Object& o, float radius) {
+        auto& col = o.AddComponent<engine::Collider>();
+        col.radius = radius;
+        col.SetTrigger(true);
+    }
+    Object* canvas_ = nullptr;
+    std::array<Vec2, 4> fingerAt_{};
 };
 
 TEST_F(Selection, TokenDroppedOnAnEmptyCircleFillsTheSlotAndSnaps) {
     Press(4);
-    Move(4, circle(1) + Vec2{15, -12});
+    Move(circle(1) + Vec2{15, -12});
     // Held over the circle: the slot is filled at once but not placed, and the token stays under the finger.
     EXPECT_EQ(slot(1), 4.0f);
     EXPECT_TRUE(token[4]->onCercle);
     EXPECT_FALSE(board->pose[1]);
     EXPECT_EQ(pos(4), Vec3(circle(1) + Vec2{15, -12}));
-    Lift(4);
+    EXPECT_EQ(scene().ui().Owner(1), &token[4]->object());
+    Lift();
     EXPECT_EQ(pos(4), snapButton[1]->position());
     EXPECT_TRUE(board->pose[1]);
     Frame(30);
@@ -154,8 +166,8 @@ TEST_F(Selection, TokenDroppedElsewhereGlidesHomePerAxisWithRoundedSteps) {
         SCOPED_TRACE(c.name);
         const Vec2 home = base(6);
         Press(6);
-        Move(6, home + c.offset);
-        Lift(6, c.dt);
+        Move(home + c.offset);
+        Lift(c.dt);
         EXPECT_FALSE(token[6]->onCercle);
         EXPECT_EQ(pos(6), Vec3(home + c.offsets[0])) << "release frame";
         for (size_t f = 1; f < c.offsets.size(); ++f) {
@@ -181,8 +193,8 @@ TEST_F(Selection, ReturnStepThatWouldPassTheBaseByFiftyOrMoreLandsOnIt) {
                      std::to_string(c.dt));
         const Vec2 home = base(6);
         Press(6);
-        Move(6, home + c.offset);
-        Lift(6, c.dt);
+        Move(home + c.offset);
+        Lift(c.dt);
         EXPECT_EQ(pos(6), Vec3(home));
         Frame(5, c.dt);
         EXPECT_EQ(pos(6), Vec3(home));
@@ -226,12 +238,12 @@ TEST_F(Selection, TwoReadySlotsShowStartAndStoreTheFourSkins) {
     // A token still held over a circle has filled the slot without making it ready, but its skin
     // is among the four stored.
     Press(5);
-    Move(5, circle(1));
+    Move(circle(1));
     Frame();
     EXPECT_EQ(slot(1), 5.0f);
     EXPECT_EQ(board->how, (std::array<int, 4>{1, 0, 0, 1}));
     EXPECT_EQ(storedSkins(), (std::array<float, 4>{7, 5, 0, 2}));
-    Lift(5);
+    Lift();
     Frame();
     EXPECT_EQ(board->how, (std::array<int, 4>{1, 1, 0, 1}));
 
@@ -239,10 +251,10 @@ TEST_F(Selection, TwoReadySlotsShowStartAndStoreTheFourSkins) {
     Press(7);
     Frame();
     EXPECT_EQ(board->how[0], 1);
-    Move(7, {640, 300});
+    Move({640, 300});
     EXPECT_EQ(slot(0), 0.0f);
     EXPECT_FALSE(board->pose[0]);
-    Lift(7);
+    Lift();
     Frame(10);
     EXPECT_EQ(pos(7), Vec3(base(7)));
     EXPECT_TRUE(start->activeSelf());
@@ -260,18 +272,40 @@ TEST_F(Selection, TwoReadySlotsShowStartAndStoreTheFourSkins) {
 TEST_F(Selection, DraggingAcrossACircleFillsAndEmptiesItAndAReturningTokenCanLandOnOne) {
     // Token 2 lies right under circle 1: the drag crosses the circle on its way up.
     Press(2);
-    Move(2, {300, 520});
+    Move({300, 520});
     EXPECT_EQ(slot(0), 2.0f);
     EXPECT_TRUE(token[2]->onCercle);
-    Move(2, {300, 690});
+    Move({300, 690});
     EXPECT_EQ(slot(0), 0.0f);
     EXPECT_FALSE(token[2]->onCercle);
-    Lift(2);  // 690 -> 590
+    Lift();   // 690 -> 590
     Frame();  // 590 -> 490: over the empty circle, which takes the skin
     EXPECT_EQ(slot(0), 2.0f);
     Frame();
     EXPECT_EQ(pos(2), snapButton[0]->position());
     EXPECT_TRUE(board->pose[0]);
+}
+
+TEST_F(Selection, TwoFingersPlaceTwoTokensAtOnce) {
+    using engine::PointerPhase;
+    const Vec2 from3 = base(3), from8 = base(8);
+    engine.input().QueuePointer(1, PointerPhase::Down, from3);
+    engine.input().QueuePointer(2, PointerPhase::Down, from8);
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        const float t = static_cast<float>(i) / 5.0f;
+        engine.input().QueuePointer(1, PointerPhase::Move, from3 + (circle(0) - from3) * t);
+        engine.input().QueuePointer(2, PointerPhase::Move, from8 + (circle(2) - from8) * t);
+        Frame();
+    }
+    engine.input().QueuePointer(2, PointerPhase::Up, circle(2));
+    engine.input().QueuePointer(1, PointerPhase::Up, circle(0));
+    Frame(2);
+    EXPECT_EQ(pos(3), snapButton[0]->position());
+    EXPECT_EQ(pos(8), snapButton[2]->position());
+    EXPECT_TRUE(start->activeSelf());
+    EXPECT_EQ((std::array<float, 4>{stored(0), stored(1), stored(2), stored(3)}),
+              (std::array<float, 4>{3, 0, 8, 0}));
 }
 
 }  // namespace
