@@ -54,7 +54,7 @@ void Menu::OnUpdate(float dt) {
 
     OptionsAndQuit();
 
-    // Step 2 is tested before step 3, so one press moves back exactly one screen.
+    // Back from screen 2 is tested before back from screen 3, so one press moves back one screen only.
     const bool escape = input().KeyPressed(engine::Key::Escape);
     if (escape && scenenumero == 2) scenenumero = 1;
     if (escape && scenenumero == 3) scenenumero = 2;
