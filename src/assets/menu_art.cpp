@@ -23,14 +23,13 @@ void SpeedLines(Canvas& c, Vec2 pos, float radius, Vec2 dir, float alpha) {
 
 void DrawTitle(Canvas& c) {
     const Vec2 mid{0, -0.02f};
-    // Sun rays behind everything, fading out.
-    c.Fill([&](Vec2 p) { return sdf::Intersect(sdf::Wedges(p - mid, 10, 0.12f), sdf::Circle(p, mid, 2.3f)); },
-           Bounds::Around(mid, 2.3f), Paint::Radial(mid, 2.3f, WithAlpha(palette::kGold, 0.5f), WithAlpha(palette::kGold, 0.f)));
+    // A warm glow behind the pool lifts it off whatever the menu puts behind.
+    c.Disc(mid, 0.91f, WithAlpha(palette::kGold, 0.6f), 0.16f);
     // The pool and the arena floating in it.
-    c.Disc(mid, 0.95f, palette::kInk);
-    c.Disc(mid, 0.92f, Paint::Radial(mid, 0.92f, Hex(0x49b8e8), Hex(0x1476b8)));
-    c.Ring(mid, 0.86f, 0.035f, Color{1, 1, 1, 0.55f});
-    DrawArenaFloor(c, mid, 0.74f);
+    c.Disc(mid, 0.86f, palette::kInk);
+    c.Disc(mid, 0.83f, Paint::Radial(mid, 0.83f, Hex(0x49b8e8), Hex(0x1476b8)));
+    c.Ring(mid, 0.78f, 0.03f, Color{1, 1, 1, 0.55f});
+    DrawArenaFloor(c, mid, 0.68f);
 
     struct Figure {
         int skin;
@@ -39,8 +38,8 @@ void DrawTitle(Canvas& c) {
     };
     constexpr std::array<Figure, 4> figures = {{{1, {-1.28f, 0.42f}, 0.38f},
                                                 {8, {1.3f, 0.4f}, 0.38f},
-                                                {2, {-0.98f, -0.55f}, 0.34f},
-                                                {10, {1.0f, -0.56f}, 0.34f}}};
+                                                {2, {-0.98f, -0.45f}, 0.34f},
+                                                {10, {1.0f, -0.46f}, 0.34f}}};
     for (const Figure& fig : figures) {
         Vec2 dir = (mid - fig.pos).Normalized();
         SpeedLines(c, fig.pos, fig.radius, dir, 0.85f);

@@ -122,9 +122,11 @@ void DrawAvatar(Canvas& c, int skin, Vec2 centre, float radius, float angleRad) 
                   look.trail);
     }
     // Shade low on the right, a gloss high on the left: a ball lit from the top left.
-    FillLocal(c, f, [&](Vec2 q) { return sdf::Subtract(body(q), sdf::Circle(q, {-0.1f, 0.12f}, 0.9f)); },
+    // The light stays put on the canvas whichever way the avatar is turned.
+    const Frame lit(centre, radius);
+    FillLocal(c, lit, [&](Vec2 q) { return sdf::Subtract(body(q), sdf::Circle(q, {-0.1f, 0.12f}, 0.9f)); },
               Color{0, 0, 0, 0.16f});
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {-0.4f, 0.4f}, 0.1f); }, Color{1, 1, 1, 0.4f}, 0.14f);
+    FillLocal(c, lit, [](Vec2 q) { return sdf::Circle(q, {-0.4f, 0.4f}, 0.1f); }, Color{1, 1, 1, 0.4f}, 0.14f);
 
     // Front mark: a rounded arrowhead just inside the rim at the top.
     static constexpr std::array<Vec2, 3> mark = {Vec2{0, 0.78f}, Vec2{-0.17f, 0.57f}, Vec2{0.17f, 0.57f}};
