@@ -25,7 +25,9 @@ struct Library {
     }
 };
 
-inline float Luma(const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
+inline float Luma(const uint8_t* p) {
+    return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+}
 
 // Share of pixels whose alpha is at least `minAlpha`.
 inline double CoveredShare(const engine::Bitmap& b, int minAlpha = 1) {

@@ -17,12 +17,15 @@ using testing::Library;
 std::vector<std::string_view> EveryName() {
     using namespace names;
     std::vector<std::string_view> all(kSkins.begin(), kSkins.end());
-    for (auto n : {kArenaFloor, kWater, kObstacle, kFlag, kCircle, kWhite, kJoystickRing, kJoystickKnob, kDashReady,
-                   kDashCooling, kBtnPause, kBtnResume, kBtnRestart, kBtnMenu, kBtnMusic, kBtnSound, kBarOff, kBtnPlay,
-                   kBtnOptions, kBtnQuit, kBtnClose, kBtnBack, kBtnStart, kBtnOk, kBtnAd, kPanel, kBanner, kWinnerMark,
-                   kPlayerCircle, kTitleArt, kFrameHighlight, kModeCard})
+    for (auto n :
+         {kArenaFloor,   kWater,     kObstacle,       kFlag,     kCircle,     kWhite,      kJoystickRing,
+          kJoystickKnob, kDashReady, kDashCooling,    kBtnPause, kBtnResume,  kBtnRestart, kBtnMenu,
+          kBtnMusic,     kBtnSound,  kBarOff,         kBtnPlay,  kBtnOptions, kBtnQuit,    kBtnClose,
+          kBtnBack,      kBtnStart,  kBtnOk,          kBtnAd,    kPanel,      kBanner,     kWinnerMark,
+          kPlayerCircle, kTitleArt,  kFrameHighlight, kModeCard})
         all.push_back(n);
-    for (const auto* frames : {&kModePush, &kModeTrail, &kModeFlag}) all.insert(all.end(), frames->begin(), frames->end());
+    for (const auto* frames : {&kModePush, &kModeTrail, &kModeFlag})
+        all.insert(all.end(), frames->begin(), frames->end());
     return all;
 }
 
@@ -63,8 +66,9 @@ TEST(Pictures, RenderAtAnySizeWithTheirOpacityFlag) {
 TEST(Pictures, RoundOnesAreClearInTheCorners) {
     const Library& lib = Library::Get();
     std::vector<std::string_view> round(names::kSkins.begin(), names::kSkins.end());
-    for (auto n : {names::kArenaFloor, names::kCircle, names::kObstacle, names::kJoystickRing, names::kJoystickKnob,
-                   names::kDashReady, names::kBtnPause, names::kBtnOk, names::kBtnAd, names::kPlayerCircle})
+    for (auto n :
+         {names::kArenaFloor, names::kCircle, names::kObstacle, names::kJoystickRing, names::kJoystickKnob,
+          names::kDashReady, names::kBtnPause, names::kBtnOk, names::kBtnAd, names::kPlayerCircle})
         round.push_back(n);
     for (auto n : round) {
         engine::Bitmap b = lib.Render(n, 100, 100);

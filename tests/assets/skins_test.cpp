@@ -75,7 +75,8 @@ TEST(Skins, DifferClearlyInGrey) {
             EXPECT_GE(d, kMinDistance) << "skin" << a + 1 << " vs skin" << b + 1;
             if (d < closest) closest = d, closestPair = {a + 1, b + 1};
         }
-    RecordProperty("closest_pair", std::to_string(closestPair.first) + "-" + std::to_string(closestPair.second));
+    RecordProperty("closest_pair",
+                   std::to_string(closestPair.first) + "-" + std::to_string(closestPair.second));
     RecordProperty("closest_distance", std::to_string(closest));
 }
 
@@ -87,7 +88,8 @@ TEST(Skins, BodyIsTheTrailColour) {
         std::map<std::tuple<int, int, int>, int> bins;
         for (size_t i = 0; i < b.rgba.size(); i += 4)
             if (b.rgba[i + 3] == 255) ++bins[{b.rgba[i] / 16, b.rgba[i + 1] / 16, b.rgba[i + 2] / 16}];
-        auto top = std::max_element(bins.begin(), bins.end(), [](auto& l, auto& r) { return l.second < r.second; });
+        auto top =
+            std::max_element(bins.begin(), bins.end(), [](auto& l, auto& r) { return l.second < r.second; });
         const engine::Color want = SkinTrailColor(k);
         auto [r, g, bl] = top->first;
         const float step = 16.f / 255.f;
@@ -104,8 +106,7 @@ TEST(Skins, ShowWhichWayTheyFace) {
         engine::Bitmap b = lib.Render(names::Skin(k), kSize, kSize);
         // Not the same upside down: the heading can be read.
         engine::Bitmap flipped = b;
-        for (int y = 0; y < kSize; ++y)
-            std::copy_n(b.At(0, kSize - 1 - y), kSize * 4, flipped.At(0, y));
+        for (int y = 0; y < kSize; ++y) std::copy_n(b.At(0, kSize - 1 - y), kSize * 4, flipped.At(0, y));
         EXPECT_GT(GreyDistance(b, flipped), 8.f) << "skin" << k;
         // The front mark sits just inside the rim at the top and stands out from the body.
         const engine::Color body = SkinTrailColor(k);

@@ -38,10 +38,13 @@ struct Results {
     }
 };
 
-Vec2 Centre(Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+Vec2 Centre(Rect r) {
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
 
 TEST(LocalAdService, SupportFollowsTheMode) {
-    for (auto [mode, supported] : {std::pair{Mode::Supported, true}, {Mode::Failing, true}, {Mode::Unsupported, false}}) {
+    for (auto [mode, supported] :
+         {std::pair{Mode::Supported, true}, {Mode::Failing, true}, {Mode::Unsupported, false}}) {
         LocalAdService ads(mode);
         EXPECT_EQ(ads.IsSupported(), supported);
         ads.Initialize("1234567", true);
@@ -94,8 +97,10 @@ TEST(LocalAdService, ShowReportsExactlyOneResultFromUpdate) {
     const Case cases[] = {
         {"watched to the end", Mode::Supported, 2.1f, std::nullopt, true, ShowResult::Finished, 4.99f, 5.05f},
         {"skipped", Mode::Supported, 2.1f, 1.5f, true, ShowResult::Skipped, 1.5f, 1.55f},
-        {"skip pressed before it shows", Mode::Supported, 2.1f, 0.5f, true, ShowResult::Finished, 4.99f, 5.05f},
-        {"press beside the skip button", Mode::Supported, 2.1f, 2.f, false, ShowResult::Finished, 4.99f, 5.05f},
+        {"skip pressed before it shows", Mode::Supported, 2.1f, 0.5f, true, ShowResult::Finished, 4.99f,
+         5.05f},
+        {"press beside the skip button", Mode::Supported, 2.1f, 2.f, false, ShowResult::Finished, 4.99f,
+         5.05f},
         {"failing service", Mode::Failing, 2.1f, std::nullopt, true, ShowResult::Failed, 0.f, 0.02f},
         {"not ready yet", Mode::Supported, 0.5f, std::nullopt, true, ShowResult::Failed, 0.f, 0.02f},
     };
@@ -113,7 +118,8 @@ TEST(LocalAdService, ShowReportsExactlyOneResultFromUpdate) {
             res.Run(ads, *c.pressAt);
             Rect skip = ads.SkipButtonRect(kW, kH);
             Vec2 p = c.pressOnSkip ? Centre(skip) : Vec2{skip.x - 40.f, skip.y - 40.f};
-            EXPECT_TRUE(ads.HandlePointerDown(p.x, p.y, kW, kH)) << c.name << ": a press went through the card";
+            EXPECT_TRUE(ads.HandlePointerDown(p.x, p.y, kW, kH))
+                << c.name << ": a press went through the card";
             EXPECT_TRUE(res.got.empty()) << c.name << ": called back from inside the press";
         }
         res.Run(ads, 7.f);
