@@ -270,6 +270,11 @@ struct PreparedColor {
             return;
         }
         if (sa <= 0.f) return;
+        if (d[3] == 0) {  // over nothing: the colour as it is, at its coverage
+            d[0] = rgba[0], d[1] = rgba[1], d[2] = rgba[2];
+            d[3] = static_cast<uint8_t>(sa * 255.f + 0.5f);
+            return;
+        }
         if (d[3] == 255) {  // over an opaque pixel: a plain mix, no division
             const float k = 1.f - sa;
             d[0] = static_cast<uint8_t>(r * sa + static_cast<float>(d[0]) * k + 0.5f);
