@@ -7,7 +7,9 @@
 // tests write reach the avatars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -149,6 +151,23 @@ public:
     // Takes the avatar out of the "Map" area (or brings it back) at the next physics step.
     void Place(int slot, engine::Vec2 at) {
         obj[static_cast<size_t>(slot - 1)]->SetPosition({at.x, at.y, 0});
+    }
+    // Brings avatar b into touch with avatar a for one physics step, then takes it away again,
+    // on a's side toward the centre so that b stays inside the "Map" area.
+    void Bump(int a, int b) {
+        const engine::Vec2 p = Pos(a);
+        engine::Vec2 in = (-p).Normalized();
+        if (in == engine::Vec2{}) in = {1, 0};
+        Place(b, p + in * (0.9f * (Radius(a) + Radius(b))));
+        Step(1);
+        Place(b, p + in * 3.0f);
+        Step(1);
+    }
+    // The avatar's collider radius in the world (flag mode scales the avatars).
+    float Radius(int slot) const {
+        const engine::Object& o = *obj[static_cast<size_t>(slot - 1)];
+        const engine::Vec2 sc = o.lossyScale();
+        return o.GetComponent<engine::Collider>()->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
     }
     int Segments() const { return static_cast<int>(engine.scene()->FindAll<game::test>().size()); }
 

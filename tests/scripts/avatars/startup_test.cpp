@@ -58,3 +58,51 @@ TEST(AvatarStartUp, AnyOtherStoredModeRunsOnlyTheStagesCommonToAllModes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scenes are built in code: an avatar missing any of its references or components must run
+// every stage and callback of every mode without them.
+TEST(AvatarStartUp, AvatarWithoutItsSceneReferencesRunsEveryMode) {
+    for (float mode : {0.0f, 1.0f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(mode);
+        struct Bare : testing_support::SceneFixture {
+            void TestBody() override {}
+        } w;
+        w.prefs.SetFloat(game::keys::kPlayerScriptMode, mode);
+        w.prefs.SetInt(game::keys::kSon, 1);
+        engine::Object& map = w.scene().CreateObject("Map");
+        map.SetTag(game::tags::kMap);
+        map.AddComponent<engine::Collider>().radius = 3;
+        map.GetComponent<engine::Collider>()->SetTrigger(true);
+        engine::Object& flag = w.scene().CreateObject("Drapeau");
+        flag.SetTag(game::tags::kDrapeau);
+        flag.AddComponent<engine::Collider>().SetTrigger(true);
+        engine::Object& empty = w.scene().CreateObject("Player1");  // no components at all
+        auto& a1 = empty.AddScript<game::Player1re>();
+        engine::Object& solid = w.scene().CreateObject("Player2");
+        solid.SetTag(game::tags::kPlayer[1]);
+        solid.AddComponent<engine::Body>();
+        solid.AddComponent<engine::Collider>();
+        auto& a2 = solid.AddScript<game::Player2re>();
+        engine::Object& other = w.scene().CreateObject("Player3");
+        other.SetTag(game::tags::kPlayer[2]);
+        other.SetPosition({0.8f, 0, 0});
+        other.AddComponent<engine::Body>();
+        other.AddComponent<engine::Collider>();
+        auto& a3 = other.AddScript<game::Player3>();
+        a1.traildeath = true;
+        a1.drapeau = true;
+        a3.drapeau = true;  // bumped by slot 2: the theft path runs too
+        w.Step(2);
+        solid.SetPosition({10, 0, 0});
+        w.Step(80);
+        a2.Pausem = true;
+        w.Step(5);
+        solid.SetPosition({0, 0, 0});
+        w.Step(200);
+        EXPECT_EQ(w.log.Count("mapexit"), 1);
+    }
+}
+
+}  // namespace
