@@ -78,6 +78,9 @@ void Joystick::Start() {
     baseRect = object().GetComponent<engine::RectTransform>();
     canvas = object().GetComponentInParent<engine::Canvas>();
     if (!canvas) log().Error("The Joystick is not placed inside a canvas");
+    // Known before the first drag, so that the first press of a moving ring on a camera canvas is
+    // placed through the right camera too.
+    cam = canvas ? canvas->eventCamera() : nullptr;
 
     const engine::Vec2 centre{0.5f, 0.5f};
     if (background) background->pivot = centre;
