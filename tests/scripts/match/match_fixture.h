@@ -119,6 +119,16 @@ public:
         engine.input().SetKey(engine::Key::Escape, false);
     }
 
+    // One finished round in modes 1 and 2: everyone in play for a frame, then all but `winner` out.
+    void WinRound(int winner) {
+        for (int i = 0; i < 4; ++i)
+            if (plays(i)) ref->isDeath[i] = false;
+        Step();
+        for (int i = 0; i < 4; ++i)
+            if (i != winner) Kill(i);
+        Step();
+    }
+
     // Slot i is out of the round from now on.
     void Kill(int i) { ref->isDeath[i] = true; }
     // Slot i carries the flag for one frame of `seconds`.

@@ -11,18 +11,7 @@ using game::modes::kFlag;
 using game::modes::kPush;
 using game::modes::kTrail;
 
-class RefereeTest : public testing_support::MatchFixture {
-protected:
-    // One finished round in modes 1 and 2: everyone alive for a frame, then all but `winner` out.
-    void WinRound(int winner) {
-        for (int i = 0; i < 4; ++i)
-            if (plays(i)) ref->isDeath[i] = false;
-        Step();
-        for (int i = 0; i < 4; ++i)
-            if (i != winner) Kill(i);
-        Step();
-    }
-};
+using RefereeTest = testing_support::MatchFixture;
 
 TEST_F(RefereeTest, LastSurvivorScoresOncePerRoundAndStartsTheNextOne) {
     // The latch is closed at construction: a survivor found before anyone was seen in play scores
