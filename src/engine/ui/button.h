@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,7 +20,17 @@ public:
         for (auto& f : copy) f();
     }
     size_t listenerCount() const { return listeners_.size(); }
-    bool pressed() const { return pressed_; }
+    // Held down by a pointer (the pressed look); never while not interactable.
+    bool pressed() const { return pressed_ && interactable; }
+
+    // A copy keeps the listeners, as a scene's wiring of a template would expect.
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<Button>();
+        c->CopyBaseFrom(*this);
+        c->interactable = interactable;
+        c->listeners_ = listeners_;
+        return c;
+    }
 
 private:
     friend class UiSystem;

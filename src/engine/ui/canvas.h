@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/component.h"
 
 namespace engine {
@@ -6,8 +8,12 @@ namespace engine {
 class Camera;
 
 // The root of a UI tree. Layouts are made for 1280x720: the scale factor is screen height / 720.
+// A canvas inside another canvas's tree is laid out as part of that tree and follows its root's
+// camera.
 class Canvas : public Component {
 public:
+    static constexpr float kReferenceHeight = 720;
+
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Camera* camera = nullptr;  // for ScreenSpaceCamera; none falls back to overlay
@@ -15,12 +21,17 @@ public:
 
     float scaleFactor() const { return scaleFactor_; }
     // The camera pointer events and drawing go through: none for an overlay canvas.
-    Camera* eventCamera() const {
-        return renderMode == RenderMode::ScreenSpaceCamera ? camera : nullptr;
-    }
+    Camera* eventCamera() const;
     // Places the root object for this screen: overlay units are pixels, camera canvases sit in
-    // front of their camera.
+    // front of their camera. Canvas units times the scale factor are screen pixels either way.
     void Layout(int screenW, int screenH);
+
+    // No canvas above this one.
+    bool isRootCanvas() const;
+    // The canvas whose tree this one belongs to (itself for a root).
+    const Canvas& rootCanvas() const;
+
+    std::unique_ptr<Component> Clone() const override;
 
 protected:
     void OnAttach() override;

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
@@ -12,6 +14,16 @@ public:
     Color color = Color::White();
     bool raycastTarget = true;  // blocks presses to what lies beneath
     bool preserveAspect = false;
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<Image>();
+        c->CopyBaseFrom(*this);
+        c->sprite = sprite;
+        c->color = color;
+        c->raycastTarget = raycastTarget;
+        c->preserveAspect = preserveAspect;
+        return c;
+    }
 };
 
 }  // namespace engine

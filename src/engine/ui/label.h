@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -30,6 +31,21 @@ public:
     Color outlineColor{0, 0, 0, 0.8f};
 
     unsigned version() const { return version_; }
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<Label>();
+        c->CopyBaseFrom(*this);
+        c->text_ = text_;
+        c->color = color;
+        c->fontSize = fontSize;
+        c->bold = bold;
+        c->richText = richText;
+        c->align = align;
+        c->raycastTarget = raycastTarget;
+        c->outline = outline;
+        c->outlineColor = outlineColor;
+        return c;
+    }
 
 private:
     std::string text_;

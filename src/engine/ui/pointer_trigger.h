@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +12,15 @@ namespace engine {
 class PointerTrigger : public Component {
 public:
     std::vector<std::function<void(const PointerEvent&)>> onDown, onDrag, onUp;
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<PointerTrigger>();
+        c->CopyBaseFrom(*this);
+        c->onDown = onDown;
+        c->onDrag = onDrag;
+        c->onUp = onUp;
+        return c;
+    }
 };
 
 }  // namespace engine

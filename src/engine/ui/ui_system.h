@@ -14,6 +14,11 @@ class Scene;
 
 // Canvases of a scene and the pointer event system: each pointer is owned by the control it went
 // down on until it comes up, is cancelled, or that control is deactivated.
+//
+// A pointer target is an active object with a rectangle and an enabled Image or Label with
+// raycastTarget, a Button, a PointerTrigger or a script that receivesPointer(). A control (what a
+// press goes to) is a target of the last three kinds; a press lands on the topmost target and goes
+// to its nearest control, itself or an ancestor, or nowhere when there is none.
 class UiSystem {
 public:
     explicit UiSystem(Scene& scene) : scene_(scene) {}
@@ -31,15 +36,24 @@ public:
     Object* HitTest(Vec2 screen) const;
     // The control that owns a pointer, or none.
     Object* Owner(int pointerId) const;
-    // Controls in drawing order (back to front), for the renderer and hit tests.
+    // Every active object with a rectangle on an active canvas, back to front: canvases through a
+    // camera first, then overlays, each group by sortingOrder and then creation; within a canvas
+    // depth-first, children over their parent and later siblings over earlier ones.
     void CollectDrawOrder(std::vector<Object*>& out) const;
 
     // Conversions. With no camera the canvas is an overlay: its world units are screen pixels.
     static Vec2 WorldToScreenPoint(const Camera* cam, Vec3 world, int screenW, int screenH);
+    // False when no answer exists: non-finite input, a camera with an empty viewport or no size, a
+    // rectangle squashed flat by its scale.
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, const Camera* cam,
                                                    int screenW, int screenH, Vec2& localOut);
+    // The point on the rectangle's plane (its z) under a screen point.
     static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen, const Camera* cam,
                                                    int screenW, int screenH, Vec3& worldOut);
+
+    // True when the object is a pointer target / accepts presses, as described above.
+    static bool IsPointerTarget(const Object& o);
+    static bool AcceptsPress(const Object& o);
 
 private:
     struct Owned {
@@ -47,9 +61,24 @@ private:
         ObjectHandle control;
         Vec2 pressPosition;
         Vec2 lastPosition;
+        bool clickArmed;  // went down on an interactable button
     };
+    enum class Call { Down, Drag, Up };
+
+    static void RelayoutTree(Object& o, const Rect& parent, bool hasParent);
+    void SortedRootCanvases(std::vector<Canvas*>& out) const;
+    Object* HitInTree(Object& o, Vec2 world) const;
+    void Press(int pointerId, Vec2 position);
+    // Ends an ownership: an up for the control, and a click when `mayClick` and the up is on it.
+    void Release(size_t index, PointerPhase phase, Vec2 position, bool mayClick);
+    void Deliver(ObjectHandle control, Call call, const PointerEvent& e);
+    int FindOwned(int pointerId) const;
+    int screenW() const;
+    int screenH() const;
+
     Scene& scene_;
     std::vector<Owned> owned_;
+    mutable std::vector<Canvas*> sortScratch_;
 };
 
 }  // namespace engine
