@@ -123,11 +123,9 @@ int Run(const AppOptions& options, const Environment& env) {
     std::string error;
     std::unique_ptr<engine::Platform> platform = env.createPlatform(po, log, error);
     if (!platform) {
-        if (options.headless)
-            err << "cornerclash: cannot start headless: " << error << "\n";
-        else
-            err << "cornerclash: cannot open a window (" << error
-                << "); run with --headless to play without one\n";
+        // The platform's message says what failed; a window's failure points at the way out.
+        err << "cornerclash: " << (error.empty() ? "the platform could not start" : error)
+            << (options.headless ? "\n" : "; run with --headless to play without a window\n");
         return kExitFailure;
     }
 
@@ -135,9 +133,8 @@ int Run(const AppOptions& options, const Environment& env) {
     engine.SetAdGameId(options.adGameId);
     engine.SetAds(ads.get());
     platform->SetAdService(ads.get());
-    engine.SetAudio(platform->audio());
-    engine.SetRenderer(&platform->renderer());
     engine.SetScreenSize(options.width, options.height);
+    platform->Attach(engine);
 
     std::unique_ptr<BotDriver> bots;
     if (!options.bots.empty()) {

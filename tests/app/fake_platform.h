@@ -43,6 +43,10 @@ public:
     bool fullscreenNow = false;
     double now = 0;
 
+    void Attach(engine::Engine& engine) override {
+        engine_ = &engine;
+        engine.SetRenderer(&renderer_);
+    }
     bool PumpEvents(engine::Engine& engine) override {
         engine_ = &engine;
         return onPump ? onPump(engine, *this) : true;
