@@ -29,7 +29,7 @@ SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; 
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-[[maybe_unused]] Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 float Len(SDL_FPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 SDL_FPoint Sub(SDL_FPoint a, SDL_FPoint b) { return {a.x - b.x, a.y - b.y}; }
 
@@ -286,12 +286,29 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
         }
         return;
     }
-    // Turned, sheared or mirrored: a textured quad carries any affine mapping.
+    SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex.texture, c.a);
+    const float cross = ex.x * ey.y - ex.y * ey.x;
+    const float dot = ex.x * ey.x + ex.y * ey.y;
+    if (std::fabs(dot) <= 1e-3f * w * h) {
+        // Turned (and perhaps mirrored): the renderer's own rotated copy is the fastest way.
+        SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
+        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        double angle = std::atan2(ex.y, ex.x) * 57.29577951308232;
+        // Upright on screen, the picture's up is the screen's up: ey turns counter-clockwise from ex.
+        SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr, flip);
+        return;
+    }
+    // Sheared: triangles around the centre. (SDL's software renderer takes a two-triangle quad
+    // whose corners line up with the axes for an upright copy, losing quarter turns.)
     SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex.texture, 255);
-    SDL_Vertex v[4] = {{q.p[0], c, {0, 1}}, {q.p[1], c, {1, 1}}, {q.p[2], c, {1, 0}}, {q.p[3], c, {0, 0}}};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex.texture, v, 4, idx, 6);
+    SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
+    SDL_Vertex v[5] = {{q.p[0], c, {0, 1}}, {q.p[1], c, {1, 1}}, {q.p[2], c, {1, 0}}, {q.p[3], c, {0, 0}},
+                       {centre, c, {0.5f, 0.5f}}};
+    static const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_RenderGeometry(renderer_, tex.texture, v, 5, idx, 12);
 }
 
 void SdlRenderer::FillQuad(const Quad& q, Color color) {
@@ -392,7 +409,58 @@ void SdlRenderer::DrawUi(Scene& scene, const std::vector<Object*>& ui, const Cam
         if (obj && obj->activeInTree() && CanvasCamera(*obj) == cam) DrawUiObject(scene, *obj, cam);
 }
 
-void SdlRenderer::DrawUiObject(Scene&, Object&, const Camera*) {}
+void SdlRenderer::DrawUiObject(Scene& scene, Object& obj, const Camera* cam) {
+    const auto* rt = obj.GetComponent<RectTransform>();
+    if (!rt) return;
+    const int W = target_.w, H = target_.h;
+    const Affine2& m = obj.localToWorld();
+    auto S = [&](Vec2 local) {
+        Vec2 s = UiSystem::WorldToScreenPoint(cam, Vec3(m.Apply(local), 0), W, H);
+        return SDL_FPoint{s.x, static_cast<float>(H) - s.y};
+    };
+    // Rectangles turn and scale with their parents: map the rectangle's own axes to the screen.
+    const SDL_FPoint o = S({0, 0});
+    const Frame frame{o, Sub(S({1, 0}), o), Sub(S({0, 1}), o)};
+    if (!std::isfinite(frame.ux.x + frame.ux.y + frame.uy.x + frame.uy.y + o.x + o.y)) return;
+    Rect r = rt->rect();
+
+    if (const auto* img = obj.GetComponent<Image>(); img && img->enabled()) {
+        Color c = img->color;
+        if (const auto* b = obj.GetComponent<Button>(); b && b->enabled() && !b->interactable) c = Mul(c, kDisabledTint);
+        const SpriteLibrary& lib = scene.engine().sprites();
+        if (const SpriteInfo* info = img->sprite.valid() ? lib.Get(img->sprite) : nullptr) {
+            Rect pr = r;
+            if (img->preserveAspect && info->aspect.x > 0 && info->aspect.y > 0 && r.w > 0 && r.h > 0) {
+                // Fitted inside the rectangle, centred.
+                float aspect = info->aspect.x / info->aspect.y;
+                if (r.w / r.h > aspect) {
+                    pr.w = r.h * aspect;
+                    pr.x = r.x + (r.w - pr.w) * 0.5f;
+                } else {
+                    pr.h = r.w / aspect;
+                    pr.y = r.y + (r.h - pr.h) * 0.5f;
+                }
+            }
+            DrawPicture(img->sprite.id, &lib, frame.Of(pr), c);
+        } else if (!img->sprite.valid()) {
+            FillQuad(frame.Of(r), c);
+        }
+    }
+    if (const auto* label = obj.GetComponent<Label>(); label && label->enabled() && !label->text().empty()) {
+        TextRenderer::Style st;
+        st.fontSize = label->fontSize;
+        st.bold = label->bold;
+        st.richText = label->richText;
+        st.align = label->align == Label::Align::Left    ? TextRenderer::Align::Left
+                   : label->align == Label::Align::Right ? TextRenderer::Align::Right
+                                                         : TextRenderer::Align::Center;
+        st.color = label->color;
+        st.outline = label->outline;
+        st.outlineColor = label->outlineColor;
+        st.wrapWidth = r.w > 0 ? r.w : 0;
+        DrawText(label->text(), st, r, frame, label->color.a);
+    }
+}
 
 void SdlRenderer::DrawAdCard(AdService& ads) {
     const int W = target_.w, H = target_.h;

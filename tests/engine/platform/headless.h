@@ -91,6 +91,7 @@ public:
     Shot Save() {
         Shot s;
         auto file = dir.path() / "shot.png";
+        if (const char* keep = std::getenv("CC_KEEP_SHOT")) file = keep;
         EXPECT_TRUE(platform->SaveScreenshot(file));
         SDL_Surface* loaded = IMG_Load(file.string().c_str());
         EXPECT_NE(loaded, nullptr) << IMG_GetError();

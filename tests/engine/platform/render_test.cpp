@@ -62,7 +62,9 @@ TEST_F(RenderTest, SpritesAreDrawnWhereTheirObjectsAreTurnedAndScaled) {
     AddSprite(twoTone, 2, 2).object().SetRotation(90);  // its top turns to the left
     Object& parent = scene().CreateObject("parent");
     parent.SetLocalScale({2, 2, 1});
-    AddSprite(red, 6 / 2.f, 2 / 2.f, 1, &parent);  // 1 unit at scale 2: 36 pixels wide at (6, 2)
+    AddSprite(red, 6, 2, 1, &parent);  // 1 unit at scale 2: 36 pixels wide
+    AddSprite(twoTone, -6, -2).object().SetLocalScale({1, -1, 1});  // mirrored: green below
+    AddSprite(twoTone, 2, -2).object().SetRotation(-90);             // top to the right
 
     auto shot = Snap();
     struct Probe {
@@ -78,6 +80,10 @@ TEST_F(RenderTest, SpritesAreDrawnWhereTheirObjectsAreTurnedAndScaled) {
         {"turned bottom is right", Px(2) + 9, Py(2), kBlue},
         {"scaled with its parent", Px(6) + 15, Py(2), kRed},
         {"scaled, just outside", Px(6) + 21, Py(2), kBackground},
+        {"mirrored top", Px(-6), Py(-2) + 9, kBlue},
+        {"mirrored bottom", Px(-6), Py(-2) - 9, kGreen},
+        {"turned the other way", Px(2) + 9, Py(-2), kGreen},
+        {"turned the other way, bottom", Px(2) - 9, Py(-2), kBlue},
     };
     for (const auto& p : probes)
         EXPECT_TRUE(Near(shot.At(p.x, p.y), p.want)) << p.what << ": " << Str(shot.At(p.x, p.y));
