@@ -66,6 +66,12 @@ Environment DefaultEnvironment() {
 int Run(const AppOptions& options, const Environment& env) {
     std::ostream& err = *env.err;
 
+    // First, so that the plain command on a machine with no display says just that.
+    if (!options.headless && !env.displayAvailable()) {
+        err << "cornerclash: no display available; run with --headless to play without a window\n";
+        return kExitFailure;
+    }
+
     // Everything read from outside is checked before anything is opened or written.
     std::optional<ScriptedInput> scripted;
     if (options.inputFile) {
@@ -93,12 +99,6 @@ int Run(const AppOptions& options, const Environment& env) {
     if (!engine.HasScene(options.scene)) {
         err << "cornerclash: --scene: there is no scene named \"" << options.scene << "\"\n";
         return kExitUsage;
-    }
-
-    if (!options.headless && !env.displayAvailable()) {
-        err << "cornerclash: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-               "run with --headless to play without a window\n";
-        return kExitFailure;
     }
 
     std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env.userDataDir();

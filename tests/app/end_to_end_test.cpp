@@ -92,15 +92,6 @@ Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::string>
 
 class EndToEndTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Until the SDL platform is part of the build there is nothing to run end to end.
-        const auto probe = RunGame(
-            dir.path(), {"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()});
-        if (probe.err.find("no platform layer yet") != std::string::npos)
-            GTEST_SKIP() << "the SDL platform is not merged yet";
-        std::filesystem::remove_all(prefsDir());
-    }
-
     Outcome Game(std::vector<std::string> args) {
         const std::vector<std::string> common = {"--headless", "--scene", "Playground", "--prefs-dir",
                                                  prefsDir()};
@@ -182,14 +173,18 @@ TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
     testing_support::TempDir dir;
     for (const char* driver : {"", "x11"}) {
         SCOPED_TRACE(driver);
-        const auto r =
-            RunGame(dir.path(), {"--scene", "Playground", "--prefs-dir", (dir.path() / "p").string()},
-                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", driver}});
+        const auto r = RunGame(dir.path(), {},
+                               {{"DISPLAY", ""},
+                                {"WAYLAND_DISPLAY", ""},
+                                {"SDL_VIDEODRIVER", driver},
+                                {"XDG_DATA_HOME", (dir.path() / "home").string()}});
         EXPECT_GT(r.code, 0);
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_THAT(r.err, StartsWith("cornerclash: no display"));
         EXPECT_THAT(r.err, HasSubstr("--headless"));
+        // Nothing was set up on the way.
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "home"));
     }
 }
 
