@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
@@ -23,6 +24,7 @@ struct FakePlatformRecord {
     std::vector<Shot> screenshots;
     std::vector<uint64_t> presentedAfter;  // frames run when each Present came
     engine::AdService* ads = nullptr;
+    bool adsSupported = false;
     bool hadAudio = false;
 };
 
@@ -55,7 +57,10 @@ public:
     bool TakeWentToBackground() override { return std::exchange(wentToBackground, false); }
     engine::FrameRenderer& renderer() override { return renderer_; }
     engine::AudioDevice* audio() override { return nullptr; }
-    void SetAdService(engine::AdService* ads) override { record_->ads = ads; }
+    void SetAdService(engine::AdService* ads) override {
+        record_->ads = ads;
+        record_->adsSupported = ads && ads->IsSupported();
+    }
     bool SaveScreenshot(const std::filesystem::path& file) override {
         const uint64_t frame = record_->drawnFrames.empty() ? ~0ull : record_->drawnFrames.back();
         record_->screenshots.push_back({frame, file.string()});

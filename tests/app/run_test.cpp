@@ -183,6 +183,17 @@ TEST_F(RunTest, APlatformThatFailsIsReportedInOneLine) {
     EXPECT_THAT(r.err, HasSubstr("no video device"));
 }
 
+TEST_F(RunTest, NoAdsMakesTheAdvertServiceUnsupported) {
+    ASSERT_EQ(
+        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
+    EXPECT_TRUE(record->adsSupported);
+    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(),
+                      "--no-ads"})
+                  .code,
+              0);
+    EXPECT_FALSE(record->adsSupported);
+}
+
 TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
     struct Case {
         const char* stored;
