@@ -32,6 +32,15 @@ std::string SlotList(const std::vector<int>& slots) {
     return s;
 }
 
+// Why `file` cannot be written as a new or replaced file, or empty when it can.
+std::string OutputProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "is a directory";
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    if (!std::filesystem::is_directory(dir, ec)) return "is in a directory that does not exist";
+    return {};
+}
+
 bool Set(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -88,6 +97,17 @@ int Run(const AppOptions& options, const Environment& env) {
         const auto status = std::filesystem::status(*options.prefsDir, ec);
         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
             err << "cornerclash: --prefs-dir: " << options.prefsDir->string() << " is not a directory\n";
+            return kExitUsage;
+        }
+    }
+
+    // Output files are written at frame N or at exit: a missing directory is better found now.
+    std::vector<std::pair<const char*, std::filesystem::path>> outputs;
+    if (options.stateFile) outputs.emplace_back("--state", *options.stateFile);
+    for (const auto& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
+    for (const auto& [option, file] : outputs) {
+        if (std::string problem = OutputProblem(file); !problem.empty()) {
+            err << "cornerclash: " << option << ": " << file.string() << " " << problem << "\n";
             return kExitUsage;
         }
     }
