@@ -52,11 +52,20 @@ bool DisplayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const std::string_view d = driver ? driver : "";
-    if (d.empty()) return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+    // Wayland falls back on its default socket when WAYLAND_DISPLAY is unset.
+    auto wayland = [] {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        return Set("WAYLAND_DISPLAY") ||
+               (runtime && *runtime &&
+                std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec));
+    };
+    if (d.empty()) return Set("DISPLAY") || wayland();
     if (d == "x11") return Set("DISPLAY");
-    if (d == "wayland") return Set("WAYLAND_DISPLAY");
+    if (d == "wayland") return wayland();
 #endif
-    // Any other driver (kmsdrm, dummy, offscreen...) is left for SDL to judge.
+    // Any other driver (kmsdrm, dummy...) is left for SDL to judge; if it fails, the platform's
+    // message is passed on in one line just the same.
     return true;
 }
 
