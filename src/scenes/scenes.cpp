@@ -1,0 +1,13 @@
+#include "scenes/scenes.h"
+
+#include "engine/core/engine.h"
+#include "scenes/match_scene.h"
+
+namespace game {
+
+void RegisterScenes(engine::Engine& engine) {
+    RegisterMatchScenes(engine);
+    engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
+}
+
+}  // namespace game
