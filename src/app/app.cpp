@@ -129,7 +129,6 @@ int Run(const AppOptions& options, const Environment& env) {
     engine::Engine engine(log, prefs);
     assets::RegisterAll(engine.sprites(), engine.sounds());
     RegisterScenes(engine);
-    Bots::Install();
     RegisterGameState();
     if (!engine.HasScene(options.scene)) {
         err << "cornerclash: --scene: there is no scene named \"" << options.scene << "\"\n";
@@ -173,7 +172,10 @@ int Run(const AppOptions& options, const Environment& env) {
 
     std::unique_ptr<BotDriver> bots;
     if (!options.bots.empty()) {
-        if (BotDriverFactory factory = RegisteredBotDriverFactory())
+        // Our own bots, unless a test or tool registered another driver.
+        BotDriverFactory factory = RegisteredBotDriverFactory();
+        if (!factory) factory = &Bots::Make;
+        if (factory)
             bots = factory(engine, BotSetup{options.bots, options.seed});
         else
             log.Warning("--bots " + SlotList(options.bots) +

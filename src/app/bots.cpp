@@ -49,10 +49,8 @@ Bots::Bots(std::vector<int> slots, uint32_t seed) : rng_(seed * 747796405u + 289
         if (s >= 1 && s <= 4) bots_.push_back(Fresh(s - 1));
 }
 
-void Bots::Install() {
-    RegisterBotDriverFactory([](engine::Engine&, const BotSetup& setup) -> std::unique_ptr<BotDriver> {
-        return std::make_unique<Bots>(setup.slots, setup.seed);
-    });
+std::unique_ptr<BotDriver> Bots::Make(engine::Engine&, const BotSetup& setup) {
+    return std::make_unique<Bots>(setup.slots, setup.seed);
 }
 
 float Bots::Rand() {

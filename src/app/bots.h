@@ -26,8 +26,8 @@ public:
     Bots(std::vector<int> slots, uint32_t seed);
     void BeforeFrame(engine::Engine& engine) override;
 
-    // Installs the bots as the app's driver for --bots.
-    static void Install();
+    // The app's default driver for --bots.
+    static std::unique_ptr<BotDriver> Make(engine::Engine& engine, const BotSetup& setup);
 
 private:
     struct Bot {
