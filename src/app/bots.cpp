@@ -175,10 +175,10 @@ void Bots::Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode) {
     }
 
     // Trail and flag modes: hold the stick and steer.
-    Vec2 goal = target;
+    Vec2 goal;
     if (mode == 3.0f) {
         if (me->drapeau) {
-            goal = target * -1.0f;  // run from the nearest opponent
+            goal = (target * -1.0f).Normalized() - pos * 0.15f;  // run from the nearest chaser
         } else if (me->Gdrapeau && me->Gdrapeau->activeInTree()) {
             goal = me->Gdrapeau->position().xy() - pos;
         } else {
@@ -187,34 +187,53 @@ void Bots::Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode) {
                     goal = other->object().position().xy() - pos;
         }
     } else {
-        goal = (target.Normalized() * 0.3f) + (-pos).Normalized() * 0.2f + facing;
+        // Keep away from the others and from the water: open ground lasts longer.
+        goal = (target * -1.0f).Normalized() * 0.6f - pos * 0.3f;
     }
     Vec2 heading = Steer(scene, pos, facing, goal, mode);
+    // Now and then a bot loses focus for a moment, as people do; otherwise two careful bots could
+    // circle each other for ever.
+    if (b.distracted > 0) {
+        --b.distracted;
+        heading = b.stray;
+    } else if (Rand() < 0.003f) {
+        b.distracted = 20 + static_cast<int>(Rand() * 30);
+        b.stray = engine::UpFromAngle(Rand() * 360.0f);
+    }
+    // A press that landed nowhere (a panel was in the way) is tried again.
+    if (b.down && !stick.ok) Release(e, b);
     if (!b.down) Press(e, b, centre);
     MoveTo(e, b, centre + heading * radius);
 }
 
 Vec2 Bots::Steer(engine::Scene& scene, Vec2 pos, Vec2 facing, Vec2 goal, float mode) {
-    // Score a fan of headings: keep clear of the water and of trails, lean towards the goal.
+    // Score a fan of headings: keep clear of the water, of trails and of the others; lean towards the
+    // goal; prefer small turns so the path stays smooth.
     segments_.clear();
+    others_.clear();
     if (mode == 2.0f)
         for (test* t : scene.FindAll<test>())
             if (t->object().activeInTree()) segments_.push_back(t->object().position().xy());
+    for (int o = 0; o < 4; ++o)
+        if (Avatar* a = AvatarOf(scene, o); a && a->object().position().xy() != pos)
+            others_.push_back(a->object().position().xy());
     Vec2 g = goal.Normalized();
     Vec2 bestDir = facing;
     float bestScore = -1e9f;
-    for (int k = 0; k < 16; ++k) {
-        float a = static_cast<float>(k) * 22.5f;
-        Vec2 d = engine::UpFromAngle(a);
-        float score = 2.0f * Vec2::Dot(d, g) + 0.6f * Vec2::Dot(d, facing);
-        for (float step = 0.4f; step <= 2.0f; step += 0.4f) {
+    for (int k = 0; k < 24; ++k) {
+        Vec2 d = engine::UpFromAngle(static_cast<float>(k) * 15.0f);
+        float score = 1.5f * Vec2::Dot(d, g) + 0.8f * Vec2::Dot(d, facing);
+        for (float step = 0.3f; step <= 2.41f; step += 0.3f) {
             Vec2 p = pos + d * step;
-            if (p.Length() > 3.7f) score -= 4.0f / step;
-            for (Vec2 s : segments_)
-                if ((s - p).SqrLength() < 0.16f) {
-                    score -= 6.0f / step;
+            if (p.Length() > 3.6f) score -= 5.0f / step;
+            for (Vec2 sg : segments_)
+                if ((sg - p).SqrLength() < 0.12f) {
+                    score -= 8.0f / step;
                     break;
                 }
+            if (mode == 2.0f)
+                for (Vec2 o : others_)
+                    if ((o - p).SqrLength() < 0.5f) score -= 3.0f / step;
         }
         if (score > bestScore) {
             bestScore = score;

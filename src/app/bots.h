@@ -37,6 +37,8 @@ private:
         int heldFrames = 0;
         float cooldown = 0;
         engine::Vec2 finger;
+        int distracted = 0;
+        engine::Vec2 stray;
     };
     static Bot Fresh(int slot) {
         Bot b;
@@ -53,6 +55,7 @@ private:
 
     std::vector<Bot> bots_;
     std::vector<engine::Vec2> segments_;
+    std::vector<engine::Vec2> others_;
     engine::Scene* lastScene_ = nullptr;
     uint32_t rng_;
 };
