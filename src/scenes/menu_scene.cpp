@@ -253,6 +253,9 @@ void BuildMenuScene(engine::Scene& scene) {
         frame.raycastTarget = false;
         frame.object().SetActive(false);
         menu.Cadre[static_cast<size_t>(m)] = &frame.object();
+        // A still of each mode, so every card shows something before one is picked.
+        ui::Image(card.object(), "Still", Anchor::Centre(), {0, 30}, {260, 200}, ui::Art(scene, modes[m].frames[0]))
+            .raycastTarget = false;
         engine::Image& gif = ui::Image(card.object(), "Preview", Anchor::Centre(), {0, 30}, {260, 200},
                                        ui::Art(scene, modes[m].frames[0]));
         gif.raycastTarget = false;
