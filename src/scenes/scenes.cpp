@@ -1,11 +1,13 @@
 #include "scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "scenes/gallery_scene.h"
 
 namespace game {
 
 void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
+    engine.RegisterScene("Gallery", BuildGalleryScene);
 }
 
 }  // namespace game
