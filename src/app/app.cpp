@@ -32,6 +32,15 @@ std::string SlotList(const std::vector<int>& slots) {
     return s;
 }
 
+// Why `file` cannot be written as a new or replaced file, or empty when it can.
+std::string OutputProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "is a directory";
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    if (!std::filesystem::is_directory(dir, ec)) return "is in a directory that does not exist";
+    return {};
+}
+
 bool Set(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -43,11 +52,20 @@ bool DisplayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const std::string_view d = driver ? driver : "";
-    if (d.empty()) return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+    // Wayland falls back on its default socket when WAYLAND_DISPLAY is unset.
+    auto wayland = [] {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        return Set("WAYLAND_DISPLAY") ||
+               (runtime && *runtime &&
+                std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec));
+    };
+    if (d.empty()) return Set("DISPLAY") || wayland();
     if (d == "x11") return Set("DISPLAY");
-    if (d == "wayland") return Set("WAYLAND_DISPLAY");
+    if (d == "wayland") return wayland();
 #endif
-    // Any other driver (kmsdrm, dummy, offscreen...) is left for SDL to judge.
+    // Any other driver (kmsdrm, dummy...) is left for SDL to judge; if it fails, the platform's
+    // message is passed on in one line just the same.
     return true;
 }
 
@@ -88,6 +106,17 @@ int Run(const AppOptions& options, const Environment& env) {
         const auto status = std::filesystem::status(*options.prefsDir, ec);
         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
             err << "cornerclash: --prefs-dir: " << options.prefsDir->string() << " is not a directory\n";
+            return kExitUsage;
+        }
+    }
+
+    // Output files are written at frame N or at exit: a missing directory is better found now.
+    std::vector<std::pair<const char*, std::filesystem::path>> outputs;
+    if (options.stateFile) outputs.emplace_back("--state", *options.stateFile);
+    for (const auto& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
+    for (const auto& [option, file] : outputs) {
+        if (std::string problem = OutputProblem(file); !problem.empty()) {
+            err << "cornerclash: " << option << ": " << file.string() << " " << problem << "\n";
             return kExitUsage;
         }
     }

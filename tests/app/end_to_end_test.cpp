@@ -171,7 +171,7 @@ TEST(GameBinaryTest, AMalformedInputFileFailsNamingTheLine) {
 
 TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
     testing_support::TempDir dir;
-    for (const char* driver : {"", "x11"}) {
+    for (const char* driver : {"", "x11", "wayland"}) {
         SCOPED_TRACE(driver);
         const auto r = RunGame(dir.path(), {},
                                {{"DISPLAY", ""},

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -278,6 +280,24 @@ TEST(CommandLineTest, HelpListsEveryOptionAndHidesTheAdGameId) {
           "--bots", "--input", "--screenshot", "--state", "--seed", "--no-ads", "--ad-game-id", "--version"})
         EXPECT_THAT(r.out, HasSubstr(option));
     EXPECT_THAT(r.out, Not(HasSubstr("4817263")));
+}
+
+TEST(CommandLineTest, TheDocumentationCoversEveryOption) {
+    std::ifstream in(std::string(CC_SOURCE_DIR) + "/docs/cli.md");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    ASSERT_FALSE(doc.empty());
+    const auto help = Parse({"--help"}).out;
+    for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-'))
+            ++end;
+        const std::string option = help.substr(at, end - at);
+        if (option != "--help") {
+            EXPECT_NE(doc.find("`" + option), std::string::npos) << option << " is not in docs/cli.md";
+        }
+    }
 }
 
 }  // namespace

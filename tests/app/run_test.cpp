@@ -135,6 +135,7 @@ TEST_F(RunTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
 TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
     WriteFile(dir.path() / "bad.txt", "0 tap h\n\n5 down 1 0.5w\n");
     WriteFile(dir.path() / "file", "");
+    std::filesystem::create_directory(dir.path() / "dir.png");
     struct Case {
         std::vector<std::string> extra;
         const char* mentions;
@@ -143,6 +144,8 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         {{"--input", (dir.path() / "bad.txt").string()}, "bad.txt:3:"},
         {{"--input", (dir.path() / "none.txt").string()}, "none.txt"},
         {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--screenshot", "1:" + (dir.path() / "no" / "a.png").string()}, "does not exist"},
+        {{"--screenshot", "1:" + (dir.path() / "dir.png").string()}, "is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);

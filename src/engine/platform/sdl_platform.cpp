@@ -129,6 +129,7 @@ SdlPlatform::~SdlPlatform() {
     if (offscreen_) SDL_FreeSurface(offscreen_);
     if (window_) SDL_DestroyWindow(window_);
     if (subsystems_) SDL_QuitSubSystem(subsystems_);
+    if (options_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 void SdlPlatform::Attach(Engine& engine) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-class BannerTest : public testing_support::MatchFixture {
+class BannerTest : public testing_support::RefereeFixture {
 protected:
     struct Run {
         float seconds = 0;      // until `all` went false

@@ -11,7 +11,7 @@ using engine::Body;
 using game::keys::kMusic;
 using game::keys::kSon;
 
-class PauseMenuTest : public testing_support::MatchFixture {
+class PauseMenuTest : public testing_support::RefereeFixture {
 protected:
     bool panel() const { return pauseMenu->PausedMenu->activeSelf(); }
     bool allFrozen() const {
@@ -38,12 +38,12 @@ protected:
 // The Back key and the on-screen pause button, bound as a scene builder binds it.
 struct Trigger {
     const char* name;
-    std::function<void(testing_support::MatchFixture&)> press;
+    std::function<void(testing_support::RefereeFixture&)> press;
 };
 const Trigger kTriggers[] = {
-    {"Escape", [](testing_support::MatchFixture& f) { f.PressEscape(); }},
+    {"Escape", [](testing_support::RefereeFixture& f) { f.PressEscape(); }},
     {"pause button",
-     [](testing_support::MatchFixture& f) {
+     [](testing_support::RefereeFixture& f) {
          engine::Button& b = f.scene().CreateObject("PauseButton").AddComponent<engine::Button>();
          game::PauseMenu* pm = f.pauseMenu;
          b.AddListener([pm] { pm->PressPauseButton(); });

@@ -32,11 +32,11 @@ protected:
     }
 };
 
-class MatchFixture : public SceneFixture {
+class RefereeFixture : public SceneFixture {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    MatchFixture() { Build(); }
+    RefereeFixture() { Build(); }
 
     // A fresh match scene; the store keeps what was written.
     void RebuildScene() {
@@ -51,6 +51,7 @@ public:
                    &Avatar<game::Player4>(3)};
 
         skin = &s.CreateObject("Skins").AddScript<game::SkinPlayer>();
+        skin->SetEnabled(false);  // the tests set the skin numbers themselves
 
         engine::Object& refObj = s.CreateObject("Referee");
         ref = &refObj.AddScript<game::WinnerPlayer>();
@@ -173,6 +174,8 @@ private:
         auto& body = o.AddComponent<engine::Body>();
         T& a = o.AddScript<T>();
         a.rb2dj2 = &body;
+        // The referee's tests play the avatars' part by hand: the real ones stay still.
+        a.SetEnabled(false);
         return a;
     }
     engine::Label& LabelObject(const std::string& name) {

@@ -11,7 +11,7 @@ using game::modes::kFlag;
 using game::modes::kPush;
 using game::modes::kTrail;
 
-using RefereeTest = testing_support::MatchFixture;
+using RefereeTest = testing_support::RefereeFixture;
 
 TEST_F(RefereeTest, LastSurvivorScoresOncePerRoundAndStartsTheNextOne) {
     // The latch is closed at construction: a survivor found before anyone was seen in play scores

@@ -1,0 +1,214 @@
+// SDL events, pushed into SDL's queue, as the engine's keys and pointers.
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/platform/headless.h"
+#include "engine/platform/sdl_input.h"
+
+namespace {
+
+using engine::Input;
+using engine::PointerPhase;
+using engine::Vec2;
+namespace Key = engine::Key;
+
+TEST(KeyMap, GameKeysAndBackAsEscape) {
+    struct Case {
+        SDL_Keycode sdl;
+        int ours;
+    } cases[] = {
+        {SDLK_h, Key::H},       {SDLK_j, Key::J},         {SDLK_a, 'a'},           {SDLK_7, '7'},
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Return},
+        {SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down}, {SDLK_F11, Key::F11},     {SDLK_LALT, Key::LeftAlt}, {SDLK_RALT, Key::RightAlt},
+        {SDLK_F1, -1},          {SDLK_LCTRL, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::MapKey(c.sdl), c.ours) << SDL_GetKeyName(c.sdl);
+}
+
+class InputTest : public testing_support::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void Key(SDL_Keycode k, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        Push(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Push(e);
+    }
+    void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        Push(e);
+    }
+    void App(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        Push(e);
+    }
+    // Pumps, then takes what reached the engine.
+    std::vector<Input::RawPointer> Pump() {
+        EXPECT_TRUE(platform->PumpEvents(engine));
+        auto p = engine.input().pendingPointers();
+        engine.input().ClearPointers();
+        return p;
+    }
+};
+
+MATCHER_P3(IsPointer, id, phase, pos, "") {
+    return arg.pointerId == id && arg.phase == phase && std::abs(arg.position.x - pos.x) < 0.51f &&
+           std::abs(arg.position.y - pos.y) < 0.51f;
+}
+
+TEST_F(InputTest, KeysAreHeldAndPressedBackIsEscapeAndF11TogglesFullscreen) {
+    Key(SDLK_h, true);
+    Key(SDLK_AC_BACK, true);
+    Pump();
+    EXPECT_TRUE(engine.input().KeyHeld(Key::H));
+    EXPECT_TRUE(engine.input().KeyPressed(Key::Escape));
+    Key(SDLK_h, false);
+    Pump();
+    EXPECT_FALSE(engine.input().KeyHeld(Key::H));
+
+    ASSERT_FALSE(platform->fullscreen());
+    Key(SDLK_F11, true);
+    Key(SDLK_F11, false);
+    Pump();
+    EXPECT_TRUE(platform->fullscreen());
+    Key(SDLK_RETURN, true, KMOD_LALT);
+    Pump();
+    EXPECT_FALSE(platform->fullscreen()) << "Alt+Enter toggles back";
+}
+
+TEST_F(InputTest, FingersAreSeparatePointersInYUpPixels) {
+    // Normalised touch coordinates have y down; the screen (320x180) has y up.
+    Finger(SDL_FINGERDOWN, 0, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 7, 0.75f, 0.5f);
+    Finger(SDL_FINGERMOTION, 0, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 0, 0.5f, 1.0f);
+    Finger(SDL_FINGERUP, 7, 1.0f, 0.0f);
+    auto p = Pump();
+    using ::testing::ElementsAre;
+    EXPECT_THAT(p, ElementsAre(IsPointer(1, PointerPhase::Down, Vec2(80, 135)),
+                               IsPointer(8, PointerPhase::Down, Vec2(240, 90)),
+                               IsPointer(1, PointerPhase::Move, Vec2(160, 90)),
+                               IsPointer(1, PointerPhase::Up, Vec2(160, 0)),
+                               IsPointer(8, PointerPhase::Up, Vec2(320, 180))));
+}
+
+TEST_F(InputTest, MouseIsPointerZeroAndTouchMadeMouseEventsAreIgnored) {
+    Mouse(SDL_MOUSEMOTION, 5, 5);  // no button held: no pointer
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Mouse(SDL_MOUSEMOTION, 30, 40);
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID);  // a finger's copy
+    Mouse(SDL_MOUSEBUTTONUP, 30, 40);
+    auto p = Pump();
+    using ::testing::ElementsAre;
+    EXPECT_THAT(p, ElementsAre(IsPointer(0, PointerPhase::Down, Vec2(10, 160)),
+                               IsPointer(0, PointerPhase::Move, Vec2(30, 140)),
+                               IsPointer(0, PointerPhase::Up, Vec2(30, 140))));
+}
+
+TEST_F(InputTest, LosingFocusStopsSteppingReleasesKeysAndCancelsPointers) {
+    Key(SDLK_h, true);
+    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Pump();
+    ASSERT_TRUE(platform->ShouldStep());
+
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    auto p = Pump();
+    EXPECT_FALSE(platform->ShouldStep());
+    EXPECT_FALSE(engine.input().KeyHeld(Key::H));
+    using ::testing::UnorderedElementsAre;
+    EXPECT_THAT(p, UnorderedElementsAre(IsPointer(4, PointerPhase::Cancel, Vec2(160, 90)),
+                                        IsPointer(0, PointerPhase::Cancel, Vec2(10, 160))));
+
+    // The finger's late lift belongs to a touch already cancelled.
+    Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(Pump().empty());
+    EXPECT_TRUE(platform->ShouldStep());
+}
+
+TEST_F(InputTest, BackgroundIsReportedOnceAndQuitEndsTheLoop) {
+    App(SDL_APP_WILLENTERBACKGROUND);
+    Pump();
+    EXPECT_FALSE(platform->ShouldStep());
+    EXPECT_TRUE(platform->TakeWentToBackground());
+    EXPECT_FALSE(platform->TakeWentToBackground());
+    App(SDL_APP_DIDENTERFOREGROUND);
+    Pump();
+    EXPECT_TRUE(platform->ShouldStep());
+
+    App(SDL_QUIT);
+    EXPECT_FALSE(platform->PumpEvents(engine));
+}
+
+TEST_F(InputTest, ScreenSizeReachesTheEngine) {
+    engine.SetScreenSize(10, 10);
+    Pump();
+    EXPECT_EQ(engine.screenWidth(), kW);
+    EXPECT_EQ(engine.screenHeight(), kH);
+}
+
+TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {
+    engine::Log log;
+    log.SetQuiet(true);
+    std::string error;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-display", SDL_HINT_OVERRIDE);
+    engine::PlatformOptions o;
+    o.logToSdl = false;
+    auto p = engine::Platform::Create(o, log, error);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    // Never a real user's directory.
+    testing_support::TempDir home;
+    testing_support::ScopedEnv xdg("XDG_DATA_HOME", home.path().string());
+    auto dir = engine::Platform::UserDataDir();
+    EXPECT_EQ(dir.parent_path().parent_path(), home.path() / "CornerClash") << dir;
+    EXPECT_TRUE(std::filesystem::is_directory(dir)) << dir;
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Canvases drawn by the headless platform: images, buttons and labels where their rectangles are.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/platform/headless.h"
+#include "engine/platform/sdl_renderer.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+using testing_support::Near;
+using testing_support::Rgba;
+using testing_support::Shot;
+using testing_support::Solid;
+using testing_support::Str;
+
+const Rgba kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+// Pixels in a screen rectangle (y up) brighter than `level` in every channel, and their mean x.
+struct Ink {
+    int count = 0;
+    float meanX = 0;
+};
+Ink InkIn(const Shot& s, int x0, int y0, int x1, int y1, int level = 128) {
+    Ink ink;
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Rgba c = s.At(x, y);
+            if (c.r > level && c.g > level && c.b > level) {
+                ++ink.count;
+                sum += x;
+            }
+        }
+    ink.meanX = ink.count ? static_cast<float>(sum / ink.count) : 0.f;
+    return ink;
+}
+
+// An overlay canvas over a 320x180 screen: a quarter of the 1280x720 layout units, so a canvas
+// unit is a quarter pixel and the canvas centre is the screen centre (160, 90).
+class UiRenderTest : public testing_support::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        canvas = &MakeCanvas("overlay");
+    }
+    Object& MakeCanvas(const char* name) {
+        Object& o = scene().CreateObject(name);
+        o.AddComponent<engine::RectTransform>();
+        o.AddComponent<engine::Canvas>();
+        return o;
+    }
+    // A rectangle centred at `at` (canvas units from the canvas centre).
+    Object& AddRect(Object& parent, Vec2 at, Vec2 size) {
+        Object& o = scene().CreateObject("rect", &parent);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.sizeDelta = size;
+        rt.SetAnchoredPosition(at);
+        return o;
+    }
+    engine::Image& AddImage(Vec2 at, Vec2 size, engine::Color c, engine::Sprite s = {}) {
+        auto& img = AddRect(*canvas, at, size).AddComponent<engine::Image>();
+        img.color = c;
+        img.sprite = s;
+        return img;
+    }
+    engine::Label& AddLabel(Vec2 at, Vec2 size, std::string text, float fontSize = 120) {
+        auto& l = AddRect(*canvas, at, size).AddComponent<engine::Label>();
+        l.SetText(std::move(text));
+        l.fontSize = fontSize;
+        return l;
+    }
+    engine::SdlRenderer& sdl() { return dynamic_cast<engine::SdlRenderer&>(platform->renderer()); }
+
+    Object* canvas = nullptr;
+};
+
+TEST_F(UiRenderTest, ImagesFillTheirRectanglesTurnedWithThemAndDisabledButtonsAreDimmed) {
+    auto twoTone = engine.sprites().Register(Solid("two-tone", kGreen, kBlue));
+    AddImage({-400, 200}, {160, 160}, {1, 0, 0, 1});                                  // plain rectangle
+    AddImage({0, 200}, {160, 160}, engine::Color::White(), twoTone).object().SetLocalRotation(90);
+    auto& off = AddImage({400, 200}, {160, 160}, engine::Color::White());
+    off.object().AddComponent<engine::Button>().interactable = false;
+    auto& on = AddImage({400, -200}, {160, 160}, engine::Color::White());
+    on.object().AddComponent<engine::Button>();
+    // A child turned with its parent and scaled by it.
+    Object& parent = AddRect(*canvas, {-400, -200}, {100, 100});
+    parent.SetLocalRotation(90);
+    parent.SetLocalScale({2, 2, 1});
+    auto& child = AddRect(parent, {0, 0}, {80, 80}).AddComponent<engine::Image>();
+    child.sprite = twoTone;
+
+    auto shot = Snap();
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgba want;
+    } probes[] = {
+        {"plain rectangle", 60, 140, kRed},
+        {"beside it", 60 + 24, 140, kBlack},
+        {"turned image: its top is on the left", 160 - 10, 140, kGreen},
+        {"turned image: its bottom on the right", 160 + 10, 140, kBlue},
+        {"disabled button", 260, 140, {128, 128, 128}},
+        {"enabled button", 260, 40, kWhite},
+        {"child turned by its parent", 60 - 10, 40, kGreen},
+        {"and scaled by it", 60 + 18, 40, kBlue},
+        {"but no further", 60 + 22, 40, kBlack},
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(Near(shot.At(p.x, p.y), p.want)) << p.what << ": " << Str(shot.At(p.x, p.y));
+}
+
+TEST_F(UiRenderTest, CameraCanvasIsDrawnThroughItsCameraAndOverlaysOnTop) {
+    Object& camObj = scene().CreateObject("cam");
+    auto& cam = camObj.AddComponent<engine::Camera>();
+    cam.viewport = {0.5f, 0, 0.5f, 1};
+    Object& world = MakeCanvas("world");
+    auto& wc = *world.GetComponent<engine::Canvas>();
+    wc.renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    wc.camera = &cam;
+    // Stretched over the whole canvas: exactly the camera's viewport.
+    Object& fill = scene().CreateObject("fill", &world);
+    auto& rt = fill.AddComponent<engine::RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    fill.AddComponent<engine::Image>().color = {0, 0, 1, 1};
+    // The overlay, created first, still draws over it.
+    AddImage({400, 0}, {80, 80}, {1, 0, 0, 1});
+
+    auto shot = Snap();
+    EXPECT_TRUE(Near(shot.At(200, 90), kBlue)) << Str(shot.At(200, 90));
+    EXPECT_TRUE(Near(shot.At(318, 170), kBlue)) << "up to the viewport's corner";
+    EXPECT_TRUE(Near(shot.At(150, 90), kBlack)) << "nothing left of the viewport";
+    EXPECT_TRUE(Near(shot.At(260, 90), kRed)) << "overlay on top: " << Str(shot.At(260, 90));
+}
+
+TEST_F(UiRenderTest, LabelsAreWrittenInsideTheirRectanglesAsAligned) {
+    struct Case {
+        engine::Label::Align align;
+        float minMean, maxMean;  // where the ink's centre falls, in the rectangle's width (0..1)
+    } cases[] = {
+        {engine::Label::Align::Left, 0.0f, 0.3f},
+        {engine::Label::Align::Center, 0.4f, 0.6f},
+        {engine::Label::Align::Right, 0.7f, 1.0f},
+    };
+    float y = 240;
+    for (const auto& c : cases) {
+        AddLabel({0, y}, {1000, 160}, "Hi", 120).align = c.align;
+        y -= 240;
+    }
+    auto shot = Snap();
+    // Each rectangle is 250 pixels wide (35..285) and 40 high.
+    int row = 0;
+    for (const auto& c : cases) {
+        int cy = 90 + (240 - 240 * row++) / 4;
+        Ink ink = InkIn(shot, 35, cy - 20, 285, cy + 20);
+        EXPECT_GT(ink.count, 40) << "row " << row;
+        float at = (ink.meanX - 35) / 250.f;
+        EXPECT_GE(at, c.minMean) << "row " << row;
+        EXPECT_LE(at, c.maxMean) << "row " << row;
+    }
+    EXPECT_EQ(InkIn(shot, 0, 0, 30, 180).count, 0) << "nothing outside the rectangles";
+}
+
+TEST_F(UiRenderTest, RichTextTagsAndBoldChangeTheInk) {
+    AddLabel({0, 240}, {1200, 160}, "Mmmm");
+    auto& bold = AddLabel({0, 0}, {1200, 160}, "Mmmm");
+    bold.bold = true;
+    auto& tags = AddLabel({0, -240}, {1200, 160}, "<b>Mm</b><color=#ff0000>mm</color>");
+    tags.richText = true;
+    auto shot = Snap();
+    auto band = [&](int cy) { return InkIn(shot, 0, cy - 20, 320, cy + 20); };
+    Ink p = band(150), b = band(90);
+    EXPECT_GT(b.count, p.count * 11 / 10) << "bold is heavier: " << b.count << " vs " << p.count;
+
+    // The tagged row: white bold on the left, red on the right.
+    int redRight = 0, redLeft = 0;
+    for (int yy = 10; yy < 50; ++yy)
+        for (int x = 0; x < 320; ++x) {
+            Rgba c = shot.At(x, yy);
+            if (c.r > 150 && c.g < 80) (x > 160 ? redRight : redLeft)++;
+        }
+    EXPECT_GT(redRight, 20);
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_GT(InkIn(shot, 0, 10, 160, 50).count, 20) << "the bold part is white";
+}
+
+TEST_F(UiRenderTest, LabelTextureIsMadeOnceAndKeptThroughFadesUntilTheTextChanges) {
+    auto& l = AddLabel({0, 0}, {800, 200}, "Manche 1");
+    Step(1);
+    const auto made = sdl().textsMade();
+    for (int i = 0; i < 10; ++i) {
+        l.color.a = 1.f - 0.05f * static_cast<float>(i);
+        Step(1);
+    }
+    EXPECT_EQ(sdl().textsMade(), made) << "a fade or a redraw reuses the texture";
+    l.SetText("GO!");
+    Step(1);
+    EXPECT_EQ(sdl().textsMade(), made + 1);
+    auto shot = Save();
+    EXPECT_GT(InkIn(shot, 60, 65, 260, 115, 80).count, 40) << "the new text is on screen";
+}
+
+}  // namespace
