@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app/ad_setup.h"
+#include "app/bots.h"
+#include "app/game_state.h"
 #include "app/bot_driver.h"
 #include "app/input_script.h"
 #include "app/session.h"
@@ -16,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
+#include "assets/assets.h"
 #include "scenes/scenes.h"
 
 namespace game::app {
@@ -124,7 +127,9 @@ int Run(const AppOptions& options, const Environment& env) {
     engine::Log log;
     engine::PrefsStore prefs(log);
     engine::Engine engine(log, prefs);
+    assets::RegisterAll(engine.sprites(), engine.sounds());
     RegisterScenes(engine);
+    RegisterGameState();
     if (!engine.HasScene(options.scene)) {
         err << "cornerclash: --scene: there is no scene named \"" << options.scene << "\"\n";
         return kExitUsage;
@@ -167,7 +172,10 @@ int Run(const AppOptions& options, const Environment& env) {
 
     std::unique_ptr<BotDriver> bots;
     if (!options.bots.empty()) {
-        if (BotDriverFactory factory = RegisteredBotDriverFactory())
+        // Our own bots, unless a test or tool registered another driver.
+        BotDriverFactory factory = RegisteredBotDriverFactory();
+        if (!factory) factory = &Bots::Make;
+        if (factory)
             bots = factory(engine, BotSetup{options.bots, options.seed});
         else
             log.Warning("--bots " + SlotList(options.bots) +

@@ -317,7 +317,8 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
     engine::Label& score = ui::Label(canvas, "Score" + std::to_string(slot + 1), at,
                                      {inward.x * (kStickZone + 60), inward.y * 165}, {160, 90}, "0", 64);
     score.outline = 3;
-    score.color = assets::SkinTrailColor(slot + 1);
+    int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
+    score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
     b.scores[i] = &score;
     if (across) {
         dash.object().SetLocalRotation(180);
@@ -480,6 +481,8 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
         }
     }
     pause.PausedMenu = &pausePanel;
+    // Hidden from the first frame: its shade would swallow presses before the menu starts.
+    pausePanel.SetActive(false);
     pause.SonGame = &clickPause;
     pause.musicGame = &music;
     pause.musicBar = musicBar;

@@ -3,10 +3,12 @@
 #include "engine/core/engine.h"
 #include "scenes/gallery_scene.h"
 #include "scenes/match_scene.h"
+#include "scenes/menu_scene.h"
 
 namespace game {
 
 void RegisterScenes(engine::Engine& engine) {
+    RegisterMenuScene(engine);
     RegisterMatchScenes(engine);
     engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
     engine.RegisterScene("Gallery", BuildGalleryScene);

@@ -220,13 +220,12 @@ TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
     }
 }
 
-TEST_F(RunTest, BotsWithoutABotsModuleAreANoticeNotAFailure) {
+TEST_F(RunTest, TheGamesOwnBotsPlayWhenNoOtherDriverIsRegistered) {
     RegisterBotDriverFactory(nullptr);
     const auto r = RunApp(
         {"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(), "--bots", "24"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), '\n'), 1) << r.log;
-    EXPECT_THAT(r.log, HasSubstr("--bots 24"));
+    EXPECT_THAT(r.log, Not(HasSubstr("not available"))) << r.log;
 }
 
 struct CountingBots : BotDriver {

@@ -48,6 +48,9 @@ public:
     void OptionMen(int optionnum);
     void QuitMenu(int quitnum);
 
+    // The mode picked on the mode-selection screen (0 = none yet), for the state dump.
+    int chosenMode() const { return scenemodenum; }
+
 private:
     void UpdateScreenCoefficient();
     void OptionsAndQuit();
