@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/assets.h"
 #include "assets/names.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -207,9 +206,7 @@ engine::Object& Place(engine::Object& sheet, const std::string& name, engine::Re
 }  // namespace
 
 void BuildGalleryScene(engine::Scene& scene) {
-    engine::SpriteLibrary& sprites = scene.engine().sprites();
-    // The app registers the art at start-up; started on its own the library may still be empty.
-    if (!sprites.Find(names::kSkins[0]).valid()) assets::RegisterSprites(sprites);
+    const engine::SpriteLibrary& sprites = scene.engine().sprites();
 
     engine::Object& canvas = ui::Canvas(scene, "Gallery", 0);
     ui::Image(canvas, "Background", ui::Anchor::Stretch(), {}, {}, {}, kBackground).raycastTarget = false;

@@ -240,12 +240,4 @@ TEST_F(GallerySheet, SkinsAndEachPreviewRunLeftToRightInOneRowEach) {
     }
 }
 
-TEST_F(GallerySheet, OnAnEmptyLibraryItRegistersTheArtItself) {
-    Build(1280, 720);
-    engine::SpriteLibrary fresh;
-    game::assets::RegisterSprites(fresh);
-    EXPECT_EQ(engine.sprites().size(), fresh.size());
-    EXPECT_EQ(shown.pictures.size(), fresh.size() - 1);  // all but the off bar, which only lies over others
-}
-
 }  // namespace
