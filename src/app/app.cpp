@@ -7,18 +7,19 @@
 #include <system_error>
 
 #include "app/ad_setup.h"
+#include "app/bot_driver.h"
 #include "app/bots.h"
 #include "app/game_state.h"
-#include "app/bot_driver.h"
 #include "app/input_script.h"
 #include "app/session.h"
+#include "app/soak.h"
 #include "app/state_writer.h"
 #include "app/step_scheduler.h"
+#include "assets/assets.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
-#include "assets/assets.h"
 #include "scenes/scenes.h"
 
 namespace game::app {
@@ -176,13 +177,18 @@ int Run(const AppOptions& options, const Environment& env) {
         BotDriverFactory factory = RegisteredBotDriverFactory();
         if (!factory) factory = &Bots::Make;
         if (factory)
-            bots = factory(engine, BotSetup{options.bots, options.seed});
+            bots = factory(engine, BotSetup{options.bots, options.seed, options.soak});
         else
             log.Warning("--bots " + SlotList(options.bots) +
                         ": computer players are not available yet; those slots are left to people");
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
+    std::optional<SoakMonitor> soak;
+    if (options.soak) {
+        soak.emplace();
+        engine.onFrameEnd = [&engine, &soak] { soak->AfterFrame(engine); };
+    }
 
     SessionConfig config;
     config.frames = options.frames;
@@ -203,15 +209,22 @@ int Run(const AppOptions& options, const Environment& env) {
         err << "cornerclash: --screenshot: " << problem << "\n";
         code = kExitFailure;
     }
+    if (soak) {
+        soak->Finish(engine);
+        *env.out << soak->Summary() << "\n";
+    }
     // The store warns by itself when it cannot write; the run's settings are not lost to the run.
     prefs.Flush();
     if (options.stateFile) {
         std::string stateError;
-        if (!WriteStateFile(*options.stateFile, BuildState(engine), stateError)) {
+        nlohmann::json state = BuildState(engine);
+        if (soak) state["soak"] = soak->ToJson();
+        if (!WriteStateFile(*options.stateFile, state, stateError)) {
             err << "cornerclash: --state: " << stateError << "\n";
             code = kExitFailure;
         }
     }
+    engine.onFrameEnd = nullptr;
     // The scene goes while the platform's renderer and audio it may still touch are alive.
     engine.LoadEmptyScene("");
     engine.SetRenderer(nullptr);

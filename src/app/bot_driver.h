@@ -21,6 +21,7 @@ public:
 struct BotSetup {
     std::vector<int> slots;  // player slots 1-4, as given to --bots
     uint32_t seed = 1;       // --seed
+    bool replay = false;     // --soak: press play-again whenever a match ends
 };
 
 using BotDriverFactory = std::unique_ptr<BotDriver> (*)(engine::Engine& engine, const BotSetup& setup);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -43,14 +45,15 @@ float AngleBetweenDeg(Vec2 a, Vec2 b) { return Vec2::Angle(a, b); }
 
 }  // namespace
 
-Bots::Bots(std::vector<int> slots, uint32_t seed) : rng_(seed * 747796405u + 2891336453u) {
+Bots::Bots(std::vector<int> slots, uint32_t seed, bool replay)
+    : rng_(seed * 747796405u + 2891336453u), replay_(replay) {
     // --bots names slots 1-4.
     for (int s : slots)
         if (s >= 1 && s <= 4) bots_.push_back(Fresh(s - 1));
 }
 
 std::unique_ptr<BotDriver> Bots::Make(engine::Engine&, const BotSetup& setup) {
-    return std::make_unique<Bots>(setup.slots, setup.seed);
+    return std::make_unique<Bots>(setup.slots, setup.seed, setup.replay);
 }
 
 float Bots::Rand() {
@@ -67,9 +70,43 @@ void Bots::BeforeFrame(engine::Engine& engine) {
         // A new scene: every finger is lifted.
         lastScene_ = scene;
         for (auto& b : bots_) b = Fresh(b.slot);
+        engine::Object* end = scene->Find("MatchEnd");
+        playAgain_ = nullptr;
+        if (end)
+            for (engine::Object* c : end->children())
+                if (c->name() == "PlayAgain") playAgain_ = c;
+        matchEnd_ = playAgain_ ? end : nullptr;
+        menuFrames_ = 0;
+        tapDown_ = false;
     }
     float mode = engine.prefs().GetFloat(keys::kPlayerScriptMode);
     for (auto& b : bots_) Drive(engine, *scene, b, mode);
+    if (replay_ && !bots_.empty()) Replay(engine);
+}
+
+void Bots::Replay(engine::Engine& e) {
+    // A tap is down on one frame and up on the next, where it went down.
+    if (tapDown_) {
+        e.input().QueuePointer(kTapPointer, engine::PointerPhase::Up, tapAt_);
+        tapDown_ = false;
+        return;
+    }
+    auto* button = playAgain_ ? playAgain_->GetComponent<engine::Button>() : nullptr;
+    auto* rect = playAgain_ ? playAgain_->GetComponent<engine::RectTransform>() : nullptr;
+    auto* canvas = rect ? rect->canvas() : nullptr;
+    const bool advert = e.ads() && e.ads()->IsShowing();
+    if (!button || !canvas || !matchEnd_->activeInTree() || !button->interactable || advert) {
+        menuFrames_ = 0;
+        return;
+    }
+    if (++menuFrames_ < kReplayDelay) return;
+    menuFrames_ = 0;  // a tap that missed is tried again a while later
+    engine::Rect r = rect->rect();
+    engine::Vec2 middle = playAgain_->TransformPoint({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    tapAt_ = engine::UiSystem::WorldToScreenPoint(canvas->eventCamera(), {middle.x, middle.y, 0},
+                                                  e.screenWidth(), e.screenHeight());
+    e.input().QueuePointer(kTapPointer, engine::PointerPhase::Down, tapAt_);
+    tapDown_ = true;
 }
 
 bool Bots::StickCentre(engine::Engine& engine, Joystick& stick, Vec2& centre, float& radius) const {

@@ -7,8 +7,9 @@
 #include "engine/core/math.h"
 
 namespace engine {
+class Object;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 class Avatar;
@@ -21,10 +22,18 @@ namespace game::app {
 // Push mode: wait for the spin to face an opponent, thrust, flick a dash when close; head home near
 // the water. Trail and flag modes: hold the stick and steer away from trails and the edge, towards
 // the flag or its carrier, away from chasers while carrying.
+//
+// With `replay` they also play the next match: once the match-end menu has been up for a moment
+// (and no advert covers it), a spare finger taps its play-again button.
 class Bots : public BotDriver {
 public:
-    Bots(std::vector<int> slots, uint32_t seed);
+    Bots(std::vector<int> slots, uint32_t seed, bool replay = false);
     void BeforeFrame(engine::Engine& engine) override;
+
+    // The finger that taps menu buttons, apart from the ones on the sticks.
+    static constexpr int kTapPointer = 9010;
+    // Frames the match-end menu is left up before play-again is tapped.
+    static constexpr int kReplayDelay = 90;
 
     // The app's default driver for --bots.
     static std::unique_ptr<BotDriver> Make(engine::Engine& engine, const BotSetup& setup);
@@ -51,6 +60,7 @@ private:
     void Press(engine::Engine& e, Bot& b, engine::Vec2 at);
     void MoveTo(engine::Engine& e, Bot& b, engine::Vec2 at);
     void Release(engine::Engine& e, Bot& b);
+    void Replay(engine::Engine& e);
     float Rand();
 
     std::vector<Bot> bots_;
@@ -58,6 +68,12 @@ private:
     std::vector<engine::Vec2> others_;
     engine::Scene* lastScene_ = nullptr;
     uint32_t rng_;
+    bool replay_ = false;
+    engine::Object* matchEnd_ = nullptr;   // the match-end menu of lastScene_
+    engine::Object* playAgain_ = nullptr;  // and its play-again button
+    int menuFrames_ = 0;                   // how long the menu has been up
+    bool tapDown_ = false;                 // the tap finger is on the button
+    engine::Vec2 tapAt_;
 };
 
 }  // namespace game::app

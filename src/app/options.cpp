@@ -243,9 +243,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     app.add_option("--set", sets, "Store a preference before start: 1 is an integer, 1.0 or 1e0 a float")
         ->type_name("KEY=VALUE")
         ->check(Check<PrefAssignment>(ParsePrefAssignment, ""));
-    app.add_option("--bots", bots, "Computer players in these slots, e.g. 1234")
-        ->type_name("SLOTS")
-        ->check(Check<std::vector<int>>(ParseBotSlots, ""));
+    auto* botsOption = app.add_option("--bots", bots, "Computer players in these slots, e.g. 1234")
+                           ->type_name("SLOTS")
+                           ->check(Check<std::vector<int>>(ParseBotSlots, ""));
+    app.add_flag("--soak", options.soak,
+                 "The bots play again after every match; matches, trail segments and memory are reported")
+        ->needs(botsOption);
     app.add_option("--input", inputFile, "Scripted input file (see docs/cli.md)")
         ->type_name("FILE")
         ->check(Check<std::string>(ParseNonEmpty, ""));

@@ -38,6 +38,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> prefsDir;
     std::vector<PrefAssignment> prefs;
     std::vector<int> bots;  // player slots 1-4
+    bool soak = false;      // bots play match after match; the run reports on itself
     std::optional<std::filesystem::path> inputFile;
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::filesystem::path> stateFile;

@@ -4,6 +4,8 @@
 
 #include "app/bots.h"
 #include "assets/assets.h"
+#include "engine/ads/ad_service.h"
+#include "engine/ui/ui_system.h"
 #include "scenes/match_scene.h"
 #include "scripts/avatars/player1re.h"
 #include "scripts/hud/move_text.h"
@@ -39,6 +41,81 @@ TEST_F(BotsTest, SteerThroughTheirJoysticksInTrailMode) {
     auto* a = scene().FindActive<game::Player1re>();
     EXPECT_TRUE(a->JoystickP1->ok) << "the bot holds its stick";
     EXPECT_GT(a->JoystickP1->input.Length(), 0.5f);
+}
+
+// An advert that covers the screen for as long as the test says.
+class CoveringAdvert : public engine::AdService {
+public:
+    bool showing = false;
+    bool IsSupported() const override { return true; }
+    void Initialize(std::string_view, bool) override {}
+    bool IsReady(std::string_view) const override { return false; }
+    std::shared_ptr<engine::PlacementContent> GetPlacementContent(std::string_view) override {
+        return nullptr;
+    }
+    void Show(const engine::PlacementContent&, engine::ShowOptions) override {}
+    void Update(float) override {}
+    bool IsShowing() const override { return showing; }
+    bool HandlePointerDown(float, float, int, int) override { return showing; }
+};
+
+// A match played to its real end (slot 1 is handed the flag until it has won), then left to the
+// bots: with replay they tap play-again once the menu has been up a while and no advert hides it.
+TEST_F(BotsTest, ReplayTapsPlayAgainOnceTheMatchEndMenuHasBeenUp) {
+    struct Case {
+        const char* name;
+        bool replay;
+        int advertFrames;   // the advert covers the menu this long after the match ends
+        int restartsAfter;  // frames after the match ends; -1: the menu stays
+    };
+    const Case cases[] = {
+        {"without replay the menu waits for a person", false, 0, -1},
+        {"with replay play-again is tapped after the delay", true, 0, game::app::Bots::kReplayDelay + 2},
+        {"an advert holds the tap back until it is gone", true, 300, 300 + game::app::Bots::kReplayDelay + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoveringAdvert advert;
+        engine.SetAds(&advert);
+        Load(3);
+        game::app::Bots bots({1, 2, 3, 4}, 3, c.replay);
+        auto* ref = scene().FindActive<game::WinnerPlayer>();
+        auto* carrier = scene().FindActive<game::Player1re>();
+        engine::Object* menu = scene().Find("MatchEnd");
+        ASSERT_TRUE(ref && carrier && menu);
+        for (int i = 0; i < 3000 && !ref->winner; ++i) {
+            carrier->drapeau = true;
+            bots.BeforeFrame(engine);
+            Step(1);
+        }
+        ASSERT_TRUE(ref->winner);
+        ASSERT_TRUE(menu->activeInTree());
+
+        int restartedAt = -1;
+        const int limit = c.restartsAfter < 0 ? 900 : c.restartsAfter + 30;
+        for (int f = 0; f < limit && restartedAt < 0; ++f) {
+            advert.showing = f < c.advertFrames;
+            bots.BeforeFrame(engine);
+            Step(1);
+            if (!ref->winner) restartedAt = f;
+        }
+        advert.showing = false;
+        if (c.restartsAfter < 0) {
+            EXPECT_EQ(restartedAt, -1);
+            EXPECT_TRUE(menu->activeInTree());
+        } else {
+            // Not before the delay, and at most a couple of frames after it: down, then up.
+            EXPECT_GE(restartedAt, c.restartsAfter - 3);
+            EXPECT_LE(restartedAt, c.restartsAfter);
+            EXPECT_FALSE(menu->activeInTree());
+            EXPECT_EQ(ref->roundNumber(), 1);
+            EXPECT_EQ(ref->score(0), 0.0f);
+            // The tap finger is lifted and the button let go.
+            Step(2);
+            EXPECT_EQ(scene().ui().Owner(game::app::Bots::kTapPointer), nullptr);
+        }
+        engine.SetAds(nullptr);
+    }
 }
 
 }  // namespace

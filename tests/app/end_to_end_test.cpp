@@ -154,6 +154,31 @@ TEST_F(EndToEndTest, AScreenshotIsAPngOfTheWholeScreen) {
     EXPECT_EQ(be32(20), 200u);
 }
 
+// Flag matches end in well under 3000 frames: in 7000 the bots must have pressed play-again.
+TEST_F(EndToEndTest, ASoakPlaysMatchAfterMatchAndReportsOnItself) {
+    std::vector<std::string> args = {"--headless",  "--soak",
+                                     "--scene",     "Bomb",
+                                     "--bots",      "1234",
+                                     "--frames",    "7000",
+                                     "--set",       "PlayerScriptMode=3.0",
+                                     "--prefs-dir", prefsDir(),
+                                     "--state",     path("state.json")};
+    for (int slot = 1; slot <= 4; ++slot)
+        args.insert(args.end(),
+                    {"--set", "numskinp" + std::to_string(slot) + "=" + std::to_string(slot) + ".0"});
+    const auto r = RunGame(dir.path(), args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto soak = nlohmann::json::parse(ReadFile(dir.path() / "state.json"))["soak"];
+    EXPECT_EQ(soak["scene"], "Bomb");
+    EXPECT_EQ(soak["frames"], 7000);
+    EXPECT_GE(soak["matchesFinished"].get<int>(), 2);
+    EXPECT_EQ(soak["maxTrailSegments"], (nlohmann::json{0, 0, 0, 0}));
+    EXPECT_TRUE(soak["residentEarly"].is_null()) << "sampled at frame 10000 only";
+    EXPECT_GT(soak["residentEnd"].get<uint64_t>(), 0u);
+    EXPECT_THAT(r.out, StartsWith("soak: scene Bomb frames 7000 matches " +
+                                  std::to_string(soak["matchesFinished"].get<int>()) + " segments 0 0 0 0 "));
+}
+
 // These fail before a platform is needed.
 TEST(GameBinaryTest, AMalformedInputFileFailsNamingTheLine) {
     testing_support::TempDir dir;

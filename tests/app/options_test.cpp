@@ -206,7 +206,8 @@ TEST(CommandLineTest, EveryOptionReachesTheOptions) {
                           "/tmp/p",   "--set",        "Son=1",    "--set",        "PlayerScriptMode=2.0",
                           "--bots",   "24",           "--input",  "in.txt",       "--screenshot",
                           "10:a.png", "--screenshot", "5:b.png",  "--state",      "s.json",
-                          "--seed",   "4294967295",   "--no-ads", "--ad-game-id", "7654321"});
+                          "--seed",   "4294967295",   "--no-ads", "--ad-game-id", "7654321",
+                          "--soak"});
     ASSERT_FALSE(c.exit) << c.err;
     const AppOptions& o = c.options;
     EXPECT_EQ(o.scene, "Playground");
@@ -220,6 +221,7 @@ TEST(CommandLineTest, EveryOptionReachesTheOptions) {
     EXPECT_EQ(o.prefs[1].key, "PlayerScriptMode");
     EXPECT_TRUE(std::holds_alternative<float>(o.prefs[1].value));
     EXPECT_EQ(o.bots, (std::vector<int>{2, 4}));
+    EXPECT_TRUE(o.soak);
     EXPECT_EQ(o.inputFile, "in.txt");
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[0].frame, 10u);
@@ -241,6 +243,7 @@ TEST(CommandLineTest, BadValuesStopWithAMessageNamingTheOption) {
         {{"--dt", "0.5"}, "--dt"},
         {{"--bots", "15"}, "--bots"},
         {{"--bots", "22"}, "--bots"},
+        {{"--soak"}, "--bots"},
         {{"--ad-game-id", "123"}, "--ad-game-id"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "1e3"}, "--frames"},
@@ -275,9 +278,9 @@ TEST(CommandLineTest, HelpListsEveryOptionAndHidesTheAdGameId) {
     const auto r = Parse({"--help"});
     ASSERT_TRUE(r.exit);
     EXPECT_EQ(*r.exit, 0);
-    for (const char* option :
-         {"--scene", "--fullscreen", "--window", "--headless", "--frames", "--dt", "--prefs-dir", "--set",
-          "--bots", "--input", "--screenshot", "--state", "--seed", "--no-ads", "--ad-game-id", "--version"})
+    for (const char* option : {"--scene", "--fullscreen", "--window", "--headless", "--frames", "--dt",
+                               "--prefs-dir", "--set", "--bots", "--soak", "--input", "--screenshot",
+                               "--state", "--seed", "--no-ads", "--ad-game-id", "--version"})
         EXPECT_THAT(r.out, HasSubstr(option));
     EXPECT_THAT(r.out, Not(HasSubstr("4817263")));
 }
