@@ -1,5 +1,6 @@
 #include "scripts/joystick/joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -16,6 +17,10 @@ namespace {
 // A deflection built at exactly 22.5 degrees comes out a few millionths of a degree off either
 // way in floats; the snapping bounds count as reached within this much.
 constexpr float kSnapAngleSlack = 1e-3f;
+// No finger is a million ring radii away. One reported farther (a garbled touch) is a full deflection
+// all the same: held to this, its length cannot overflow to infinity and read as no deflection at
+// all, nor move a following ring by infinity times zero.
+constexpr float kFarthest = 1e6f;
 }  // namespace
 
 Joystick::Joystick() {
@@ -117,6 +122,7 @@ void Joystick::Drag(const engine::PointerEvent& e) {
     // A ring squashed to nothing would divide by zero; that axis reads 0 rather than a NaN that
     // would reach the avatars' bodies.
     input = {unit.x != 0 ? offset.x / unit.x : 0.0f, unit.y != 0 ? offset.y / unit.y : 0.0f};
+    input = {std::clamp(input.x, -kFarthest, kFarthest), std::clamp(input.y, -kFarthest, kFarthest)};
     FormatInput();
     HandleInput(input.Length(), input.Normalized(), radius, cam);
     if (handle) handle->SetAnchoredPosition(engine::Vec2::Scale(input, radius) * handleRange);
