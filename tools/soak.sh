@@ -27,7 +27,7 @@ if [ ! -f "build/$preset/build.ninja" ]; then
   [ "${CI:-}" = "true" ] && werror=ON
   CC_WERROR=$werror cmake --preset "$preset" -DCC_WERROR=$werror >/dev/null
 fi
-cmake --build "build/$preset" --target cornerclash >/dev/null
+cmake --build "build/$preset" --target cornerclash
 game="build/$preset/cornerclash"
 
 work=$(mktemp -d)
