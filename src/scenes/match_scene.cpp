@@ -56,7 +56,7 @@ constexpr float kArenaRadius = 4.1f;         // the "Map" trigger: fall off past
 constexpr float kArenaArtRadius = 4.35f;     // floor picture with its rim
 constexpr float kSpawnRadius = 2.8f;         // spawn points, on the diagonals
 constexpr float kAvatarScale = 0.55f;        // local scale of every avatar (flag mode changes it)
-constexpr float kAvatarRadius = 0.5f;        // collider radius at scale 1
+constexpr float kAvatarRadius = 0.62f;       // collider radius at scale 1 (0.34 at the usual 0.55)
 constexpr float kAvatarMass = 3.0f;
 constexpr float kAvatarRestitution = 0.85f;  // bumps should bounce
 constexpr float kPushDamping = 1.2f;         // edge from the centre in ~1.5 s of thrust
@@ -201,6 +201,7 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b, en
     col.maskBits = static_cast<uint16_t>(0xFFFF & ~kCatSegment);
     auto& sr = o.AddComponent<engine::SpriteRenderer>();
     sr.sprite = ui::Art(scene, names::Skin(slot + 1));
+    sr.size = {kAvatarRadius * 2, kAvatarRadius * 2};
     sr.sortingOrder = 10;
     auto& trail = o.AddComponent<engine::TrailRenderer>();
     trail.SetEnabled(false);
