@@ -277,7 +277,7 @@ engine::Object& SegmentTemplate(engine::Scene& scene, int slot) {
 }
 
 // The joystick, its dash indicator and its score label in the slot's corner.
-void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
+void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind, Built& b) {
     const auto i = static_cast<size_t>(slot);
     Vec2 corner = kCorner[i];
     bool across = slot >= 2;  // slots 3 and 4 sit across the table
@@ -308,13 +308,16 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
     b.sticks[i] = &stick;
     b.stickObjects[i] = &zone;
 
-    // Dash indicator and score, just inside the arena side of the stick zone.
-    Vec2 side{inward.x * (kStickZone + 60), inward.y * 70};
-    engine::Image& dash = ui::Image(canvas, "Dash" + std::to_string(slot + 1), at, side, {84, 84},
-                                    ui::Art(scene, names::kDashCooling));
-    dash.raycastTarget = false;
-    b.dashImages[i] = &dash;
-    b.dashObjects[i] = &dash.object();
+    // Dash indicator (push mode has dashes) and score, on the arena side of the stick zone.
+    engine::Image* dash = nullptr;
+    if (kind == MatchKind::Push) {
+        Vec2 side{inward.x * (kStickZone + 60), inward.y * 70};
+        dash = &ui::Image(canvas, "Dash" + std::to_string(slot + 1), at, side, {84, 84},
+                          ui::Art(scene, names::kDashCooling));
+        dash->raycastTarget = false;
+        b.dashImages[i] = dash;
+        b.dashObjects[i] = &dash->object();
+    }
     engine::Label& score = ui::Label(canvas, "Score" + std::to_string(slot + 1), at,
                                      {inward.x * (kStickZone + 60), inward.y * 165}, {160, 90}, "0", 64);
     score.outline = 3;
@@ -322,7 +325,7 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
     score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
     b.scores[i] = &score;
     if (across) {
-        dash.object().SetLocalRotation(180);
+        if (dash) dash->object().SetLocalRotation(180);
         score.object().SetLocalRotation(180);
     }
 }
@@ -376,7 +379,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
     // ---- Presentation ----
     Object& hud = ui::Canvas(scene, "Hud", 0);
-    for (int s = 0; s < 4; ++s) BuildCorner(scene, hud, s, b);
+    for (int s = 0; s < 4; ++s) BuildCorner(scene, hud, s, kind, b);
 
     // Round banner, with the countdown under it.
     Object& manche = ui::Rect(hud, "Manche", Anchor::Centre(), {0, 40}, {720, 170});
