@@ -82,4 +82,19 @@ TEST_F(GameEndToEnd, FrontEndJourneyToAMatchAndBack) {
     EXPECT_EQ(back["prefs"]["PlayerScriptMode"]["value"], 1.0);
 }
 
+// Escape on the title opens the quit confirmation; its quit button ends the app, settings saved.
+TEST_F(GameEndToEnd, QuitFromTheTitleEndsTheAppWithSettingsSaved) {
+    testing_support::WriteFile(dir.path() / "quit.txt",
+                               "# the options button, then the music switch: music on\n"
+                               "20 down 1 1210 650\n21 up 1 1210 650\n"
+                               "30 down 1 520 330\n31 up 1 520 330\n"
+                               "40 down 1 840 330\n41 up 1 840 330\n"
+                               "50 tap escape\n"
+                               "60 down 1 740 320\n61 up 1 740 320\n");
+    json s = Run({"--input", (dir.path() / "quit.txt").string(), "--frames", "1000"});
+    EXPECT_LT(s["frame"].get<int>(), 100) << "the quit button ended the run";
+    json saved = json::parse(testing_support::ReadFile(dir.path() / "prefs" / "prefs.json"), nullptr, false);
+    EXPECT_EQ(saved.value("Music", -1), 1) << saved.dump();
+}
+
 }  // namespace
