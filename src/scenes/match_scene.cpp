@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "scripts/avatars/player1re.h"
 #include "scripts/avatars/player2re.h"
@@ -72,7 +73,6 @@ constexpr float kSegmentRadius = 0.11f;      // trail segments
 constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
 constexpr float kFlagRadius = 0.35f;
 constexpr Vec3 kFlagHome{1.0f, 2.15f, 0.0f};
-constexpr float kWaterTile = 10.0f;
 constexpr Vec2 kWaterDrift{0.15f, 0.35f};    // Scrollingwater speed
 
 // UI (canvas units on the 1280x720 reference).
@@ -86,8 +86,6 @@ constexpr float kStickMoveThreshold = 1.0f;
 constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
                    kCatFlag = 0x0010, kCatObstacle = 0x0020;
 
-// Layers: cameras draw the water (layer 1) behind everything else (layer 0).
-constexpr int kLayerWater = 1;
 
 constexpr std::array<float, 4> kSpawnAngle = {-45, 45, 135, -135};
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
@@ -110,36 +108,7 @@ struct Built {
     std::array<engine::ParticleEmitter*, 4> particles{};
 };
 
-engine::Camera& MakeCamera(engine::Scene& scene, const std::string& name, float depth, uint32_t mask,
-                           bool clear) {
-    Object& o = scene.CreateObject(name);
-    o.SetPosition({0, 0, -10});
-    auto& cam = o.AddComponent<engine::Camera>();
-    cam.orthographicSize = kCameraSize;
-    cam.depth = depth;
-    cam.layerMask = mask;
-    cam.clearBackground = clear;
-    cam.background = {0.05f, 0.18f, 0.32f, 1};
-    return cam;
-}
 
-void BuildWater(engine::Scene& scene) {
-    Object& water = scene.CreateObject("Water");
-    water.SetLayer(kLayerWater);
-    for (int y = -3; y <= 3; ++y)
-        for (int x = -3; x <= 3; ++x) {
-            Object& tile = scene.CreateObject("WaterTile", &water);
-            tile.SetLayer(kLayerWater);
-            tile.SetLocalPosition({static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
-            auto& sr = tile.AddComponent<engine::SpriteRenderer>();
-            sr.sprite = ui::Art(scene, names::kWater);
-            sr.size = {kWaterTile, kWaterTile};
-            sr.sortingOrder = -100;
-        }
-    auto& scroll = water.AddScript<Scrollingwater>();
-    scroll.transform = &water;
-    scroll.Avancevalue = kWaterDrift;
-}
 
 Object& BuildArena(engine::Scene& scene, MatchKind kind) {
     Object& floor = scene.CreateObject("Arena");
@@ -330,26 +299,16 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     }
 }
 
-engine::Object& SoundObject(engine::Scene& scene, const std::string& name, const char* clip, bool music) {
-    Object& o = scene.CreateObject(name);
-    auto& as = o.AddComponent<engine::AudioSource>();
-    as.clip = scene.engine().sounds().Find(clip);
-    as.music = music;
-    as.volume = music ? 0.6f : 1.0f;
-    if (!music) o.SetActive(false);
-    return o;
-}
 
 }  // namespace
 
 void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     Built b;
     // Cameras: the water fills the whole screen; the arena keeps a 16:9 picture on top of it.
-    engine::Camera& cam2 = MakeCamera(scene, "SurroundCamera", -1, 1u << kLayerWater, true);
-    engine::Camera& cam = MakeCamera(scene, "MainCamera", 0, ~(1u << kLayerWater), false);
-    cam.object().AddScript<Camtest>();
-
-    BuildWater(scene);
+    parts::Cameras cams = parts::MainAndSurround(scene, {0, 0}, kCameraSize);
+    engine::Camera& cam = *cams.main;
+    engine::Camera& cam2 = *cams.surround;
+    parts::Water(scene, kWaterDrift);
     Object& arena = BuildArena(scene, kind);
     (void)arena;
 
@@ -395,9 +354,9 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
     Object& sounds = scene.CreateObject("Sounds");
     (void)sounds;
-    Object& music = SoundObject(scene, "MatchMusic", "music_match", true);
-    Object& clickPause = SoundObject(scene, "PauseClick", "click", false);
-    Object& clickEnd = SoundObject(scene, "EndClick", "click", false);
+    Object& music = parts::Sound(scene, "MatchMusic", "music_match", true);
+    Object& clickPause = parts::Sound(scene, "PauseClick", "click", false);
+    Object& clickEnd = parts::Sound(scene, "EndClick", "click", false);
 
     // Referee, skins and banner.
     Object& rules = scene.CreateObject("Rules");
