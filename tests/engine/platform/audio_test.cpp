@@ -44,7 +44,8 @@ TEST(MakeWav, SdlReadsBackTheSamePcm) {
         SDL_AudioSpec spec{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buf, &len),
+        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buf,
+                                 &len),
                   nullptr)
             << SDL_GetError();
         EXPECT_EQ(spec.freq, 22050);

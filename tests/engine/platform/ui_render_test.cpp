@@ -86,7 +86,7 @@ protected:
 
 TEST_F(UiRenderTest, ImagesFillTheirRectanglesTurnedWithThemAndDisabledButtonsAreDimmed) {
     auto twoTone = engine.sprites().Register(Solid("two-tone", kGreen, kBlue));
-    AddImage({-400, 200}, {160, 160}, {1, 0, 0, 1});                                  // plain rectangle
+    AddImage({-400, 200}, {160, 160}, {1, 0, 0, 1});  // plain rectangle
     AddImage({0, 200}, {160, 160}, engine::Color::White(), twoTone).object().SetLocalRotation(90);
     auto& off = AddImage({400, 200}, {160, 160}, engine::Color::White());
     off.object().AddComponent<engine::Button>().interactable = false;
