@@ -195,6 +195,21 @@ TEST_F(UiRenderTest, RichTextTagsAndBoldChangeTheInk) {
     EXPECT_GT(InkIn(shot, 0, 10, 160, 50).count, 20) << "the bold part is white";
 }
 
+TEST_F(UiRenderTest, OutlineDarkensTheEdgesOfWhiteTextOnWhite) {
+    AddImage({0, 0}, {1280, 720}, engine::Color::White());
+    AddLabel({0, 160}, {1200, 200}, "Outlined").outline = 4;
+    AddLabel({0, -160}, {1200, 200}, "Plain");
+    auto shot = Snap();
+    auto dark = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x) n += shot.At(x, y).r < 100 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(dark(110, 150), 60);
+    EXPECT_EQ(dark(30, 70), 0);
+}
+
 TEST_F(UiRenderTest, LabelTextureIsMadeOnceAndKeptThroughFadesUntilTheTextChanges) {
     auto& l = AddLabel({0, 0}, {800, 200}, "Manche 1");
     Step(1);
