@@ -11,23 +11,31 @@ namespace game::assets {
 void DrawArenaFloor(Canvas& c, Vec2 centre, float radius) {
     const Frame f(centre, radius);
     const Color rimA = Hex(0xf25a4e), rimB = Hex(0xfff4e6);
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 1.f; }, palette::kInk);
+    // Outline only where it shows: the floor covers the middle, so no layer is filled twice there.
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.92f, 0.08f); }, palette::kInk);
     // Rim: alternating segments, like a ring-side bumper.
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.915f, 0.055f); }, rimA);
-    FillLocal(c, f, [](Vec2 q) { return sdf::Intersect(sdf::Ring(q, {}, 0.915f, 0.055f), sdf::Wedges(q, 8, 0.f)); },
-              rimB);
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.955f, 0.008f); }, Color{1, 1, 1, 0.45f});
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.86f; }, palette::kInk);
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.915f, 0.055f); }, rimA);
+    const sdf::Wedges segments(8, 0.f);
+    FillLocal(
+        c, f, [&](Vec2 q) { return sdf::Intersect(sdf::Ring(q, {}, 0.915f, 0.055f), segments(q)); }, rimB);
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.955f, 0.008f); }, Color{1, 1, 1, 0.45f});
     // Floor: warm sand, lighter in the middle.
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.845f; },
-              Paint::Radial(centre, 0.845f * radius, Hex(0xfbeed2), Hex(0xe9cf9f)));
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.845f; },
+        Paint::Radial(centre, 0.845f * radius, Hex(0xfbeed2), Hex(0xe9cf9f)));
     // Faint ring markings and a centre spot.
     const Color line = Color{0.55f, 0.38f, 0.2f, 0.16f};
-    FillLocal(c, f, [](Vec2 q) { return std::min(sdf::Ring(q, {}, 0.6f, 0.012f), sdf::Ring(q, {}, 0.3f, 0.012f)); },
-              line);
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.07f; }, line);
+    FillLocal(
+        c, f, [](Vec2 q) { return std::min(sdf::Ring(q, {}, 0.6f, 0.012f), sdf::Ring(q, {}, 0.3f, 0.012f)); },
+        line);
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.07f; }, line);
     // Shadow the rim throws onto the floor.
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.85f, 0.02f); }, Color{0.3f, 0.18f, 0.05f, 0.22f}, 0.06f);
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.85f, 0.02f); }, Color{0.3f, 0.18f, 0.05f, 0.22f}, 0.06f);
 }
 
 void PaintWater(engine::Bitmap& out, float phase) {
@@ -98,11 +106,18 @@ void DrawFlag(Canvas& c, const Frame& f, float phase) {
     }
     auto clothDist = [&](Vec2 q) { return sdf::Polygon(q, cloth) - 0.03f; };
     auto poleDist = [](Vec2 q) { return sdf::Capsule(q, {-0.45f, -0.78f}, {-0.45f, 0.8f}, 0.075f); };
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ellipse(q, {-0.45f, -0.8f}, {0.32f, 0.1f}); }, Color{0, 0, 0, 0.25f},
-              0.06f);
-    FillLocal(c, f, [&](Vec2 q) { return std::min(clothDist(q), poleDist(q)) - 0.07f; }, palette::kInk);
-    FillLocal(c, f, poleDist, Paint::Linear(f.ToCanvas({-0.52f, 0}), Hex(0xf0f0f6), f.ToCanvas({-0.38f, 0}), Hex(0x9aa0b4)));
-    FillLocal(c, f, clothDist, Paint::Linear(f.ToCanvas({0, 0.8f}), Hex(0xff4a4a), f.ToCanvas({0, 0.1f}), Hex(0xd11f3a)));
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Ellipse(q, {-0.45f, -0.8f}, {0.32f, 0.1f});
+        },
+        Color{0, 0, 0, 0.25f}, 0.06f);
+    FillLocal(
+        c, f, [&](Vec2 q) { return std::min(clothDist(q), poleDist(q)) - 0.07f; }, palette::kInk);
+    FillLocal(c, f, poleDist,
+              Paint::Linear(f.ToCanvas({-0.52f, 0}), Hex(0xf0f0f6), f.ToCanvas({-0.38f, 0}), Hex(0x9aa0b4)));
+    FillLocal(c, f, clothDist,
+              Paint::Linear(f.ToCanvas({0, 0.8f}), Hex(0xff4a4a), f.ToCanvas({0, 0.1f}), Hex(0xd11f3a)));
     // A bold white star on the cloth, riding the wave.
     float sway = 0.09f * 0.45f * std::sin(2.f * kPi * (1.1f * 0.45f - phase));
     std::array<Vec2, 10> star{};
@@ -111,9 +126,20 @@ void DrawFlag(Canvas& c, const Frame& f, float phase) {
         star[static_cast<size_t>(i)] =
             Vec2{0.2f, 0.45f + sway} + Polar(r, kPi * 0.5f + kPi * static_cast<float>(i) / 5.f);
     }
-    FillLocal(c, f, [&](Vec2 q) { return sdf::Polygon(q, star) - 0.01f; }, palette::kWhite);
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {-0.45f, 0.84f}, 0.12f); }, palette::kInk);
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {-0.45f, 0.84f}, 0.08f); }, palette::kGold);
+    FillLocal(
+        c, f, [&](Vec2 q) { return sdf::Polygon(q, star) - 0.01f; }, palette::kWhite);
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Circle(q, {-0.45f, 0.84f}, 0.12f);
+        },
+        palette::kInk);
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Circle(q, {-0.45f, 0.84f}, 0.08f);
+        },
+        palette::kGold);
 }
 
 void DrawBurst(Canvas& c, Vec2 centre, float radius, Color fill) {
@@ -124,9 +150,11 @@ void DrawBurst(Canvas& c, Vec2 centre, float radius, Color fill) {
     }
     const Frame f(centre, radius);
     auto d = [&](Vec2 q) { return sdf::Polygon(q, pts); };
-    FillLocal(c, f, [&](Vec2 q) { return d(q) - 0.12f; }, palette::kInk, 0.f, 1.2f);
+    FillLocal(
+        c, f, [&](Vec2 q) { return d(q) - 0.12f; }, palette::kInk, 0.f, 1.2f);
     FillLocal(c, f, d, fill);
-    FillLocal(c, f, [&](Vec2 q) { return d(q * 2.f) * 0.5f; }, palette::kWhite);
+    FillLocal(
+        c, f, [&](Vec2 q) { return d(q * 2.f) * 0.5f; }, palette::kWhite);
 }
 
 namespace {
@@ -141,19 +169,31 @@ void DrawObstacle(Canvas& c) {
         teeth[static_cast<size_t>(2 * k + 1)] = Polar(0.93f, a - 0.3f);
     }
     auto blade = [&](Vec2 q) { return sdf::Polygon(q, teeth) - 0.02f; };
-    FillLocal(c, f, [&](Vec2 q) { return blade(q) - 0.05f; }, palette::kInk);
+    FillLocal(
+        c, f, [&](Vec2 q) { return blade(q) - 0.05f; }, palette::kInk);
     FillLocal(c, f, blade, Paint::Linear({-0.7f, 0.7f}, Hex(0xeef0f6), {0.7f, -0.7f}, Hex(0x8b92a8)));
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.64f; }, palette::kInk);
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.59f; },
-              Paint::Radial({-0.15f, 0.15f}, 0.75f, Hex(0xffa040), Hex(0xe0402a)));
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.64f; }, palette::kInk);
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.59f; },
+        Paint::Radial({-0.15f, 0.15f}, 0.75f, Hex(0xffa040), Hex(0xe0402a)));
     // Three swooshes chasing each other round the hub.
     for (int k = 0; k < 3; ++k) {
         float a = 2.f * kPi * static_cast<float>(k) / 3.f;
-        FillLocal(c, f, [a](Vec2 q) { return sdf::Arc(Rotate(q, -a), 0.41f, 0.55f, 0.065f); }, Color{1, 1, 1, 0.9f});
+        FillLocal(
+            c, f, [a](Vec2 q) { return sdf::Arc(Rotate(q, -a), 0.41f, 0.55f, 0.065f); },
+            Color{1, 1, 1, 0.9f});
     }
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.2f; }, palette::kInk);
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.14f; }, Hex(0x4a4f63));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {-0.04f, 0.04f}, 0.05f); }, Hex(0xd8dbe8));
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.2f; }, palette::kInk);
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.14f; }, Hex(0x4a4f63));
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Circle(q, {-0.04f, 0.04f}, 0.05f);
+        },
+        Hex(0xd8dbe8));
 }
 
 }  // namespace
@@ -164,28 +204,33 @@ void RegisterArena(engine::SpriteLibrary& lib) {
                       Canvas c(out);
                       DrawArenaFloor(c, {}, 1.f - c.Pixel());
                   },
-                  {1, 1}, false});
+                  {1, 1},
+                  false});
     lib.Register({std::string(names::kWater), [](engine::Bitmap& out) { PaintWater(out); }, {16, 9}, true});
     lib.Register({std::string(names::kObstacle),
                   [](engine::Bitmap& out) {
                       Canvas c(out);
                       DrawObstacle(c);
                   },
-                  {1, 1}, false});
+                  {1, 1},
+                  false});
     lib.Register({std::string(names::kFlag),
                   [](engine::Bitmap& out) {
                       Canvas c(out);
                       DrawFlag(c, Frame({0.04f, 0.f}, 1.f - 2.f * c.Pixel()));
                   },
-                  {1, 1}, false});
+                  {1, 1},
+                  false});
     lib.Register({std::string(names::kCircle),
                   [](engine::Bitmap& out) {
                       Canvas c(out);
                       c.Disc({}, 1.f - 0.5f * c.Pixel(), palette::kWhite);
                   },
-                  {1, 1}, false});
+                  {1, 1},
+                  false});
     lib.Register({std::string(names::kWhite),
-                  [](engine::Bitmap& out) { std::fill(out.rgba.begin(), out.rgba.end(), uint8_t{255}); }, {1, 1},
+                  [](engine::Bitmap& out) { std::fill(out.rgba.begin(), out.rgba.end(), uint8_t{255}); },
+                  {1, 1},
                   true});
 }
 

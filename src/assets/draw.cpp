@@ -16,18 +16,24 @@ float Polygon(Vec2 p, std::span<const Vec2> v) {
         Vec2 b = w - e * (len2 > 0.f ? Clamp01(Dot(w, e) / len2) : 0.f);
         d = std::min(d, Dot(b, b));
         // Crossing count along +x decides inside or out, whatever the winding.
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
 
-float Wedges(Vec2 p, int count, float offsetRad) {
+Wedges::Wedges(int count, float offsetRad) : count_(std::clamp(count, 1, kMaxLines)) {
+    for (int k = 0; k < count_; ++k) {
+        float a = offsetRad + kPi * static_cast<float>(k) / static_cast<float>(count_);
+        normals_[static_cast<size_t>(k)] = {-std::sin(a), std::cos(a)};
+    }
+}
+
+float Wedges::operator()(Vec2 p) const {
     float d = 1e9f;
     int positive = 0;
-    for (int k = 0; k < count; ++k) {
-        float a = offsetRad + kPi * static_cast<float>(k) / static_cast<float>(count);
-        float side = -std::sin(a) * p.x + std::cos(a) * p.y;
+    for (int k = 0; k < count_; ++k) {
+        float side = Dot(normals_[static_cast<size_t>(k)], p);
         d = std::min(d, std::fabs(side));
         positive += side > 0.f ? 1 : 0;
     }
@@ -76,7 +82,8 @@ Canvas::Canvas(engine::Bitmap& bmp) : bmp_(bmp) {
 }
 
 Canvas::Canvas(engine::Bitmap& bmp, float designHalfW, float designHalfH) : bmp_(bmp) {
-    scale_ = std::min(static_cast<float>(bmp.w) / (2.f * designHalfW), static_cast<float>(bmp.h) / (2.f * designHalfH));
+    scale_ = std::min(static_cast<float>(bmp.w) / (2.f * designHalfW),
+                      static_cast<float>(bmp.h) / (2.f * designHalfH));
     scale_ = std::max(scale_, 1e-3f);
     cx_ = 0.5f * static_cast<float>(bmp.w);
     cy_ = 0.5f * static_cast<float>(bmp.h);

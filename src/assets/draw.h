@@ -5,8 +5,10 @@
 // Canvas units: the origin is the picture's centre, y points up, and one unit is half the shorter
 // side (or whatever fits a given design box). Shapes are described in units, never in pixels.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "engine/core/math.h"
@@ -27,23 +29,37 @@ constexpr Color Hex(unsigned rgb, float a = 1.f) {
 constexpr Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-constexpr Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-constexpr Color Darker(Color c, float k) { return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a}; }
-constexpr Color Lighter(Color c, float k) { return Mix(c, Color{1, 1, 1, c.a}, k); }
+constexpr Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+constexpr Color Darker(Color c, float k) {
+    return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a};
+}
+constexpr Color Lighter(Color c, float k) {
+    return Mix(c, Color{1, 1, 1, c.a}, k);
+}
 
-inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-inline float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline float Clamp01(float v) {
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+inline float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 inline Vec2 Rotate(Vec2 p, float rad) {
     float c = std::cos(rad), s = std::sin(rad);
     return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
-inline Vec2 Polar(float radius, float rad) { return {radius * std::cos(rad), radius * std::sin(rad)}; }
+inline Vec2 Polar(float radius, float rad) {
+    return {radius * std::cos(rad), radius * std::sin(rad)};
+}
 
 // Signed distances, negative inside. Every one is exact or a lower bound that changes no faster
 // than the true distance: the canvas relies on that to skip whole tiles.
 namespace sdf {
 
-inline float Circle(Vec2 p, Vec2 c, float r) { return (p - c).Length() - r; }
+inline float Circle(Vec2 p, Vec2 c, float r) {
+    return (p - c).Length() - r;
+}
 inline float Ring(Vec2 p, Vec2 c, float r, float halfWidth) {
     return std::fabs((p - c).Length() - r) - halfWidth;
 }
@@ -78,11 +94,26 @@ inline float Stripes(float x, float period, float halfWidth) {
     return std::fabs(x - std::round(x / period) * period) - halfWidth;
 }
 // Sectors between `count` lines through the origin, alternate ones inside (2 * count wedges).
-float Wedges(Vec2 p, int count, float offsetRad);
+class Wedges {
+  public:
+    static constexpr int kMaxLines = 16;
+    Wedges(int count, float offsetRad);
+    float operator()(Vec2 p) const;
 
-inline float Union(float a, float b) { return std::min(a, b); }
-inline float Intersect(float a, float b) { return std::max(a, b); }
-inline float Subtract(float a, float b) { return std::max(a, -b); }
+  private:
+    std::array<Vec2, kMaxLines> normals_{};
+    int count_;
+};
+
+inline float Union(float a, float b) {
+    return std::min(a, b);
+}
+inline float Intersect(float a, float b) {
+    return std::max(a, b);
+}
+inline float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
 
 }  // namespace sdf
 
@@ -90,7 +121,9 @@ inline float Subtract(float a, float b) { return std::max(a, -b); }
 struct Bounds {
     float x0, y0, x1, y1;
     static constexpr Bounds Around(Vec2 c, float r) { return {c.x - r, c.y - r, c.x + r, c.y + r}; }
-    static constexpr Bounds Of(Vec2 c, Vec2 half) { return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y}; }
+    static constexpr Bounds Of(Vec2 c, Vec2 half) {
+        return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+    }
     constexpr Bounds Grown(float d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
     constexpr Bounds Shifted(Vec2 o) const { return {x0 + o.x, y0 + o.y, x1 + o.x, y1 + o.y}; }
 };
@@ -140,17 +173,18 @@ struct Frame {
     float scale = 1.f;
     float cs = 1.f, sn = 0.f;  // of the frame's rotation, counter-clockwise
     Frame() = default;
+    float inv = 1.f;
     Frame(Vec2 c, float s, float angleRad = 0.f)
-        : centre(c), scale(s), cs(std::cos(angleRad)), sn(std::sin(angleRad)) {}
+        : centre(c), scale(s), cs(std::cos(angleRad)), sn(std::sin(angleRad)), inv(1.f / s) {}
     Vec2 ToLocal(Vec2 p) const {
-        Vec2 d = (p - centre) / scale;
+        Vec2 d = (p - centre) * inv;
         return {cs * d.x + sn * d.y, -sn * d.x + cs * d.y};
     }
     Vec2 ToCanvas(Vec2 q) const { return centre + Vec2{cs * q.x - sn * q.y, sn * q.x + cs * q.y} * scale; }
 };
 
 class Canvas {
-public:
+  public:
     // One unit is half the shorter side; the whole bitmap is the drawing area.
     explicit Canvas(engine::Bitmap& bmp);
     // The design box [-halfW, halfW] x [-halfH, halfH] is fitted inside the bitmap, centred.
@@ -188,7 +222,8 @@ public:
         Fill([=](Vec2 q) { return sdf::Box(q, c, half, round); }, Bounds::Of(c, half), p, feather);
     }
     void Capsule(Vec2 a, Vec2 b, float r, const Paint& p) {
-        Bounds bb{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r};
+        Bounds bb{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
+                  std::max(a.y, b.y) + r};
         Fill([=](Vec2 q) { return sdf::Capsule(q, a, b, r); }, bb, p);
     }
     // `round` grows the polygon outwards with rounded corners.
@@ -198,7 +233,7 @@ public:
     // Every pixel, including the ones outside the design box.
     void Flood(const Paint& p);
 
-private:
+  private:
     Vec2 ToUnits(float px, float py) const { return {(px - cx_) / scale_, (cy_ - py) / scale_}; }
 
     engine::Bitmap& bmp_;
@@ -211,13 +246,56 @@ private:
 template <class Dist>
 void FillLocal(Canvas& c, const Frame& f, const Dist& dist, const Paint& paint, float feather = 0.f,
                float extent = 1.f) {
-    c.Fill([&](Vec2 p) { return dist(f.ToLocal(p)) * f.scale; }, Bounds::Around(f.centre, extent * f.scale), paint,
-           feather * f.scale);
+    c.Fill([&](Vec2 p) { return dist(f.ToLocal(p)) * f.scale; }, Bounds::Around(f.centre, extent * f.scale),
+           paint, feather * f.scale);
 }
+
+// A colour ready to be written many times: bytes and alpha worked out once.
+struct PreparedColor {
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    float r = 0, g = 0, b = 0, a = 0;  // 0..255 for the colour, 0..1 for alpha
+    PreparedColor() = default;
+    explicit PreparedColor(const Color& c)
+        : rgba{static_cast<uint8_t>(Clamp01(c.r) * 255.f + 0.5f),
+               static_cast<uint8_t>(Clamp01(c.g) * 255.f + 0.5f),
+               static_cast<uint8_t>(Clamp01(c.b) * 255.f + 0.5f), 255},
+          r(Clamp01(c.r) * 255.f),
+          g(Clamp01(c.g) * 255.f),
+          b(Clamp01(c.b) * 255.f),
+          a(Clamp01(c.a)) {}
+    void Blend(uint8_t* d, float coverage) const {
+        const float sa = a * coverage;
+        if (sa >= 0.999f) {
+            std::memcpy(d, rgba, 4);
+            return;
+        }
+        if (sa <= 0.f) return;
+        if (d[3] == 0) {  // over nothing: the colour as it is, at its coverage
+            d[0] = rgba[0], d[1] = rgba[1], d[2] = rgba[2];
+            d[3] = static_cast<uint8_t>(sa * 255.f + 0.5f);
+            return;
+        }
+        if (d[3] == 255) {  // over an opaque pixel: a plain mix, no division
+            const float k = 1.f - sa;
+            d[0] = static_cast<uint8_t>(r * sa + static_cast<float>(d[0]) * k + 0.5f);
+            d[1] = static_cast<uint8_t>(g * sa + static_cast<float>(d[1]) * k + 0.5f);
+            d[2] = static_cast<uint8_t>(b * sa + static_cast<float>(d[2]) * k + 0.5f);
+            return;
+        }
+        const float k = static_cast<float>(d[3]) * (1.f / 255.f) * (1.f - sa);
+        const float oa = sa + k, inv = 1.f / oa;
+        d[0] = static_cast<uint8_t>((r * sa + static_cast<float>(d[0]) * k) * inv + 0.5f);
+        d[1] = static_cast<uint8_t>((g * sa + static_cast<float>(d[1]) * k) * inv + 0.5f);
+        d[2] = static_cast<uint8_t>((b * sa + static_cast<float>(d[2]) * k) * inv + 0.5f);
+        d[3] = static_cast<uint8_t>(oa * 255.f + 0.5f);
+    }
+};
 
 template <class Dist>
 void Canvas::Fill(const Dist& dist, Bounds bounds, const Paint& paint, float feather) {
-    constexpr int kTile = 8;
+    // Tiles of 16 px, split into 4 px ones where an edge passes: most pixels are then known to be
+    // wholly inside or outside from one distance per tile.
+    constexpr int kTile = 16, kSub = 4;
     const float edgePx = 1.f + std::max(feather, 0.f) * scale_;
     const float halfEdge = 0.5f * edgePx;
     const float grow = halfEdge / scale_;
@@ -226,24 +304,73 @@ void Canvas::Fill(const Dist& dist, Bounds bounds, const Paint& paint, float fea
     const int y0 = std::max(0, static_cast<int>(std::floor(cy_ - (bounds.y1 + grow) * scale_)));
     const int y1 = std::min(bmp_.h, static_cast<int>(std::ceil(cy_ - (bounds.y0 - grow) * scale_)));
     const float toEdge = scale_ / edgePx;  // units of distance to fractions of the edge
+    const float unit = 1.f / scale_;
     const bool solid = paint.kind == Paint::Kind::Solid;
+    const PreparedColor flat(paint.a);
+    // Gradients read a table: 256 steps of the parameter (of its square for radial ones, which
+    // spares a square root per pixel) are finer than the eye can see across one picture.
+    std::array<PreparedColor, 256> ramp;
+    if (!solid) {
+        for (int i = 0; i < 256; ++i) {
+            float t = static_cast<float>(i) / 255.f;
+            ramp[static_cast<size_t>(i)] =
+                PreparedColor(Mix(paint.a, paint.b, paint.kind == Paint::Kind::Radial ? std::sqrt(t) : t));
+        }
+    }
+    const float radial2 = paint.axis.x * paint.axis.x;
+    auto rampAt = [&](Vec2 p) -> const PreparedColor& {
+        Vec2 d = p - paint.origin;
+        float t = paint.kind == Paint::Kind::Radial ? Dot(d, d) * radial2 : Dot(d, paint.axis);
+        int i = static_cast<int>(t * 255.f + 0.5f);
+        return ramp[static_cast<size_t>(i < 0 ? 0 : (i > 255 ? 255 : i))];
+    };
+    std::array<uint8_t, kTile * 4> run;  // one tile row of the solid colour, copied in one go
+    for (int i = 0; i < kTile; ++i) std::memcpy(&run[static_cast<size_t>(i) * 4], flat.rgba, 4);
+
+    // -1: wholly outside, 1: wholly inside, 0: an edge may cross it.
+    auto classify = [&](int ax, int ay, int bx, int by) {
+        const float rad =
+            0.5f *
+            std::sqrt(static_cast<float>((bx - ax - 1) * (bx - ax - 1) + (by - ay - 1) * (by - ay - 1)));
+        const float dc =
+            dist(ToUnits(0.5f * static_cast<float>(ax + bx), 0.5f * static_cast<float>(ay + by))) * scale_;
+        if (dc - rad >= halfEdge) return -1;
+        return dc + rad <= -halfEdge ? 1 : 0;
+    };
+    auto fill = [&](int ax, int ay, int bx, int by, bool inside) {
+        for (int y = ay; y < by; ++y) {
+            uint8_t* px = bmp_.At(ax, y);
+            if (inside && solid) {
+                if (flat.a >= 0.999f) {
+                    std::memcpy(px, run.data(), static_cast<size_t>(bx - ax) * 4);
+                } else {
+                    for (int x = ax; x < bx; ++x, px += 4) flat.Blend(px, 1.f);
+                }
+                continue;
+            }
+            Vec2 p = ToUnits(static_cast<float>(ax) + 0.5f, static_cast<float>(y) + 0.5f);
+            for (int x = ax; x < bx; ++x, px += 4, p.x += unit) {
+                const float cov = inside ? 1.f : Clamp01(0.5f - dist(p) * toEdge);
+                if (cov <= 0.f) continue;
+                (solid ? flat : rampAt(p)).Blend(px, cov);
+            }
+        }
+    };
     for (int ty = y0; ty < y1; ty += kTile) {
         const int ty1 = std::min(ty + kTile, y1);
         for (int tx = x0; tx < x1; tx += kTile) {
             const int tx1 = std::min(tx + kTile, x1);
-            // Distance can change by at most the tile's radius between its centre and any pixel.
-            const float rad =
-                0.5f * std::sqrt(static_cast<float>((tx1 - tx - 1) * (tx1 - tx - 1) + (ty1 - ty - 1) * (ty1 - ty - 1)));
-            const float dc = dist(ToUnits(0.5f * static_cast<float>(tx + tx1), 0.5f * static_cast<float>(ty + ty1))) * scale_;
-            if (dc - rad >= halfEdge) continue;
-            const bool inside = dc + rad <= -halfEdge;
-            for (int y = ty; y < ty1; ++y) {
-                uint8_t* row = bmp_.At(0, y);
-                for (int x = tx; x < tx1; ++x) {
-                    const Vec2 p = ToUnits(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                    const float cov = inside ? 1.f : Clamp01(0.5f - dist(p) * toEdge);
-                    if (cov <= 0.f) continue;
-                    BlendPixel(row + static_cast<size_t>(x) * 4, solid ? paint.a : paint.At(p), cov);
+            const int whole = classify(tx, ty, tx1, ty1);
+            if (whole != 0) {
+                if (whole > 0) fill(tx, ty, tx1, ty1, true);
+                continue;
+            }
+            for (int sy = ty; sy < ty1; sy += kSub) {
+                const int sy1 = std::min(sy + kSub, ty1);
+                for (int sx = tx; sx < tx1; sx += kSub) {
+                    const int sx1 = std::min(sx + kSub, tx1);
+                    const int part = classify(sx, sy, sx1, sy1);
+                    if (part >= 0) fill(sx, sy, sx1, sy1, part > 0);
                 }
             }
         }

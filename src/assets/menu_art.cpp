@@ -10,7 +10,9 @@ namespace game::assets {
 namespace {
 
 // Rotation that turns an avatar's +y towards `dir`.
-float Facing(Vec2 dir) { return std::atan2(-dir.x, dir.y); }
+float Facing(Vec2 dir) {
+    return std::atan2(-dir.x, dir.y);
+}
 
 void SpeedLines(Canvas& c, Vec2 pos, float radius, Vec2 dir, float alpha) {
     Vec2 d = dir.Normalized(), side{-d.y, d.x};
@@ -43,15 +45,15 @@ void DrawTitle(Canvas& c) {
     for (const Figure& fig : figures) {
         Vec2 dir = (mid - fig.pos).Normalized();
         SpeedLines(c, fig.pos, fig.radius, dir, 0.85f);
-        c.Shadow([&](Vec2 p) { return sdf::Circle(p, fig.pos, fig.radius); }, Bounds::Around(fig.pos, fig.radius),
-                 {0.03f, -0.05f}, 0.06f, Color{0, 0, 0, 0.3f});
+        c.Shadow([&](Vec2 p) { return sdf::Circle(p, fig.pos, fig.radius); },
+                 Bounds::Around(fig.pos, fig.radius), {0.03f, -0.05f}, 0.06f, Color{0, 0, 0, 0.3f});
         DrawAvatar(c, fig.skin, fig.pos, fig.radius, Facing(dir));
     }
     DrawBurst(c, mid + Vec2{0, 0.05f}, 0.3f, palette::kGold);
     // Splash drops round the pool.
-    constexpr std::array<Vec2, 8> drops = {Vec2{-0.62f, 0.86f}, Vec2{0.55f, 0.9f},  Vec2{0.95f, 0.05f},
+    constexpr std::array<Vec2, 8> drops = {Vec2{-0.62f, 0.86f},  Vec2{0.55f, 0.9f},    Vec2{0.95f, 0.05f},
                                            Vec2{-0.95f, -0.05f}, Vec2{-0.35f, -0.95f}, Vec2{0.4f, -0.93f},
-                                           Vec2{-1.7f, -0.1f},  Vec2{1.75f, -0.05f}};
+                                           Vec2{-1.7f, -0.1f},   Vec2{1.75f, -0.05f}};
     for (size_t i = 0; i < drops.size(); ++i) {
         float r = 0.035f + 0.015f * static_cast<float>(i % 3);
         c.Disc(drops[i], r + 0.02f, WithAlpha(palette::kInk, 0.6f));
@@ -65,13 +67,18 @@ void DrawCard(Canvas& c) {
     const float m = std::min(hw, hh);
     const float round = 0.14f * m;
     const Vec2 half{hw - 0.05f * m, hh - 0.05f * m};
-    c.Shadow([&](Vec2 p) { return sdf::Box(p, {}, half, round); }, Bounds::Of({}, half), {0, -0.025f * m}, 0.04f * m,
-             Color{0, 0, 0, 0.35f});
+    c.Shadow([&](Vec2 p) { return sdf::Box(p, {}, half, round); }, Bounds::Of({}, half), {0, -0.025f * m},
+             0.04f * m, Color{0, 0, 0, 0.35f});
     c.RoundRect({}, half, round, palette::kInk);
     const Vec2 inner = half - Vec2{0.035f * m, 0.035f * m};
-    c.RoundRect({}, inner, round * 0.8f, Paint::Linear({0, inner.y}, Hex(0xffffff), {0, -inner.y}, Hex(0xe2def5)));
-    c.Fill([&](Vec2 p) { return std::fabs(sdf::Box(p, {}, inner - Vec2{0.03f * m, 0.03f * m}, round * 0.6f)) - 0.008f * m - 0.5f * px; },
-           Bounds::Of({}, inner), Color{0.45f, 0.4f, 0.7f, 0.25f});
+    c.RoundRect({}, inner, round * 0.8f,
+                Paint::Linear({0, inner.y}, Hex(0xffffff), {0, -inner.y}, Hex(0xe2def5)));
+    c.Fill(
+        [&](Vec2 p) {
+            return std::fabs(sdf::Box(p, {}, inner - Vec2{0.03f * m, 0.03f * m}, round * 0.6f)) - 0.008f * m -
+                   0.5f * px;
+        },
+        Bounds::Of({}, inner), Color{0.45f, 0.4f, 0.7f, 0.25f});
 }
 
 void DrawHighlight(Canvas& c) {
@@ -83,7 +90,8 @@ void DrawHighlight(Canvas& c) {
     auto frame = [&](float halfWidth) {
         return [&, halfWidth](Vec2 p) { return std::fabs(sdf::Box(p, {}, half, round)) - halfWidth; };
     };
-    c.Fill(frame(0.03f * m), Bounds::Of({}, half).Grown(0.1f * m), WithAlpha(palette::kGold, 0.55f), 0.06f * m);
+    c.Fill(frame(0.03f * m), Bounds::Of({}, half).Grown(0.1f * m), WithAlpha(palette::kGold, 0.55f),
+           0.06f * m);
     c.Fill(frame(0.032f * m), Bounds::Of({}, half).Grown(0.04f * m), palette::kInk);
     c.Fill(frame(0.022f * m), Bounds::Of({}, half).Grown(0.03f * m), palette::kGold);
     c.Fill([&](Vec2 p) { return std::fabs(sdf::Box(p, {}, half, round) + 0.006f * m) - 0.006f * m; },
@@ -128,7 +136,8 @@ void TrailPreview(Canvas& c, float t) {
     for (int which = 0; which < 2; ++which) {
         const engine::Color col = SkinTrailColor(skins[static_cast<size_t>(which)]);
         for (int i = kSamples; i > 0; --i) {
-            float a0 = a - kLag * static_cast<float>(i) / kSamples, a1 = a - kLag * static_cast<float>(i - 1) / kSamples;
+            float a0 = a - kLag * static_cast<float>(i) / kSamples,
+                  a1 = a - kLag * static_cast<float>(i - 1) / kSamples;
             float fade = 1.f - static_cast<float>(i) / (kSamples + 4);
             c.Capsule(LoopPath(which, a0), LoopPath(which, a1), 0.055f, WithAlpha(col, 0.25f + 0.7f * fade));
         }
@@ -152,8 +161,8 @@ void FlagPreview(Canvas& c, float t) {
 }
 
 template <class Scene>
-void RegisterPreview(engine::SpriteLibrary& lib, const std::array<std::string_view, names::kModeFrames>& frames,
-                     Scene scene) {
+void RegisterPreview(engine::SpriteLibrary& lib,
+                     const std::array<std::string_view, names::kModeFrames>& frames, Scene scene) {
     for (int i = 0; i < names::kModeFrames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(names::kModeFrames);
         lib.Register({std::string(frames[static_cast<size_t>(i)]),
@@ -162,7 +171,8 @@ void RegisterPreview(engine::SpriteLibrary& lib, const std::array<std::string_vi
                           PreviewBackground(out, c, t);
                           scene(c, t);
                       },
-                      {4, 3}, true});
+                      {4, 3},
+                      true});
     }
 }
 
@@ -174,19 +184,22 @@ void RegisterMenuArt(engine::SpriteLibrary& lib) {
                       Canvas c(out, 7.f / 3.f, 1.f);
                       DrawTitle(c);
                   },
-                  {7, 3}, false});
+                  {7, 3},
+                  false});
     lib.Register({std::string(names::kFrameHighlight),
                   [](engine::Bitmap& out) {
                       Canvas c(out);
                       DrawHighlight(c);
                   },
-                  {3, 4}, false});
+                  {3, 4},
+                  false});
     lib.Register({std::string(names::kModeCard),
                   [](engine::Bitmap& out) {
                       Canvas c(out);
                       DrawCard(c);
                   },
-                  {3, 4}, false});
+                  {3, 4},
+                  false});
     RegisterPreview(lib, names::kModePush, PushPreview);
     RegisterPreview(lib, names::kModeTrail, TrailPreview);
     RegisterPreview(lib, names::kModeFlag, FlagPreview);

@@ -15,7 +15,7 @@ constexpr std::string_view Skin(int number) {
 
 // Arena.
 inline constexpr std::string_view kArenaFloor = "arena_floor";  // round floor with its rim, clear outside
-inline constexpr std::string_view kWater = "water";              // opaque, tiles with itself
+inline constexpr std::string_view kWater = "water";             // opaque, tiles with itself
 inline constexpr std::string_view kObstacle = "obstacle";
 inline constexpr std::string_view kFlag = "flag";
 inline constexpr std::string_view kCircle = "circle";  // white disc: particles, trail segments (tint it)
@@ -69,7 +69,7 @@ inline constexpr std::array<std::string_view, kModeFrames> kModeFlag = {
 // Sounds.
 inline constexpr std::string_view kBump = "bump";
 inline constexpr std::string_view kClick = "click";
-inline constexpr std::string_view kMusicMenu = "music_menu";  // loops
+inline constexpr std::string_view kMusicMenu = "music_menu";    // loops
 inline constexpr std::string_view kMusicMatch = "music_match";  // loops
 
 }  // namespace game::assets::names

@@ -44,7 +44,8 @@ float StarDist(Vec2 q) {
         std::array<Vec2, 10> p{};
         for (int i = 0; i < 10; ++i) {
             float r = (i % 2 == 0) ? 0.5f : 0.21f;
-            p[static_cast<size_t>(i)] = Vec2{0.f, -0.08f} + Polar(r, kPi * 0.5f + kPi * static_cast<float>(i) / 5.f);
+            p[static_cast<size_t>(i)] =
+                Vec2{0.f, -0.08f} + Polar(r, kPi * 0.5f + kPi * static_cast<float>(i) / 5.f);
         }
         return p;
     }();
@@ -70,7 +71,8 @@ float PatternDist(Pattern kind, Vec2 q) {
         case Pattern::Stripes:
             return sdf::Stripes(q.x, 0.46f, 0.08f);
         case Pattern::Cross:
-            return std::min(sdf::Box(q, {0, -0.05f}, {0.17f, 0.55f}, 0.06f), sdf::Box(q, {0, -0.05f}, {0.55f, 0.17f}, 0.06f));
+            return std::min(sdf::Box(q, {0, -0.05f}, {0.17f, 0.55f}, 0.06f),
+                            sdf::Box(q, {0, -0.05f}, {0.55f, 0.17f}, 0.06f));
         case Pattern::Chevrons: {
             auto chevron = [&](float y) {
                 return std::min(sdf::Capsule(q, {-0.45f, y - 0.28f}, {0, y + 0.08f}, 0.09f),
@@ -111,28 +113,38 @@ void DrawAvatar(Canvas& c, int skin, Vec2 centre, float radius, float angleRad) 
     const Color outline = look.lightOutline ? Hex(0xdcdcea) : palette::kInk;
     auto body = [](Vec2 q) { return q.Length() - kBody; };
 
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 1.f; }, outline);
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 1.f; }, outline);
     FillLocal(c, f, body, look.trail);
     const Pattern kind = look.kind;
-    FillLocal(c, f, [&](Vec2 q) { return sdf::Intersect(PatternDist(kind, q), body(q)); }, look.pattern);
+    FillLocal(
+        c, f, [&](Vec2 q) { return sdf::Intersect(PatternDist(kind, q), body(q)); }, look.pattern);
     if (kind == Pattern::Eyes) {
         // Pupils look forward, the way the avatar is heading.
-        FillLocal(c, f,
-                  [](Vec2 q) { return std::min(sdf::Circle(q, {-0.3f, 0.19f}, 0.115f), sdf::Circle(q, {0.3f, 0.19f}, 0.115f)); },
-                  look.trail);
+        FillLocal(
+            c, f,
+            [](Vec2 q) {
+                return std::min(sdf::Circle(q, {-0.3f, 0.19f}, 0.115f),
+                                sdf::Circle(q, {0.3f, 0.19f}, 0.115f));
+            },
+            look.trail);
     }
-    // Shade low on the right, a gloss high on the left: a ball lit from the top left.
-    // The light stays put on the canvas whichever way the avatar is turned.
+    // A gloss high on the left, fixed on the canvas whichever way the avatar is turned.
     const Frame lit(centre, radius);
-    FillLocal(c, lit, [&](Vec2 q) { return sdf::Subtract(body(q), sdf::Circle(q, {-0.1f, 0.12f}, 0.9f)); },
-              Color{0, 0, 0, 0.16f});
-    FillLocal(c, lit, [](Vec2 q) { return sdf::Circle(q, {-0.4f, 0.4f}, 0.1f); }, Color{1, 1, 1, 0.4f}, 0.14f);
+    c.Disc(lit.ToCanvas({-0.4f, 0.4f}), 0.1f * radius, Color{1, 1, 1, 0.4f}, 0.14f * radius);
 
     // Front mark: a rounded arrowhead just inside the rim at the top.
     static constexpr std::array<Vec2, 3> mark = {Vec2{0, 0.78f}, Vec2{-0.17f, 0.57f}, Vec2{0.17f, 0.57f}};
     auto markDist = [](Vec2 q) { return sdf::Polygon(q, mark) - 0.05f; };
-    if (!look.darkMark) FillLocal(c, f, [&](Vec2 q) { return markDist(q) - 0.045f; }, palette::kInk);
-    FillLocal(c, f, markDist, look.darkMark ? (kind == Pattern::Chevrons ? kNavy : palette::kInk) : palette::kWhite);
+    const Frame markFrame(f.ToCanvas({0, 0.66f}), radius,
+                          angleRad);  // centred on the mark, to bound it tightly
+    auto markLocal = [&](Vec2 q) { return markDist(q + Vec2{0, 0.66f}); };
+    if (!look.darkMark)
+        FillLocal(
+            c, markFrame, [&](Vec2 q) { return markLocal(q) - 0.045f; }, palette::kInk, 0.f, 0.32f);
+    FillLocal(c, markFrame, markLocal,
+              look.darkMark ? (kind == Pattern::Chevrons ? kNavy : palette::kInk) : palette::kWhite, 0.f,
+              0.32f);
 }
 
 void RegisterSkins(engine::SpriteLibrary& lib) {
@@ -142,7 +154,8 @@ void RegisterSkins(engine::SpriteLibrary& lib) {
                           Canvas c(out);
                           DrawAvatar(c, k, {}, 1.f - c.Pixel());
                       },
-                      {1, 1}, false});
+                      {1, 1},
+                      false});
     }
 }
 

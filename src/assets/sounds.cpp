@@ -59,7 +59,8 @@ struct Osc {
     void SetHz(float hz) { step = static_cast<uint32_t>(static_cast<double>(hz) / kRate * 4294967296.0); }
     float Next(const Wave& w) {
         uint32_t i = phase >> kFracBits;
-        float frac = static_cast<float>(phase & ((1u << kFracBits) - 1)) * (1.f / static_cast<float>(1u << kFracBits));
+        float frac =
+            static_cast<float>(phase & ((1u << kFracBits) - 1)) * (1.f / static_cast<float>(1u << kFracBits));
         float a = w.t[i], b = w.t[i + 1];
         phase += step;
         return a + (b - a) * frac;
@@ -75,14 +76,20 @@ struct Noise {
     }
 };
 
-float MidiHz(int note) { return 440.f * std::pow(2.f, static_cast<float>(note - 69) / 12.f); }
-float DecayPerSample(float seconds) { return std::exp(-1.f / (seconds * kRate)); }
-int Samples(float seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+float MidiHz(int note) {
+    return 440.f * std::pow(2.f, static_cast<float>(note - 69) / 12.f);
+}
+float DecayPerSample(float seconds) {
+    return std::exp(-1.f / (seconds * kRate));
+}
+int Samples(float seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 // ---- A looping track: whatever runs past the end continues at the start, so the seam is silent. --
 
 class Track {
-public:
+  public:
     explicit Track(int length) : buf_(static_cast<size_t>(length), 0.f) {}
     int size() const { return static_cast<int>(buf_.size()); }
     std::vector<float>& data() { return buf_; }
@@ -98,7 +105,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<float> buf_;
 };
 
@@ -112,7 +119,8 @@ void PlayNote(Track& tr, const Voice& v, int start, int held, float hz) {
     Osc osc;
     osc.SetHz(hz);
     const int a = std::max(1, Samples(v.attack)), r = std::max(1, Samples(v.release));
-    const float k = DecayPerSample(v.decay), invA = 1.f / static_cast<float>(a), invR = 1.f / static_cast<float>(r);
+    const float k = DecayPerSample(v.decay), invA = 1.f / static_cast<float>(a),
+                invR = 1.f / static_cast<float>(r);
     float env = v.amp;
     tr.Add(start, held + r, [&](int i) {
         float s = osc.Next(*v.wave) * env;
@@ -300,24 +308,25 @@ constexpr Chord kMenuChords[] = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}},
                                  {43, {55, 59, 62, 67}}, {48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}},
                                  {50, {57, 60, 62, 65}}, {43, {55, 59, 62, 65}}};
 constexpr Note kMenuMelody[] = {
-    {0, 1, 76},    {1, 1, 79},    {2, 0.5f, 81},  {2.5f, 0.5f, 79}, {3, 1, 76},     {4, 1.5f, 72},
-    {5.5f, 0.5f, 74}, {6, 2, 76},  {8, 1, 81},     {9, 0.5f, 79},   {9.5f, 0.5f, 77}, {10, 1, 76},
-    {11, 1, 72},   {12, 3, 74},   {16, 1, 76},    {17, 1, 79},     {18, 1, 84},     {19, 0.5f, 83},
-    {19.5f, 0.5f, 81}, {20, 1.5f, 79}, {21.5f, 0.5f, 76}, {22, 2, 76}, {24, 1, 77}, {25, 0.5f, 76},
-    {25.5f, 0.5f, 74}, {26, 1, 77}, {27, 1, 81},   {28, 2, 79},     {30, 1, 74},     {31, 1, 71}};
+    {0, 1, 76},        {1, 1, 79},     {2, 0.5f, 81},     {2.5f, 0.5f, 79}, {3, 1, 76},       {4, 1.5f, 72},
+    {5.5f, 0.5f, 74},  {6, 2, 76},     {8, 1, 81},        {9, 0.5f, 79},    {9.5f, 0.5f, 77}, {10, 1, 76},
+    {11, 1, 72},       {12, 3, 74},    {16, 1, 76},       {17, 1, 79},      {18, 1, 84},      {19, 0.5f, 83},
+    {19.5f, 0.5f, 81}, {20, 1.5f, 79}, {21.5f, 0.5f, 76}, {22, 2, 76},      {24, 1, 77},      {25, 0.5f, 76},
+    {25.5f, 0.5f, 74}, {26, 1, 77},    {27, 1, 81},       {28, 2, 79},      {30, 1, 74},      {31, 1, 71}};
 
 // A minor, lively: Am F C G Am F G E (E leads back round to Am).
 constexpr Chord kMatchChords[] = {{45, {57, 60, 64, 0}}, {41, {57, 60, 65, 0}}, {48, {55, 60, 64, 0}},
                                   {43, {55, 59, 62, 0}}, {45, {57, 60, 64, 0}}, {41, {57, 60, 65, 0}},
                                   {43, {55, 59, 62, 0}}, {40, {56, 59, 64, 0}}};
 constexpr Note kMatchMelody[] = {
-    {0, 0.5f, 76},    {0.5f, 0.5f, 74},  {1, 0.5f, 72},    {1.5f, 0.5f, 74},  {2, 1, 76},        {3, 1, 69},
-    {4, 0.5f, 72},    {4.5f, 0.5f, 74},  {5, 0.5f, 76},    {5.5f, 0.5f, 79},  {6, 1.5f, 81},     {7.5f, 0.5f, 79},
-    {8, 1, 76},       {9, 0.5f, 79},     {9.5f, 0.5f, 76}, {10, 1, 74},       {11, 1, 72},       {12, 1.5f, 74},
-    {13.5f, 0.5f, 71}, {14, 1, 74},      {15, 1, 79},      {16, 0.5f, 76},    {16.5f, 0.5f, 74}, {17, 0.5f, 72},
-    {17.5f, 0.5f, 74}, {18, 1, 76},      {19, 1, 81},      {20, 1, 84},       {21, 0.5f, 81},    {21.5f, 0.5f, 79},
-    {22, 1, 81},      {23, 1, 76},       {24, 0.5f, 74},   {24.5f, 0.5f, 76}, {25, 1, 79},       {26, 1, 74},
-    {27, 1, 71},      {28, 1, 68},       {29, 1, 71},      {30, 2, 76}};
+    {0, 0.5f, 76}, {0.5f, 0.5f, 74}, {1, 0.5f, 72},     {1.5f, 0.5f, 74},  {2, 1, 76},
+    {3, 1, 69},    {4, 0.5f, 72},    {4.5f, 0.5f, 74},  {5, 0.5f, 76},     {5.5f, 0.5f, 79},
+    {6, 1.5f, 81}, {7.5f, 0.5f, 79}, {8, 1, 76},        {9, 0.5f, 79},     {9.5f, 0.5f, 76},
+    {10, 1, 74},   {11, 1, 72},      {12, 1.5f, 74},    {13.5f, 0.5f, 71}, {14, 1, 74},
+    {15, 1, 79},   {16, 0.5f, 76},   {16.5f, 0.5f, 74}, {17, 0.5f, 72},    {17.5f, 0.5f, 74},
+    {18, 1, 76},   {19, 1, 81},      {20, 1, 84},       {21, 0.5f, 81},    {21.5f, 0.5f, 79},
+    {22, 1, 81},   {23, 1, 76},      {24, 0.5f, 74},    {24.5f, 0.5f, 76}, {25, 1, 79},
+    {26, 1, 74},   {27, 1, 71},      {28, 1, 68},       {29, 1, 71},       {30, 2, 76}};
 
 }  // namespace
 
@@ -328,7 +337,8 @@ void RegisterSounds(engine::SoundLibrary& sounds) {
     add(names::kBump, Bump(), false);
     add(names::kClick, Click(), false);
     add(names::kMusicMenu, Render({128.f, 8, kMenuChords, kMenuMelody, std::size(kMenuMelody), false}), true);
-    add(names::kMusicMatch, Render({150.f, 8, kMatchChords, kMatchMelody, std::size(kMatchMelody), true}), true);
+    add(names::kMusicMatch, Render({150.f, 8, kMatchChords, kMatchMelody, std::size(kMatchMelody), true}),
+        true);
 }
 
 }  // namespace game::assets

@@ -14,7 +14,8 @@ using Dist = std::function<float(Vec2)>;
 // ---- Symbols: white shapes in a frame of unit radius, centred. --------------------------------
 
 float PauseSymbol(Vec2 q) {
-    return std::min(sdf::Box(q, {-0.33f, 0}, {0.17f, 0.6f}, 0.07f), sdf::Box(q, {0.33f, 0}, {0.17f, 0.6f}, 0.07f));
+    return std::min(sdf::Box(q, {-0.33f, 0}, {0.17f, 0.6f}, 0.07f),
+                    sdf::Box(q, {0.33f, 0}, {0.17f, 0.6f}, 0.07f));
 }
 
 float PlaySymbol(Vec2 q) {
@@ -39,16 +40,19 @@ float ListSymbol(Vec2 q) {
 
 float NoteSymbol(Vec2 q) {
     // Two beamed quavers.
-    float heads = std::min(sdf::Ellipse(q, {-0.4f, -0.5f}, {0.24f, 0.18f}), sdf::Ellipse(q, {0.4f, -0.38f}, {0.24f, 0.18f}));
-    float stems = std::min(sdf::Box(q, {-0.22f, 0.07f}, {0.06f, 0.57f}), sdf::Box(q, {0.58f, 0.19f}, {0.06f, 0.57f}));
+    float heads = std::min(sdf::Ellipse(q, {-0.4f, -0.5f}, {0.24f, 0.18f}),
+                           sdf::Ellipse(q, {0.4f, -0.38f}, {0.24f, 0.18f}));
+    float stems =
+        std::min(sdf::Box(q, {-0.22f, 0.07f}, {0.06f, 0.57f}), sdf::Box(q, {0.58f, 0.19f}, {0.06f, 0.57f}));
     static constexpr std::array<Vec2, 4> beam = {Vec2{-0.28f, 0.46f}, Vec2{0.64f, 0.6f}, Vec2{0.64f, 0.78f},
                                                  Vec2{-0.28f, 0.66f}};
     return std::min(std::min(heads, stems), sdf::Polygon(q, beam));
 }
 
 float SpeakerSymbol(Vec2 q) {
-    static constexpr std::array<Vec2, 6> body = {Vec2{-0.62f, -0.2f}, Vec2{-0.36f, -0.2f}, Vec2{0.0f, -0.52f},
-                                                 Vec2{0.0f, 0.52f},   Vec2{-0.36f, 0.2f},  Vec2{-0.62f, 0.2f}};
+    static constexpr std::array<Vec2, 6> body = {Vec2{-0.62f, -0.2f}, Vec2{-0.36f, -0.2f},
+                                                 Vec2{0.0f, -0.52f},  Vec2{0.0f, 0.52f},
+                                                 Vec2{-0.36f, 0.2f},  Vec2{-0.62f, 0.2f}};
     float d = sdf::Polygon(q, body) - 0.05f;
     Vec2 r = Rotate(q - Vec2{-0.05f, 0}, kPi * 0.5f);  // arcs open to the right
     d = std::min(d, sdf::Arc(r, 0.36f, 0.7f, 0.07f));
@@ -72,7 +76,8 @@ float CrossSymbol(Vec2 q) {
 
 float ExitSymbol(Vec2 q) {
     // A door frame open on the right, an arrow walking out of it.
-    float frame = sdf::Subtract(sdf::Box(q, {-0.2f, 0}, {0.45f, 0.65f}, 0.08f), sdf::Box(q, {-0.2f, 0}, {0.29f, 0.49f}));
+    float frame = sdf::Subtract(sdf::Box(q, {-0.2f, 0}, {0.45f, 0.65f}, 0.08f),
+                                sdf::Box(q, {-0.2f, 0}, {0.29f, 0.49f}));
     frame = sdf::Subtract(frame, sdf::Box(q, {0.3f, 0}, {0.2f, 0.3f}));
     static constexpr std::array<Vec2, 3> head = {Vec2{0.78f, 0.f}, Vec2{0.42f, 0.32f}, Vec2{0.42f, -0.32f}};
     float arrow = std::min(sdf::Capsule(q, {-0.15f, 0}, {0.5f, 0}, 0.1f), sdf::Polygon(q, head) - 0.03f);
@@ -91,7 +96,8 @@ float TickSymbol(Vec2 q) {
 
 float TvSymbol(Vec2 q) {
     // A screen with a play sign cut out of it, on little feet, with antennae.
-    static constexpr std::array<Vec2, 3> play = {Vec2{-0.14f, 0.22f}, Vec2{-0.14f, -0.3f}, Vec2{0.28f, -0.04f}};
+    static constexpr std::array<Vec2, 3> play = {Vec2{-0.14f, 0.22f}, Vec2{-0.14f, -0.3f},
+                                                 Vec2{0.28f, -0.04f}};
     float body = sdf::Box(q, {0, -0.04f}, {0.68f, 0.48f}, 0.12f);
     float screen = sdf::Box(q, {0, -0.04f}, {0.52f, 0.33f}, 0.06f);
     float d = std::min(sdf::Subtract(body, screen), sdf::Polygon(q, play) - 0.03f);
@@ -103,8 +109,9 @@ float TvSymbol(Vec2 q) {
 }
 
 float BoltSymbol(Vec2 q) {
-    static constexpr std::array<Vec2, 6> bolt = {Vec2{0.2f, 0.8f},   Vec2{-0.45f, -0.05f}, Vec2{-0.05f, -0.05f},
-                                                 Vec2{-0.25f, -0.8f}, Vec2{0.45f, 0.1f},    Vec2{0.05f, 0.1f}};
+    static constexpr std::array<Vec2, 6> bolt = {Vec2{0.2f, 0.8f},     Vec2{-0.45f, -0.05f},
+                                                 Vec2{-0.05f, -0.05f}, Vec2{-0.25f, -0.8f},
+                                                 Vec2{0.45f, 0.1f},    Vec2{0.05f, 0.1f}};
     return sdf::Polygon(q, bolt) - 0.03f;
 }
 
@@ -114,17 +121,28 @@ void DrawRoundButton(Canvas& c, Color base, float symbolSize, const Dist& symbol
     const float r = 1.f - c.Pixel();
     const Frame f({}, r);
     const Vec2 up{0, 0.04f}, down{0, -0.05f};
-    FillLocal(c, f, [&](Vec2 q) { return std::min(sdf::Circle(q, up, 0.95f), sdf::Circle(q, down, 0.95f)); },
-              palette::kInk, 0.f, 1.1f);
-    FillLocal(c, f, [&](Vec2 q) { return sdf::Circle(q, down, 0.86f); }, Darker(base, 0.38f), 0.f, 1.1f);
-    FillLocal(c, f, [&](Vec2 q) { return sdf::Circle(q, up, 0.86f); },
-              Paint::Linear({0, 0.8f * r}, Lighter(base, 0.28f), {0, -0.8f * r}, base), 0.f, 1.1f);
+    FillLocal(
+        c, f, [&](Vec2 q) { return std::min(sdf::Circle(q, up, 0.95f), sdf::Circle(q, down, 0.95f)); },
+        palette::kInk, 0.f, 1.1f);
+    FillLocal(
+        c, f, [&](Vec2 q) { return sdf::Circle(q, down, 0.86f); }, Darker(base, 0.38f), 0.f, 1.1f);
+    FillLocal(
+        c, f, [&](Vec2 q) { return sdf::Circle(q, up, 0.86f); },
+        Paint::Linear({0, 0.8f * r}, Lighter(base, 0.28f), {0, -0.8f * r}, base), 0.f, 1.1f);
     // Gloss across the top of the face.
-    FillLocal(c, f, [&](Vec2 q) { return sdf::Intersect(sdf::Circle(q, up, 0.78f), sdf::Circle(q, {0, 0.95f}, 0.62f)); },
-              Color{1, 1, 1, 0.22f});
+    FillLocal(
+        c, f,
+        [&](Vec2 q) {
+            return sdf::Intersect(sdf::Circle(q, up, 0.78f), sdf::Circle(q, {0, 0.95f}, 0.62f));
+        },
+        Color{1, 1, 1, 0.22f});
     const Frame s(Vec2{0, 0.04f} * r, symbolSize * r);
-    FillLocal(c, s, [&](Vec2 q) { return symbol(q + Vec2{0, 0.08f}); }, Color{0.05f, 0.03f, 0.12f, 0.35f}, 0.06f,
-              1.3f);
+    FillLocal(
+        c, s,
+        [&](Vec2 q) {
+            return symbol(q + Vec2{0, 0.08f});
+        },
+        Color{0.05f, 0.03f, 0.12f, 0.35f}, 0.06f, 1.3f);
     FillLocal(c, s, symbol, palette::kWhite, 0.f, 1.3f);
 }
 
@@ -134,7 +152,8 @@ void RegisterButton(engine::SpriteLibrary& lib, std::string_view name, Color bas
                       Canvas c(out);
                       DrawRoundButton(c, base, size, symbol);
                   },
-                  {1, 1}, false});
+                  {1, 1},
+                  false});
 }
 
 // ---- Others. -----------------------------------------------------------------------------------
@@ -142,36 +161,64 @@ void RegisterButton(engine::SpriteLibrary& lib, std::string_view name, Color bas
 void DrawJoystickRing(Canvas& c) {
     const Frame f({}, 1.f - c.Pixel());
     // Light and neutral so the scene can tint it with the player's colour.
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.97f; },
-              Paint::Radial({}, 0.97f, Color{0, 0, 0, 0.12f}, Color{0, 0, 0, 0.32f}));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.07f); }, WithAlpha(palette::kInk, 0.55f));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.045f); }, Color{1, 1, 1, 0.9f});
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.97f; },
+        Paint::Radial({}, 0.97f, Color{0, 0, 0, 0.12f}, Color{0, 0, 0, 0.32f}));
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.07f); }, WithAlpha(palette::kInk, 0.55f));
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.045f); }, Color{1, 1, 1, 0.9f});
     static constexpr std::array<Vec2, 3> tip = {Vec2{0, 0.78f}, Vec2{-0.11f, 0.64f}, Vec2{0.11f, 0.64f}};
     for (int k = 0; k < 4; ++k) {
         float a = kPi * 0.5f * static_cast<float>(k);
-        FillLocal(c, f, [a](Vec2 q) { return sdf::Polygon(Rotate(q, -a), tip) - 0.02f; }, Color{1, 1, 1, 0.6f});
+        FillLocal(
+            c, f, [a](Vec2 q) { return sdf::Polygon(Rotate(q, -a), tip) - 0.02f; }, Color{1, 1, 1, 0.6f});
     }
 }
 
 void DrawJoystickKnob(Canvas& c) {
     const Frame f({}, 1.f - c.Pixel());
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {0, -0.04f}, 0.95f); }, WithAlpha(palette::kInk, 0.9f));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {0, 0.02f}, 0.86f); },
-              Paint::Radial(f.ToCanvas({-0.3f, 0.35f}), 1.2f * f.scale, Hex(0xffffff), Hex(0xc8cad6)));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {0, 0.02f}, 0.55f, 0.035f); }, Color{0, 0, 0, 0.1f});
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {-0.32f, 0.38f}, 0.14f); }, Color{1, 1, 1, 0.8f}, 0.12f);
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Circle(q, {0, -0.04f}, 0.95f);
+        },
+        WithAlpha(palette::kInk, 0.9f));
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Circle(q, {0, 0.02f}, 0.86f);
+        },
+        Paint::Radial(f.ToCanvas({-0.3f, 0.35f}), 1.2f * f.scale, Hex(0xffffff), Hex(0xc8cad6)));
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Ring(q, {0, 0.02f}, 0.55f, 0.035f);
+        },
+        Color{0, 0, 0, 0.1f});
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Circle(q, {-0.32f, 0.38f}, 0.14f);
+        },
+        Color{1, 1, 1, 0.8f}, 0.12f);
 }
 
 void DrawDash(Canvas& c, bool ready) {
     const Frame f({}, 1.f - c.Pixel());
     const Color face = ready ? palette::kGold : Hex(0x6e7084);
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 1.f; }, palette::kInk);
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.88f; },
-              Paint::Radial(f.ToCanvas({-0.2f, 0.3f}), 1.1f * f.scale, Lighter(face, 0.35f), Darker(face, 0.15f)));
-    if (ready) FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.8f, 0.035f); }, Color{1, 1, 1, 0.7f});
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 1.f; }, palette::kInk);
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.88f; },
+        Paint::Radial(f.ToCanvas({-0.2f, 0.3f}), 1.1f * f.scale, Lighter(face, 0.35f), Darker(face, 0.15f)));
+    if (ready)
+        FillLocal(
+            c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.8f, 0.035f); }, Color{1, 1, 1, 0.7f});
     const Frame s({}, 0.62f * f.scale);
-    FillLocal(c, s, [](Vec2 q) { return BoltSymbol(q) - 0.1f; }, WithAlpha(palette::kInk, ready ? 1.f : 0.5f), 0.f,
-              1.2f);
+    FillLocal(
+        c, s, [](Vec2 q) { return BoltSymbol(q) - 0.1f; }, WithAlpha(palette::kInk, ready ? 1.f : 0.5f), 0.f,
+        1.2f);
     FillLocal(c, s, BoltSymbol, ready ? palette::kWhite : Color{0.75f, 0.76f, 0.82f, 1.f}, 0.f, 1.2f);
 }
 
@@ -200,11 +247,15 @@ void DrawPanel(Canvas& c) {
     const float hw = c.HalfW() - px, hh = c.HalfH() - px;
     const float round = 0.16f * std::min(hw, hh);
     c.RoundRect({}, {hw, hh}, round,
-                Paint::Linear({0, hh}, Color{0.16f, 0.13f, 0.27f, 0.88f}, {0, -hh}, Color{0.07f, 0.06f, 0.13f, 0.9f}));
+                Paint::Linear({0, hh}, Color{0.16f, 0.13f, 0.27f, 0.88f}, {0, -hh},
+                              Color{0.07f, 0.06f, 0.13f, 0.9f}));
     const float inset = 0.03f * std::min(hw, hh) + 2.f * px;
     const float stroke = 0.012f * std::min(hw, hh) + px;
-    c.Fill([=](Vec2 q) { return std::fabs(sdf::Box(q, {}, {hw - inset, hh - inset}, round - inset)) - stroke; },
-           Bounds::Of({}, {hw, hh}), Color{1, 1, 1, 0.18f});
+    c.Fill(
+        [=](Vec2 q) {
+            return std::fabs(sdf::Box(q, {}, {hw - inset, hh - inset}, round - inset)) - stroke;
+        },
+        Bounds::Of({}, {hw, hh}), Color{1, 1, 1, 0.18f});
 }
 
 void DrawBanner(Canvas& c) {
@@ -217,47 +268,71 @@ void DrawBanner(Canvas& c) {
     for (float side : {-1.f, 1.f}) {
         const float outer = side * (hw - 0.07f * hh), inner = side * (bandHalfW - tail * 0.6f);
         const float top = bandHalfH - 0.3f * hh, bottom = -bandHalfH - 0.3f * hh;
-        std::array<Vec2, 5> t = {Vec2{inner, top},    Vec2{outer, top}, Vec2{outer - side * tail * 0.55f, (top + bottom) * 0.5f},
+        std::array<Vec2, 5> t = {Vec2{inner, top}, Vec2{outer, top},
+                                 Vec2{outer - side * tail * 0.55f, (top + bottom) * 0.5f},
                                  Vec2{outer, bottom}, Vec2{inner, bottom}};
         c.Polygon(t, palette::kInk, 0.07f * hh);
         c.Polygon(t, Darker(red, 0.3f), 0.f);
-        std::array<Vec2, 3> fold = {Vec2{side * bandHalfW, -bandHalfH}, Vec2{side * (bandHalfW - tail * 0.6f), bottom},
+        std::array<Vec2, 3> fold = {Vec2{side * bandHalfW, -bandHalfH},
+                                    Vec2{side * (bandHalfW - tail * 0.6f), bottom},
                                     Vec2{side * (bandHalfW - tail * 0.6f), -bandHalfH}};
         c.Polygon(fold, Darker(red, 0.55f));
     }
     const Vec2 half{bandHalfW, bandHalfH};
     c.RoundRect({}, half + Vec2{0.07f * hh, 0.07f * hh}, 0.1f * hh, palette::kInk);
-    c.RoundRect({}, half, 0.05f * hh, Paint::Linear({0, bandHalfH}, Lighter(red, 0.2f), {0, -bandHalfH}, Darker(red, 0.1f)));
+    c.RoundRect({}, half, 0.05f * hh,
+                Paint::Linear({0, bandHalfH}, Lighter(red, 0.2f), {0, -bandHalfH}, Darker(red, 0.1f)));
     // Gold trim just inside the band's edges.
     for (float y : {0.78f, -0.78f})
-        c.RoundRect({0, y * bandHalfH}, {bandHalfW - 0.1f * hh, 0.035f * hh + 0.5f * px}, 0.02f * hh, palette::kGold);
+        c.RoundRect({0, y * bandHalfH}, {bandHalfW - 0.1f * hh, 0.035f * hh + 0.5f * px}, 0.02f * hh,
+                    palette::kGold);
 }
 
 void DrawCrown(Canvas& c) {
     const Frame f({0, -0.05f}, 1.f - c.Pixel());
-    static constexpr std::array<Vec2, 7> crown = {Vec2{-0.72f, -0.42f}, Vec2{0.72f, -0.42f}, Vec2{0.84f, 0.36f},
-                                                  Vec2{0.42f, 0.02f},   Vec2{0.f, 0.58f},    Vec2{-0.42f, 0.02f},
-                                                  Vec2{-0.84f, 0.36f}};
+    static constexpr std::array<Vec2, 7> crown = {
+        Vec2{-0.72f, -0.42f}, Vec2{0.72f, -0.42f}, Vec2{0.84f, 0.36f}, Vec2{0.42f, 0.02f},
+        Vec2{0.f, 0.58f},     Vec2{-0.42f, 0.02f}, Vec2{-0.84f, 0.36f}};
     auto body = [](Vec2 q) {
         float d = sdf::Polygon(q, crown) - 0.03f;
         d = std::min(d, sdf::Box(q, {0, -0.5f}, {0.76f, 0.14f}, 0.05f));
-        for (Vec2 tip : {Vec2{-0.84f, 0.36f}, Vec2{0.f, 0.58f}, Vec2{0.84f, 0.36f}}) d = std::min(d, sdf::Circle(q, tip, 0.12f));
+        for (Vec2 tip : {Vec2{-0.84f, 0.36f}, Vec2{0.f, 0.58f}, Vec2{0.84f, 0.36f}})
+            d = std::min(d, sdf::Circle(q, tip, 0.12f));
         return d;
     };
-    FillLocal(c, f, [&](Vec2 q) { return body(q) - 0.08f; }, palette::kInk, 0.f, 1.05f);
-    FillLocal(c, f, body, Paint::Linear(f.ToCanvas({0, 0.6f}), Hex(0xffe27a), f.ToCanvas({0, -0.6f}), Hex(0xf0a020)));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Box(q, {0, -0.5f}, {0.76f, 0.03f}); }, Color{1, 1, 1, 0.35f});
-    FillLocal(c, f, [](Vec2 q) { return sdf::Circle(q, {0, -0.5f}, 0.09f); }, Hex(0xe8203a));
-    FillLocal(c, f, [](Vec2 q) { return std::min(sdf::Circle(q, {-0.45f, -0.5f}, 0.07f), sdf::Circle(q, {0.45f, -0.5f}, 0.07f)); },
-              Hex(0x2a8cf0));
+    FillLocal(
+        c, f, [&](Vec2 q) { return body(q) - 0.08f; }, palette::kInk, 0.f, 1.05f);
+    FillLocal(c, f, body,
+              Paint::Linear(f.ToCanvas({0, 0.6f}), Hex(0xffe27a), f.ToCanvas({0, -0.6f}), Hex(0xf0a020)));
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Box(q, {0, -0.5f}, {0.76f, 0.03f});
+        },
+        Color{1, 1, 1, 0.35f});
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return sdf::Circle(q, {0, -0.5f}, 0.09f);
+        },
+        Hex(0xe8203a));
+    FillLocal(
+        c, f,
+        [](Vec2 q) {
+            return std::min(sdf::Circle(q, {-0.45f, -0.5f}, 0.07f), sdf::Circle(q, {0.45f, -0.5f}, 0.07f));
+        },
+        Hex(0x2a8cf0));
 }
 
 void DrawPlayerCircle(Canvas& c) {
     const Frame f({}, 1.f - c.Pixel());
-    FillLocal(c, f, [](Vec2 q) { return q.Length() - 0.86f; },
-              Paint::Radial({}, 0.86f * f.scale, Color{1, 1, 1, 0.06f}, Color{1, 1, 1, 0.34f}));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.095f); }, WithAlpha(palette::kInk, 0.6f));
-    FillLocal(c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.06f); }, palette::kWhite);
+    FillLocal(
+        c, f, [](Vec2 q) { return q.Length() - 0.86f; },
+        Paint::Radial({}, 0.86f * f.scale, Color{1, 1, 1, 0.06f}, Color{1, 1, 1, 0.34f}));
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.095f); }, WithAlpha(palette::kInk, 0.6f));
+    FillLocal(
+        c, f, [](Vec2 q) { return sdf::Ring(q, {}, 0.9f, 0.06f); }, palette::kWhite);
 }
 
 }  // namespace

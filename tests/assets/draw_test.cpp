@@ -67,12 +67,20 @@ TEST(Canvas, TileSkippingMatchesPerPixelFill) {
     static const std::array<Vec2, 5> poly = {Vec2{-0.8f, -0.6f}, Vec2{0.7f, -0.7f}, Vec2{0.2f, 0.1f},
                                              Vec2{0.6f, 0.8f}, Vec2{-0.5f, 0.5f}};
     const std::array<ShapeCase, 5> cases = {{
-        {"disc", [](Vec2 p) { return sdf::Circle(p, {0.1f, -0.2f}, 0.63f); }, 0.f},
+        {"disc",
+         [](Vec2 p) {
+             return sdf::Circle(p, {0.1f, -0.2f}, 0.63f);
+         },
+         0.f},
         {"thin ring", [](Vec2 p) { return sdf::Ring(p, {}, 0.7f, 0.01f); }, 0.f},
         {"concave polygon", [](Vec2 p) { return sdf::Polygon(p, poly); }, 0.f},
-        {"feathered box", [](Vec2 p) { return sdf::Box(p, {}, {0.6f, 0.3f}, 0.1f); }, 0.15f},
-        {"wedges in a disc", [](Vec2 p) { return sdf::Intersect(sdf::Wedges(p, 5, 0.3f), sdf::Circle(p, {}, 0.9f)); },
-         0.f},
+        {"feathered box",
+         [](Vec2 p) {
+             return sdf::Box(p, {}, {0.6f, 0.3f}, 0.1f);
+         },
+         0.15f},
+        {"wedges in a disc",
+         [](Vec2 p) { return sdf::Intersect(sdf::Wedges(5, 0.3f)(p), sdf::Circle(p, {}, 0.9f)); }, 0.f},
     }};
     for (const ShapeCase& sc : cases) {
         for (int size : {13, 64, 101}) {
@@ -81,7 +89,8 @@ TEST(Canvas, TileSkippingMatchesPerPixelFill) {
             c.Fill(sc.dist, {-2, -2, 2, 2}, Color{1, 1, 1, 1}, sc.feather);
             ReferenceFill(want, sc.dist, sc.feather);
             int worst = 0;
-            for (size_t i = 3; i < got.rgba.size(); i += 4) worst = std::max(worst, std::abs(got.rgba[i] - want.rgba[i]));
+            for (size_t i = 3; i < got.rgba.size(); i += 4)
+                worst = std::max(worst, std::abs(got.rgba[i] - want.rgba[i]));
             EXPECT_LE(worst, 1) << sc.name << " at " << size;
         }
     }

@@ -8,13 +8,17 @@
 namespace engine {
 namespace {
 // A time setting that is negative or not a number counts as zero.
-float Sane(float seconds) { return std::isfinite(seconds) && seconds > 0.f ? seconds : 0.f; }
+float Sane(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.f ? seconds : 0.f;
+}
 }  // namespace
 
 LocalAdService::LocalAdService(Mode mode, float readyDelay, float adLength)
     : mode_(mode), readyDelay_(Sane(readyDelay)), adLength_(Sane(adLength)) {}
 
-bool LocalAdService::IsSupported() const { return mode_ != Mode::Unsupported; }
+bool LocalAdService::IsSupported() const {
+    return mode_ != Mode::Unsupported;
+}
 
 void LocalAdService::Initialize(std::string_view /*gameId*/, bool testMode) {
     if (!IsSupported() || initialized_) return;
@@ -73,7 +77,9 @@ bool LocalAdService::HandlePointerDown(float x, float y, int screenW, int screen
     return true;  // the card covers the screen: nothing reaches the game underneath
 }
 
-float LocalAdService::SecondsLeft() const { return showing_ ? std::max(0.f, adLength_ - elapsed_) : 0.f; }
+float LocalAdService::SecondsLeft() const {
+    return showing_ ? std::max(0.f, adLength_ - elapsed_) : 0.f;
+}
 
 Rect LocalAdService::SkipButtonRect(int screenW, int screenH) const {
     const float k = static_cast<float>(std::max(screenH, 0)) / 720.f;

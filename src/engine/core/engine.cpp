@@ -55,7 +55,11 @@ void Engine::Frame(float dt) {
     if (s) {
         // 1. Pointers to UI controls. An advert on screen takes the presses instead.
         s->ui().Layout(screenW_, screenH_);
-        if (ads_ && ads_->IsShowing()) {
+        bool adShowing = ads_ && ads_->IsShowing();
+        // Presses held when an advert comes up end there, or a stick would stay pushed.
+        if (adShowing && !adWasShowing_) s->ui().CancelAll();
+        adWasShowing_ = adShowing;
+        if (adShowing) {
             for (const auto& p : input_.pendingPointers())
                 if (p.phase == PointerPhase::Down) ads_->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
         } else {

@@ -110,6 +110,7 @@ private:
     int screenW_ = 1280, screenH_ = 720;
     uint32_t screenVersion_ = 0;
     bool quit_ = false;
+    bool adWasShowing_ = false;
     uint64_t frame_ = 0;
     double time_ = 0;
     uint32_t seed_ = 1;

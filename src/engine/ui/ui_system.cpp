@@ -302,6 +302,10 @@ void UiSystem::ReleaseInactiveOwners() {
     }
 }
 
+void UiSystem::CancelAll() {
+    while (!owned_.empty()) Release(0, PointerPhase::Cancel, owned_.front().lastPosition, false);
+}
+
 // ---- conversions -------------------------------------------------------------------------------
 
 Vec2 UiSystem::WorldToScreenPoint(const Camera* cam, Vec3 world, int screenW, int screenH) {

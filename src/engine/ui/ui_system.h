@@ -31,6 +31,9 @@ public:
     void Dispatch(const std::vector<Input::RawPointer>& events);
     // Releases pointers whose controls were deactivated (an up for them).
     void ReleaseInactiveOwners();
+    // Ends every press as cancelled: for when the touches stop reaching the UI (an advert takes the
+    // screen, the app loses focus), so that no control stays held.
+    void CancelAll();
 
     // The topmost pointer target under a screen point, or none.
     Object* HitTest(Vec2 screen) const;

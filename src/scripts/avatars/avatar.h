@@ -18,47 +18,29 @@ class WinnerPlayer;
 
 // What differs between the four player slots.
 struct SlotInfo {
-    int index;             // 0..3 into the referee's arrays
-    const char* skinKey;   // "numskinp1".."numskinp4"
-    const char* tag;       // "Player1".."Player4"
-    int thrustKey;         // H, or J for slot 2
-    float spawnAngle;      // -45, 45, 135, -135
-    float defaultFacing;   // 0, 0, 180, 180
-    bool trailDeathWaitsForHit;   // slot 1 only
-    bool outDeathStopsBody;       // slot 1 only
-    bool emitterOffClears;        // slot 1 only
+    int index;                   // 0..3 into the referee's arrays
+    const char* skinKey;         // "numskinp1".."numskinp4"
+    const char* tag;             // "Player1".."Player4"
+    int thrustKey;               // H, or J for slot 2
+    float spawnAngle;            // -45, 45, 135, -135
+    float defaultFacing;         // 0, 0, 180, 180
+    bool trailDeathWaitsForHit;  // slot 1 only
+    bool outDeathStopsBody;      // slot 1 only
+    bool emitterOffClears;       // slot 1 only
 };
 
 // The avatar of one player slot. The four slot classes share this implementation.
+//
+// Every scene reference may be missing (scenes are built in code): a use of a missing one is
+// skipped, a missing referee reads as "nobody dead, nothing to restart" and a missing banner as
+// "not running".
 class Avatar : public engine::Script {
 public:
     explicit Avatar(const SlotInfo& slot);
     const SlotInfo& slot() const { return slot_; }
 
-    // Fields in their declared order; "scene" ones are set by the scene builder.
-    engine::Body* rb2dj2 = nullptr;                // scene
-    Joystick* JoystickP1 = nullptr;                // scene
-    float TimerDashCd = 0;                         // scene
-    float DashTimerCd = 0;                         // scene
-    float deathTimerCd = 0;                        // scene
-    float vitessemax = 0;                          // scene
-    float acceleration = 0.25f;                    // scene, unused
-    float AccelerationTimeCd = 0;                  // scene, unused
-    float vitesseRotationj1 = 0;
-    float rotationVitesseTimerCD = 0;              // scene
-    float TimerotationCD = 0;                      // scene
-    float TimerHit = 0;
-    WinnerPlayer* winner = nullptr;                // scene
-    MoveText* move = nullptr;                      // scene
-    engine::Sprite okDash;                         // scene
-    engine::Sprite noDash;                         // scene
-    engine::Image* dashokoupas = nullptr;          // scene
-    bool traildeath = false;
-    engine::ParticleEmitter* particle = nullptr;   // scene
-    bool drapeau = false;
-    engine::Object* Gdrapeau = nullptr;            // scene
-    bool Pausem = false;
-    engine::Object* SonGame = nullptr;             // scene
+    // The active avatar of slot index 0..3 in `scene`, or none.
+    static Avatar* FindActiveSlot(const engine::Scene& scene, int index);
 
     void OnStart() override;
     void OnUpdate(float dt) override;
@@ -66,11 +48,132 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // The record, in its declared order; "scene" fields are set by the scene builder.
+    engine::Body* rb2dj2 = nullptr;  // scene
+
+private:
+    engine::Vec2 directionJoystick;
+
+public:
+    Joystick* JoystickP1 = nullptr;  // scene
+    float TimerDashCd = 0;           // scene
+
+private:
+    float TimerDash = 0;
+
+public:
+    float DashTimerCd = 0;  // scene
+
+private:
+    float DashTimer = 0;
+
 protected:
-    // `death` is public in slot 3's class only; the others reach it through here.
+    // Public in slot 3's class only.
     bool death = false;
 
 private:
+    float deathTimer = 0;
+
+public:
+    float deathTimerCd = 0;        // scene
+    float vitessemax = 0;          // scene
+    float acceleration = 0.25f;    // scene, unused
+    float AccelerationTimeCd = 0;  // scene, unused
+    float vitesseRotationj1 = 0;
+
+private:
+    bool rotationtruej1 = false;
+    bool rotationdroite = false;
+    float rotationVitesse = 1.25f;
+    float rotationVitesseTimer = 0;
+
+public:
+    float rotationVitesseTimerCD = 0;  // scene
+
+private:
+    bool rotationfaitesj1 = false;
+    float Timerotation = 0;
+
+public:
+    float TimerotationCD = 0;  // scene
+
+private:
+    bool dashrbzero = false;
+    bool avanceButton = false;
+
+public:
+    float TimerHit = 0;
+
+private:
+    engine::Vec3 direction;  // unused
+
+public:
+    WinnerPlayer* winner = nullptr;  // scene
+
+private:
+    engine::Vec3 Positionbase;
+
+public:
+    MoveText* move = nullptr;              // scene
+    engine::Sprite okDash;                 // scene
+    engine::Sprite noDash;                 // scene
+    engine::Image* dashokoupas = nullptr;  // scene
+
+private:
+    float dashtime = 0;
+    float modeDeJeu = 0;
+    float angle = 0;
+
+public:
+    bool traildeath = false;
+    engine::ParticleEmitter* particle = nullptr;  // scene
+    bool drapeau = false;
+
+private:
+    float vitessem3 = 18.5f;
+
+public:
+    engine::Object* Gdrapeau = nullptr;  // scene
+
+private:
+    float respawnTime = 0;
+
+public:
+    bool Pausem = false;
+    engine::Object* SonGame = nullptr;  // scene
+
+private:
+    friend struct AvatarProbe;  // tests read the private record
+
+    // Frame-step stages.
+    void PushControl(float dt);
+    void Steering();
+    void FlagMode(float dt);
+    void TrailDeath();
+    void OutOfArenaDeath(float dt);
+    void RoundReset();
+    void BannerTurn();
+    void LastSurvivor();
+
+    // Body operations shared by the stages.
+    void HideBody();
+    void ShowBody();
+    void ReturnToSpawn();
+
+    void SetBodyRotation(float deg);
+    void StopBody();
+    void Push(engine::Vec2 force);
+    void ShowIndicator(engine::Sprite s);
+    // Clears the joystick's dash request; a dash cut short this way leaves nothing half-done.
+    void DropDashRequest();
+
+    bool Dead(int index) const;
+    bool OthersAllDead() const;
+    bool AnyOtherAlive() const;
+    bool BannerRunning() const;
+    bool BannerGo() const;
+    void SetDeath(bool dead);
+
     const SlotInfo& slot_;
 };
 

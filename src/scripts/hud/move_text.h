@@ -28,6 +28,8 @@ private:
     engine::Vec3 moveManche;
     float timerok = 0;
     WinnerPlayer* winner = nullptr;
+
+    bool ShowsGo() const;
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/ads/ad_service.h"
@@ -6,7 +7,8 @@
 
 namespace engine {
 class Button;
-}
+class Log;
+}  // namespace engine
 
 namespace game {
 
@@ -24,6 +26,10 @@ public:
 private:
     engine::Button* adButton = nullptr;
     std::string gameId;
+    // Lets a finish callback that arrives after this trigger is gone skip it.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+    static void LogResult(engine::Log& log, engine::ShowResult result);
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/core/script.h"
 
@@ -39,10 +40,10 @@ public:
     bool SnapY() const { return snapY; }
     void SetSnapY(bool v) { snapY = v; }
 
-    // Scene-supplied set-up (private in the behaviour, set by the scene builder).
-    void Configure(engine::RectTransform* backgroundRect, engine::RectTransform* handleRect, float range = 1.0f,
-                   float dead = 0.0f, game::AxisOptions axes = game::AxisOptions::Both, bool sx = false,
-                   bool sy = false);
+    // Scene-supplied values, stored as given: start-up makes the range and dead zone non-negative.
+    void Configure(engine::RectTransform* backgroundRect, engine::RectTransform* handleRect,
+                   float range = 1.0f, float dead = 0.0f, game::AxisOptions axes = game::AxisOptions::Both,
+                   bool sx = false, bool sy = false);
 
     void OnStart() override;
     void OnUpdate(float dt) override;
@@ -54,9 +55,17 @@ protected:
     virtual void Start();
     virtual void PointerDown(const engine::PointerEvent& e);
     virtual void PointerUp(const engine::PointerEvent& e);
-    virtual void HandleInput(float magnitude, engine::Vec2 normalised, engine::Vec2 radius, engine::Camera* cam);
+    virtual void HandleInput(float magnitude, engine::Vec2 normalised, engine::Vec2 radius,
+                             engine::Camera* cam);
     engine::Vec2 ScreenPointToAnchoredPosition(engine::Vec2 screenPosition) const;
     void Drag(const engine::PointerEvent& e);
+
+    // Shared by the kinds whose ring is shown, hidden or moved.
+    void ShowBackground(bool shown);
+    void MoveBackgroundTo(engine::Vec2 anchored);
+    void MoveBackgroundBy(engine::Vec2 offset);
+    // Moves the ring so that the finger stays `threshold` radii from its centre.
+    void FollowFinger(float magnitude, engine::Vec2 normalised, engine::Vec2 radius, float threshold);
 
     engine::RectTransform* background = nullptr;
 
@@ -73,6 +82,8 @@ private:
     engine::RectTransform* baseRect = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::Camera* cam = nullptr;
+    // Kept for the last pointer event; nothing reads it.
+    [[maybe_unused]] engine::PointerEvent eventData;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@ class MoveText;
 class Pub;
 class Timer;
 class Menu;
+class Avatar;
 
 // The referee of a match scene: rounds, scores, match end, restart and leaving.
 class WinnerPlayer : public engine::Script {
@@ -68,6 +69,17 @@ private:
     int Pubnumcd = 0;
     bool pubunefois = false;
     Pub* pub = nullptr;
+
+    float& scoreRef(int slot);
+    bool present(int slot) const;
+    Avatar* avatarOf(int slot) const;
+    float mode() const;
+    bool allScoresAtMost(float limit) const;
+    bool allScoresBelow(float limit) const;
+    bool DrawnRound() const;
+    void StartNewRound();
+    void RestartMatch();
+    void EndMatch();
 };
 
 }  // namespace game

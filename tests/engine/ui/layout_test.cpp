@@ -172,6 +172,9 @@ TEST_F(UiLayout, ResizesKeepAnchoredPositions) {
     hidden.GetComponent<RectTransform>()->anchorMax = {1, 1};
     RectTransform& hiddenCorner = ui_test::AddRect(hidden, "HiddenCorner", {-5, -5}, {10, 10}, {1, 1});
     hidden.SetActive(false);
+    Object& otherCanvas = ui_test::MakeCanvas(scene(), "Other");
+    RectTransform& otherCorner = ui_test::AddRect(otherCanvas, "OtherCorner", {-5, -5}, {10, 10}, {1, 1});
+    otherCanvas.SetActive(false);
 
     // Placed right from the start: the canvas knew the screen when it was attached.
     EXPECT_VEC2_NEAR(topRight.object().position().xy(), Vec2(1180, 670), 1e-3f);
@@ -200,6 +203,10 @@ TEST_F(UiLayout, ResizesKeepAnchoredPositions) {
         EXPECT_VEC2_NEAR(hiddenCorner.object().position().xy(), Vec2(w - 5 * sf, h - 5 * sf), tol)
             << "a screen shown after a resize stands where its anchors say at once";
         hidden.SetActive(false);
+        otherCanvas.SetActive(true);
+        EXPECT_VEC2_NEAR(otherCorner.object().position().xy(), Vec2(w - 5 * sf, h - 5 * sf), tol)
+            << "so does a canvas shown after a resize";
+        otherCanvas.SetActive(false);
     }
 }
 
@@ -271,6 +278,31 @@ TEST_F(UiLayout, DrawOrderAndHitTestsAgree) {
     Step();
     EXPECT_EQ(hit({100, 100}), "B.full") << "a destroyed canvas leaves the list";
     EXPECT_EQ(scene().ui().canvases.size(), 3u);
+}
+
+// A canvas inside another's tree is laid out as part of it and sees the screen through its root.
+TEST_F(UiLayout, NestedCanvasFollowsItsRoot) {
+    engine.SetScreenSize(1024, 768);
+    Object& camObj = scene().CreateObject("Cam");
+    camObj.SetPosition({50, 50, -10});
+    Camera& cam = camObj.AddComponent<Camera>();
+    Object& root = ui_test::MakeCanvas(scene());
+    root.GetComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    root.GetComponent<Canvas>()->camera = &cam;
+    RectTransform& panel = ui_test::AddRect(root, "Panel", {100, 100}, {200, 200}, {0, 0});
+    Canvas& inner = panel.object().AddComponent<Canvas>();
+    RectTransform& button = ui_test::AddRect(panel.object(), "Button", {0, 0}, {20, 20}, {1, 1});
+    button.object().AddComponent<engine::Button>();
+    Step();
+
+    const float sf = 768.f / 720.f;
+    EXPECT_FALSE(inner.isRootCanvas());
+    EXPECT_EQ(inner.eventCamera(), &cam);
+    EXPECT_FLOAT_EQ(inner.scaleFactor(), sf);
+    // Panel's top-right corner: 200 units from the screen's corner, the button centred on it.
+    Vec2 at{200 * sf, 200 * sf};
+    EXPECT_VEC2_NEAR(UiSystem::WorldToScreenPoint(&cam, button.object().position(), 1024, 768), at, 0.02f);
+    EXPECT_EQ(scene().ui().HitTest(at), &button.object());
 }
 
 // UI pieces survive being copied from a template: rectangle, picture, label and a wired button.

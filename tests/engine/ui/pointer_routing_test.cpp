@@ -52,7 +52,7 @@ constexpr Vec2 kNothing{640, 680}, kSpawn{640, 330};
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Op {
-    enum Kind { Pointer, Frame, Deactivate, Lock, Invoke, Spawn } kind;
+    enum Kind { Pointer, Frame, Deactivate, Lock, Invoke, Spawn, CancelAll } kind;
     int id = 0;
     PointerPhase phase = PointerPhase::Down;
     Vec2 at{};
@@ -81,6 +81,9 @@ Op Lock(const char* who) {
 }
 Op Invoke(const char* who) {
     return {Op::Invoke, 0, PointerPhase::Down, {}, who};
+}
+Op CancelAll() {
+    return {Op::CancelAll, 0, PointerPhase::Down, {}};
 }
 // A fresh probe at `p`, created just before this frame's events are dispatched.
 Op Spawn(Vec2 p) {
@@ -159,6 +162,9 @@ protected:
                     break;
                 case Op::Invoke:
                     scene().Find(op.target)->GetComponent<engine::Button>()->Invoke();
+                    break;
+                case Op::CancelAll:
+                    scene().ui().CancelAll();
                     break;
                 case Op::Spawn: {
                     Object& o = ui_test::AddRect(*canvas_, op.target, op.at, {60, 60}).object();
@@ -245,6 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ADownForAHeldPointerEndsTheOldPressFirst",
              {Down(1, kA), Down(1, kB), Up(1, kB)},
              {"A:down1", "A:up1", "B:down1", "B:up1"}},
+        Case{"CancelAllEndsEveryPressWithoutClicks",
+             {Down(1, kA), Down(2, kBtn), Frame(), CancelAll(), Up(1, kA), Up(2, kBtn)},
+             {"A:down1", "Btn:down2", "A:up1", "Btn:up2"}},
         Case{"NonFiniteEventsAreIgnoredButAGarbledUpStillReleases",
              {Down(1, {kNaN, 200}), Down(2, kA), Move(2, {kNaN, kNaN}), Move(2, kA + Vec2{0, 5}),
               Up(2, {std::numeric_limits<float>::infinity(), 0})},

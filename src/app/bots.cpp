@@ -1,0 +1,246 @@
+#include "app/bots.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "scripts/avatars/player1re.h"
+#include "scripts/avatars/player2re.h"
+#include "scripts/avatars/player3.h"
+#include "scripts/avatars/player4.h"
+#include "scripts/hud/move_text.h"
+#include "scripts/joystick/joystick.h"
+#include "scripts/match/keys.h"
+#include "scripts/match/winner_player.h"
+#include "scripts/trail/test.h"
+
+namespace game::app {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr int kPointerBase = 9000;  // far from real fingers and the mouse
+constexpr float kArenaSafe = 2.9f;  // beyond this distance from the centre, head home
+constexpr float kDashRange = 2.2f;
+constexpr float kAimTolerance = 22.0f;  // degrees
+
+Avatar* AvatarOf(engine::Scene& s, int slot) {
+    switch (slot) {
+        case 0: return s.FindActive<Player1re>();
+        case 1: return s.FindActive<Player2re>();
+        case 2: return s.FindActive<Player3>();
+        default: return s.FindActive<Player4>();
+    }
+}
+
+float AngleBetweenDeg(Vec2 a, Vec2 b) { return Vec2::Angle(a, b); }
+
+}  // namespace
+
+Bots::Bots(std::vector<int> slots, uint32_t seed) : rng_(seed * 747796405u + 2891336453u) {
+    // --bots names slots 1-4.
+    for (int s : slots)
+        if (s >= 1 && s <= 4) bots_.push_back(Fresh(s - 1));
+}
+
+std::unique_ptr<BotDriver> Bots::Make(engine::Engine&, const BotSetup& setup) {
+    return std::make_unique<Bots>(setup.slots, setup.seed);
+}
+
+float Bots::Rand() {
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+void Bots::BeforeFrame(engine::Engine& engine) {
+    engine::Scene* scene = engine.scene();
+    if (!scene) return;
+    if (scene != lastScene_) {
+        // A new scene: every finger is lifted.
+        lastScene_ = scene;
+        for (auto& b : bots_) b = Fresh(b.slot);
+    }
+    float mode = engine.prefs().GetFloat(keys::kPlayerScriptMode);
+    for (auto& b : bots_) Drive(engine, *scene, b, mode);
+}
+
+bool Bots::StickCentre(engine::Engine& engine, Joystick& stick, Vec2& centre, float& radius) const {
+    auto* rect = stick.object().GetComponent<engine::RectTransform>();
+    auto* canvas = rect ? rect->canvas() : nullptr;
+    if (!rect || !canvas) return false;
+    centre = engine::UiSystem::WorldToScreenPoint(canvas->eventCamera(), stick.object().position(),
+                                                  engine.screenWidth(), engine.screenHeight());
+    // Reach about two thirds of the ring: a full deflection without dragging it along.
+    radius = rect->size().x * 0.25f * canvas->scaleFactor();
+    return true;
+}
+
+void Bots::Press(engine::Engine& e, Bot& b, Vec2 at) {
+    e.input().QueuePointer(kPointerBase + b.slot, engine::PointerPhase::Down, at);
+    b.down = true;
+    b.finger = at;
+}
+
+void Bots::MoveTo(engine::Engine& e, Bot& b, Vec2 at) {
+    if (!b.down || at == b.finger) return;
+    e.input().QueuePointer(kPointerBase + b.slot, engine::PointerPhase::Move, at);
+    b.finger = at;
+}
+
+void Bots::Release(engine::Engine& e, Bot& b) {
+    if (!b.down) return;
+    e.input().QueuePointer(kPointerBase + b.slot, engine::PointerPhase::Up, b.finger);
+    b.down = false;
+}
+
+void Bots::Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode) {
+    Avatar* me = AvatarOf(scene, b.slot);
+    if (!me || !me->JoystickP1 || !me->winner) {
+        Release(e, b);
+        return;
+    }
+    Joystick& stick = *me->JoystickP1;
+    Vec2 centre;
+    float radius;
+    if (!stick.object().activeInTree() || !StickCentre(e, stick, centre, radius)) {
+        Release(e, b);
+        return;
+    }
+    const auto& dead = me->winner->isDeath;
+    bool alive = !dead[static_cast<size_t>(b.slot)];
+    bool bannerRunning = me->move && me->move->all;
+    if (!alive || me->winner->winner) {
+        Release(e, b);
+        return;
+    }
+    Vec2 pos = me->object().position().xy();
+    Vec2 facing = me->object().up();
+
+    // The nearest living opponent.
+    Vec2 target = -pos;
+    float best = 1e9f;
+    for (int o = 0; o < 4; ++o) {
+        if (o == b.slot || dead[static_cast<size_t>(o)]) continue;
+        Avatar* other = AvatarOf(scene, o);
+        if (!other) continue;
+        Vec2 d = other->object().position().xy() - pos;
+        if (d.Length() < best) {
+            best = d.Length();
+            target = d;
+        }
+    }
+
+    if (mode == 1.0f) {
+        if (bannerRunning) {
+            Release(e, b);
+            return;
+        }
+        Vec2 want = pos.Length() > kArenaSafe ? -pos : target;
+        float off = AngleBetweenDeg(facing, want);
+        b.cooldown -= 1.0f / 60.0f;
+        if (!b.down) {
+            // Wait for the spin to line the avatar up, then push.
+            if (off < kAimTolerance + 8 * Rand()) Press(e, b, centre);
+            return;
+        }
+        ++b.heldFrames;
+        if (best < kDashRange && b.cooldown <= 0 && b.heldFrames > 6) {
+            // Flick towards the target and let go: a dash.
+            Vec2 dir = target.Normalized();
+            if (b.flick) {
+                Release(e, b);
+                b.flick = false;
+                b.heldFrames = 0;
+                b.cooldown = 1.8f + Rand();
+            } else {
+                MoveTo(e, b, b.finger + dir * radius);
+                b.flick = true;
+            }
+            return;
+        }
+        if (off > 70 || (pos.Length() > kArenaSafe && Vec2::Dot(facing, pos) > 0)) {
+            // Heading the wrong way: let go without a flick and spin again.
+            Release(e, b);
+            b.heldFrames = 0;
+        }
+        return;
+    }
+
+    // Trail and flag modes: hold the stick and steer.
+    Vec2 goal;
+    if (mode == 3.0f) {
+        if (me->drapeau) {
+            goal = (target * -1.0f).Normalized() - pos * 0.15f;  // run from the nearest chaser
+        } else if (me->Gdrapeau && me->Gdrapeau->activeInTree()) {
+            goal = me->Gdrapeau->position().xy() - pos;
+        } else {
+            for (int o = 0; o < 4; ++o)
+                if (Avatar* other = AvatarOf(scene, o); other && other != me && other->drapeau)
+                    goal = other->object().position().xy() - pos;
+        }
+    } else {
+        // Keep away from the others and from the water: open ground lasts longer.
+        goal = (target * -1.0f).Normalized() * 0.6f - pos * 0.3f;
+    }
+    Vec2 heading = Steer(scene, pos, facing, goal, mode);
+    // Now and then a bot loses focus for a moment, as people do; otherwise two careful bots could
+    // circle each other for ever.
+    if (b.distracted > 0) {
+        --b.distracted;
+        heading = b.stray;
+    } else if (Rand() < 0.003f) {
+        b.distracted = 20 + static_cast<int>(Rand() * 30);
+        b.stray = engine::UpFromAngle(Rand() * 360.0f);
+    }
+    // A press that landed nowhere (a panel was in the way) is tried again.
+    if (b.down && !stick.ok) Release(e, b);
+    if (!b.down) Press(e, b, centre);
+    MoveTo(e, b, centre + heading * radius);
+}
+
+Vec2 Bots::Steer(engine::Scene& scene, Vec2 pos, Vec2 facing, Vec2 goal, float mode) {
+    // Score a fan of headings: keep clear of the water, of trails and of the others; lean towards the
+    // goal; prefer small turns so the path stays smooth.
+    segments_.clear();
+    others_.clear();
+    if (mode == 2.0f)
+        for (test* t : scene.FindAll<test>())
+            if (t->object().activeInTree()) segments_.push_back(t->object().position().xy());
+    for (int o = 0; o < 4; ++o)
+        if (Avatar* a = AvatarOf(scene, o); a && a->object().position().xy() != pos)
+            others_.push_back(a->object().position().xy());
+    Vec2 g = goal.Normalized();
+    Vec2 bestDir = facing;
+    float bestScore = -1e9f;
+    for (int k = 0; k < 24; ++k) {
+        Vec2 d = engine::UpFromAngle(static_cast<float>(k) * 15.0f);
+        float score = 1.5f * Vec2::Dot(d, g) + 0.8f * Vec2::Dot(d, facing);
+        for (float step = 0.3f; step <= 2.41f; step += 0.3f) {
+            Vec2 p = pos + d * step;
+            if (p.Length() > 3.6f) score -= 5.0f / step;
+            for (Vec2 sg : segments_)
+                if ((sg - p).SqrLength() < 0.12f) {
+                    score -= 8.0f / step;
+                    break;
+                }
+            if (mode == 2.0f)
+                for (Vec2 o : others_)
+                    if ((o - p).SqrLength() < 0.5f) score -= 3.0f / step;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            bestDir = d;
+        }
+    }
+    return bestDir;
+}
+
+}  // namespace game::app

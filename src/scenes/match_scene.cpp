@@ -1,0 +1,526 @@
+#include "scenes/match_scene.h"
+
+#include <array>
+#include <string>
+
+#include "assets/assets.h"
+#include "assets/names.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "scenes/ui_builder.h"
+#include "scripts/avatars/player1re.h"
+#include "scripts/avatars/player2re.h"
+#include "scripts/avatars/player3.h"
+#include "scripts/avatars/player4.h"
+#include "scripts/frontend/camtest.h"
+#include "scripts/frontend/scrollingwater.h"
+#include "scripts/frontend/skin_player.h"
+#include "scripts/hud/move_text.h"
+#include "scripts/hud/pause_menu.h"
+#include "scripts/hud/pub.h"
+#include "scripts/hud/timer.h"
+#include "scripts/joystick/variable_joystick.h"
+#include "scripts/match/keys.h"
+#include "scripts/match/winner_player.h"
+#include "scripts/trail/bot.h"
+#include "scripts/trail/particle_systemcolor.h"
+#include "scripts/trail/particlesystem.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+namespace names = assets::names;
+using ui::Anchor;
+
+// ---- Tuning (world units, seconds, kilograms) ----
+constexpr float kCameraSize = 5.0f;          // half the arena view's height
+constexpr float kArenaRadius = 4.1f;         // the "Map" trigger: fall off past it
+constexpr float kArenaArtRadius = 4.35f;     // floor picture with its rim
+constexpr float kSpawnRadius = 2.8f;         // spawn points, on the diagonals
+constexpr float kAvatarScale = 0.55f;        // local scale of every avatar (flag mode changes it)
+constexpr float kAvatarRadius = 0.5f;        // collider radius at scale 1
+constexpr float kAvatarMass = 3.0f;
+constexpr float kAvatarRestitution = 0.85f;  // bumps should bounce
+constexpr float kPushDamping = 1.2f;         // edge from the centre in ~1.5 s of thrust
+constexpr float kSteerDamping = 2.7f;        // cruising speed F / (m * d): about 2.5 units/s
+constexpr float kPushThrust = 18.0f;         // vitessemax
+constexpr float kDashDuration = 0.1f;        // TimerDashCd: ~6 impulse frames
+constexpr float kDashCooldown = 1.5f;        // DashTimerCd
+constexpr float kOutGrace = 0.35f;           // deathTimerCd: a moment over the water before falling
+constexpr float kSpinDelay = 0.25f;          // rotationVitesseTimerCD
+constexpr float kIdleBeforeSpin = 0.3f;      // TimerotationCD
+constexpr float kObstacleRadius = 0.45f;     // push mode's spinning bumper
+constexpr float kSegmentRadius = 0.11f;      // trail segments
+constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
+constexpr float kFlagRadius = 0.35f;
+constexpr Vec3 kFlagHome{1.0f, 2.15f, 0.0f};
+constexpr float kWaterTile = 10.0f;
+constexpr Vec2 kWaterDrift{0.15f, 0.35f};    // Scrollingwater speed
+
+// UI (canvas units on the 1280x720 reference).
+constexpr float kStickZone = 340;   // touch area in each corner
+constexpr float kStickRing = 210;
+constexpr float kStickKnob = 96;
+constexpr float kStickDeadZone = 0.15f;
+constexpr float kStickMoveThreshold = 1.0f;
+
+// Collision categories: trail segments only meet the avatars' trail sensors.
+constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
+                   kCatFlag = 0x0010, kCatObstacle = 0x0020;
+
+// Layers: cameras draw the water (layer 1) behind everything else (layer 0).
+constexpr int kLayerWater = 1;
+
+constexpr std::array<float, 4> kSpawnAngle = {-45, 45, 135, -135};
+// Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
+constexpr std::array<Vec2, 4> kCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+
+Vec2 SpawnPoint(int slot) {
+    // Facing angle a points along (-sin a, cos a); spawn behind that, towards the corner.
+    Vec2 facing = engine::UpFromAngle(kSpawnAngle[static_cast<size_t>(slot)]);
+    return facing * -kSpawnRadius;
+}
+
+struct Built {
+    std::array<Avatar*, 4> avatars{};
+    std::array<VariableJoystick*, 4> sticks{};
+    std::array<Object*, 4> stickObjects{};
+    std::array<Object*, 4> dashObjects{};
+    std::array<engine::Image*, 4> dashImages{};
+    std::array<engine::Label*, 4> scores{};
+    std::array<Object*, 4> winnerMarks{};
+    std::array<engine::ParticleEmitter*, 4> particles{};
+};
+
+engine::Camera& MakeCamera(engine::Scene& scene, const std::string& name, float depth, uint32_t mask,
+                           bool clear) {
+    Object& o = scene.CreateObject(name);
+    o.SetPosition({0, 0, -10});
+    auto& cam = o.AddComponent<engine::Camera>();
+    cam.orthographicSize = kCameraSize;
+    cam.depth = depth;
+    cam.layerMask = mask;
+    cam.clearBackground = clear;
+    cam.background = {0.05f, 0.18f, 0.32f, 1};
+    return cam;
+}
+
+void BuildWater(engine::Scene& scene) {
+    Object& water = scene.CreateObject("Water");
+    water.SetLayer(kLayerWater);
+    for (int y = -3; y <= 3; ++y)
+        for (int x = -3; x <= 3; ++x) {
+            Object& tile = scene.CreateObject("WaterTile", &water);
+            tile.SetLayer(kLayerWater);
+            tile.SetLocalPosition({static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
+            auto& sr = tile.AddComponent<engine::SpriteRenderer>();
+            sr.sprite = ui::Art(scene, names::kWater);
+            sr.size = {kWaterTile, kWaterTile};
+            sr.sortingOrder = -100;
+        }
+    auto& scroll = water.AddScript<Scrollingwater>();
+    scroll.transform = &water;
+    scroll.Avancevalue = kWaterDrift;
+}
+
+Object& BuildArena(engine::Scene& scene, MatchKind kind) {
+    Object& floor = scene.CreateObject("Arena");
+    floor.SetTag(tags::kMap);
+    auto& sr = floor.AddComponent<engine::SpriteRenderer>();
+    sr.sprite = ui::Art(scene, names::kArenaFloor);
+    sr.size = {kArenaArtRadius * 2, kArenaArtRadius * 2};
+    sr.sortingOrder = -50;
+    auto& map = floor.AddComponent<engine::Collider>();
+    map.radius = kArenaRadius;
+    map.SetTrigger(true);
+    map.categoryBits = kCatMap;
+    map.maskBits = kCatAvatar;
+
+    if (kind == MatchKind::Push) {
+        Object& bumper = scene.CreateObject("Obstacle");
+        auto& body = bumper.AddComponent<engine::Body>();
+        body.type = engine::Body::Type::Kinematic;
+        auto& c = bumper.AddComponent<engine::Collider>();
+        c.radius = kObstacleRadius;
+        c.restitution = 1.0f;
+        c.categoryBits = kCatObstacle;
+        auto& bsr = bumper.AddComponent<engine::SpriteRenderer>();
+        bsr.sprite = ui::Art(scene, names::kObstacle);
+        bsr.size = {kObstacleRadius * 2.4f, kObstacleRadius * 2.4f};
+        bsr.sortingOrder = 5;
+        bumper.AddScript<Bot>().rb2d = &body;
+    }
+    return floor;
+}
+
+Avatar& AddAvatarScript(Object& o, int slot) {
+    switch (slot) {
+        case 0: return o.AddScript<Player1re>();
+        case 1: return o.AddScript<Player2re>();
+        case 2: return o.AddScript<Player3>();
+        default: return o.AddScript<Player4>();
+    }
+}
+
+Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b, engine::Object* segmentTemplate) {
+    const auto i = static_cast<size_t>(slot);
+    Object& o = scene.CreateObject("Avatar" + std::to_string(slot + 1));
+    o.SetTag(tags::kPlayer[i]);
+    Vec2 p = SpawnPoint(slot);
+    o.SetPosition({p.x, p.y, 0});
+    o.SetRotation(kSpawnAngle[i]);
+    o.SetLocalScale({kAvatarScale, kAvatarScale, 1});
+
+    auto& body = o.AddComponent<engine::Body>();
+    body.mass = kAvatarMass;
+    body.linearDamping = kind == MatchKind::Push ? kPushDamping : kSteerDamping;
+    body.angularDamping = 4.0f;
+    auto& col = o.AddComponent<engine::Collider>();
+    col.radius = kAvatarRadius;
+    col.restitution = kAvatarRestitution;
+    col.friction = 0.0f;
+    col.categoryBits = kCatAvatar;
+    col.maskBits = static_cast<uint16_t>(0xFFFF & ~kCatSegment);
+    auto& sr = o.AddComponent<engine::SpriteRenderer>();
+    sr.sprite = ui::Art(scene, names::Skin(slot + 1));
+    sr.sortingOrder = 10;
+    auto& trail = o.AddComponent<engine::TrailRenderer>();
+    trail.SetEnabled(false);
+    trail.time = kind == MatchKind::Trail ? 0.35f : 0.45f;
+    trail.startWidth = 0.45f;
+    trail.endWidth = 0.05f;
+    trail.sortingOrder = 1;
+
+    // The trail sensor that segments look for, riding with the body.
+    Object& tron = scene.CreateObject("TronSensor", &o);
+    tron.SetTag(tags::kPlayerTron[i]);
+    auto& tc = tron.AddComponent<engine::Collider>();
+    tc.radius = kAvatarRadius * 0.9f;
+    tc.SetTrigger(true);
+    tc.categoryBits = kCatTronSensor;
+    tc.maskBits = kCatSegment;
+
+    // Sparks behind the avatar.
+    Object& fx = scene.CreateObject("Effect", &o);
+    fx.SetLocalPosition({0, -kTailOffset, 0});
+    auto& pe = fx.AddComponent<engine::ParticleEmitter>();
+    pe.rate = 28;
+    pe.lifetime = 0.5f;
+    pe.startSpeed = 0.6f;
+    pe.startSize = 0.16f;
+    pe.sprite = ui::Art(scene, names::kCircle);
+    b.particles[i] = &pe;
+
+    // The bump sound: replayed by switching it off and on.
+    Object& bump = scene.CreateObject("BumpSound", &o);
+    auto& as = bump.AddComponent<engine::AudioSource>();
+    as.clip = scene.engine().sounds().Find("bump");
+    bump.SetActive(false);
+
+    Avatar& a = AddAvatarScript(o, slot);
+    a.rb2dj2 = &body;
+    a.TimerDashCd = kDashDuration;
+    a.DashTimerCd = kDashCooldown;
+    a.deathTimerCd = kOutGrace;
+    a.vitessemax = kPushThrust;
+    a.rotationVitesseTimerCD = kSpinDelay;
+    a.TimerotationCD = kIdleBeforeSpin;
+    a.okDash = ui::Art(scene, names::kDashReady);
+    a.noDash = ui::Art(scene, names::kDashCooling);
+    a.particle = &pe;
+    a.SonGame = &bump;
+    b.avatars[i] = &a;
+
+    if (kind == MatchKind::Trail && segmentTemplate) {
+        Object& emitter = scene.CreateObject("TrailEmitter", &o);
+        emitter.SetLocalPosition({0, -kTailOffset, 0});
+        auto& ps = emitter.AddScript<Particlesystem>();
+        ps.gO = segmentTemplate;
+        ps.player = slot + 1;
+    }
+    return o;
+}
+
+engine::Object& SegmentTemplate(engine::Scene& scene, int slot) {
+    Object& t = scene.CreateTemplate("TrailSegment" + std::to_string(slot + 1));
+    auto& c = t.AddComponent<engine::Collider>();
+    c.radius = kSegmentRadius;
+    c.SetTrigger(true);
+    c.categoryBits = kCatSegment;
+    c.maskBits = kCatTronSensor;
+    auto& sr = t.AddComponent<engine::SpriteRenderer>();
+    sr.sprite = ui::Art(scene, names::kCircle);
+    sr.size = {kSegmentRadius * 2.4f, kSegmentRadius * 2.4f};
+    int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[slot]));
+    sr.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    sr.sortingOrder = 2;
+    return t;
+}
+
+// The joystick, its dash indicator and its score label in the slot's corner.
+void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
+    const auto i = static_cast<size_t>(slot);
+    Vec2 corner = kCorner[i];
+    bool across = slot >= 2;  // slots 3 and 4 sit across the table
+    Anchor at = Anchor::At(corner.x, corner.y);
+    Vec2 inward{corner.x < 0.5f ? 1.0f : -1.0f, corner.y < 0.5f ? 1.0f : -1.0f};
+
+    Object& zone = ui::Rect(canvas, "Joystick" + std::to_string(slot + 1), at, inward * (kStickZone * 0.5f),
+                            {kStickZone, kStickZone});
+    auto& zoneImg = zone.AddComponent<engine::Image>();
+    zoneImg.sprite = {};
+    zoneImg.color = {1, 1, 1, 0};  // invisible, but it takes the presses
+    // A faint ring at rest shows where to touch.
+    ui::Image(zone, "Hint", Anchor::Centre(), {}, {kStickRing, kStickRing}, ui::Art(scene, names::kJoystickRing),
+              {1, 1, 1, 0.35f})
+        .raycastTarget = false;
+    engine::Image& ring = ui::Image(zone, "Ring", Anchor::Centre(), {}, {kStickRing, kStickRing},
+                                    ui::Art(scene, names::kJoystickRing));
+    ring.raycastTarget = false;
+    engine::Image& knob = ui::Image(ring.object(), "Knob", Anchor::Centre(), {}, {kStickKnob, kStickKnob},
+                                    ui::Art(scene, names::kJoystickKnob));
+    knob.raycastTarget = false;
+    auto& stick = zone.AddScript<VariableJoystick>();
+    stick.Configure(ring.object().GetComponent<engine::RectTransform>(),
+                    knob.object().GetComponent<engine::RectTransform>(), 1.0f, kStickDeadZone);
+    // Dynamic: the ring appears under the thumb wherever it lands in the corner, a tap never dashes,
+    // and the ring follows a long drag so turning back is quick.
+    stick.Configure(JoystickType::Dynamic, kStickMoveThreshold);
+    b.sticks[i] = &stick;
+    b.stickObjects[i] = &zone;
+
+    // Dash indicator and score, just inside the arena side of the stick zone.
+    Vec2 side{inward.x * (kStickZone + 60), inward.y * 70};
+    engine::Image& dash = ui::Image(canvas, "Dash" + std::to_string(slot + 1), at, side, {84, 84},
+                                    ui::Art(scene, names::kDashCooling));
+    dash.raycastTarget = false;
+    b.dashImages[i] = &dash;
+    b.dashObjects[i] = &dash.object();
+    engine::Label& score = ui::Label(canvas, "Score" + std::to_string(slot + 1), at,
+                                     {inward.x * (kStickZone + 60), inward.y * 165}, {160, 90}, "0", 64);
+    score.outline = 3;
+    int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
+    score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    b.scores[i] = &score;
+    if (across) {
+        dash.object().SetLocalRotation(180);
+        score.object().SetLocalRotation(180);
+    }
+}
+
+engine::Object& SoundObject(engine::Scene& scene, const std::string& name, const char* clip, bool music) {
+    Object& o = scene.CreateObject(name);
+    auto& as = o.AddComponent<engine::AudioSource>();
+    as.clip = scene.engine().sounds().Find(clip);
+    as.music = music;
+    as.volume = music ? 0.6f : 1.0f;
+    if (!music) o.SetActive(false);
+    return o;
+}
+
+}  // namespace
+
+void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
+    Built b;
+    // Cameras: the water fills the whole screen; the arena keeps a 16:9 picture on top of it.
+    engine::Camera& cam2 = MakeCamera(scene, "SurroundCamera", -1, 1u << kLayerWater, true);
+    engine::Camera& cam = MakeCamera(scene, "MainCamera", 0, ~(1u << kLayerWater), false);
+    cam.object().AddScript<Camtest>();
+
+    BuildWater(scene);
+    Object& arena = BuildArena(scene, kind);
+    (void)arena;
+
+    std::array<Object*, 4> segTemplates{};
+    if (kind == MatchKind::Trail)
+        for (int s = 0; s < 4; ++s) segTemplates[static_cast<size_t>(s)] = &SegmentTemplate(scene, s);
+
+    std::array<Object*, 4> avatarObjects{};
+    for (int s = 0; s < 4; ++s)
+        avatarObjects[static_cast<size_t>(s)] = &BuildAvatar(scene, s, kind, b, segTemplates[static_cast<size_t>(s)]);
+
+    Object* flag = nullptr;
+    if (kind == MatchKind::Flag) {
+        flag = &scene.CreateObject("Flag");
+        flag->SetTag(tags::kDrapeau);
+        flag->SetPosition(kFlagHome);
+        auto& fc = flag->AddComponent<engine::Collider>();
+        fc.radius = kFlagRadius;
+        fc.SetTrigger(true);
+        fc.categoryBits = kCatFlag;
+        fc.maskBits = kCatAvatar;
+        auto& fsr = flag->AddComponent<engine::SpriteRenderer>();
+        fsr.sprite = ui::Art(scene, names::kFlag);
+        fsr.size = {0.9f, 0.9f};
+        fsr.sortingOrder = 8;
+    }
+
+    // ---- Presentation ----
+    Object& hud = ui::Canvas(scene, "Hud", 0);
+    for (int s = 0; s < 4; ++s) BuildCorner(scene, hud, s, b);
+
+    // Round banner, with the countdown under it.
+    Object& manche = ui::Rect(hud, "Manche", Anchor::Centre(), {0, 40}, {720, 170});
+    ui::Image(manche, "Ribbon", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBanner)).raycastTarget = false;
+    engine::Label& roundLabel = ui::Label(manche, "RoundText", Anchor::Stretch(), {}, {}, "Manche 1", 88);
+    roundLabel.outline = 4;
+    manche.SetLocalScale({0, 0, 1});
+    engine::Label& countdown = ui::Label(hud, "Countdown", Anchor::Centre(), {0, -110}, {300, 110}, "", 72);
+    countdown.outline = 4;
+
+    // Scores group: shown again at every new round.
+    Object& scoresGroup = ui::Rect(hud, "RoundInfo", Anchor::Stretch(), {}, {});
+
+    Object& sounds = scene.CreateObject("Sounds");
+    (void)sounds;
+    Object& music = SoundObject(scene, "MatchMusic", "music_match", true);
+    Object& clickPause = SoundObject(scene, "PauseClick", "click", false);
+    Object& clickEnd = SoundObject(scene, "EndClick", "click", false);
+
+    // Referee, skins and banner.
+    Object& rules = scene.CreateObject("Rules");
+    auto& skin = rules.AddScript<SkinPlayer>();
+    for (int k = 0; k < 10; ++k) skin.Skin[static_cast<size_t>(k)] = ui::Art(scene, names::Skin(k + 1));
+    skin.Player = avatarObjects;
+    skin.cam = &cam;
+    skin.cam2 = &cam2;
+
+    auto& banner = rules.AddScript<MoveText>();
+    banner.Manche = &manche;
+    banner.text = &roundLabel;
+
+    auto& timer = rules.AddScript<Timer>();
+    timer.TimerG = &countdown;
+
+    auto& ref = rules.AddScript<WinnerPlayer>();
+    ref.skin = &skin;
+    ref.text = &roundLabel;
+    ref.move = &banner;
+    ref.winnerplay = &scoresGroup;
+    ref.j1score = b.scores[0];
+    ref.j2score = b.scores[1];
+    ref.j3score = b.scores[2];
+    ref.j4score = b.scores[3];
+    ref.dashlist = b.dashObjects;
+    ref.Joysticklist = b.stickObjects;
+    ref.Drap = flag;
+    ref.BoutonSon = &clickEnd;
+
+    // Match-end menu, winner marks inside it so that play-again hides them too.
+    Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
+    ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
+    ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 0}, {460, 200}, ui::Art(scene, names::kPanel));
+    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, 0}, {140, 140}, ui::Art(scene, names::kBtnRestart),
+               [&ref] { ref.restartmenu(2); });
+    ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, 0}, {140, 140}, ui::Art(scene, names::kBtnMenu),
+               [&ref] { ref.restartmenu(1); });
+    engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 150}, {600, 90}, "", 56);
+    ref.textwinner = &winText;
+    for (int s = 0; s < 4; ++s) {
+        const auto i = static_cast<size_t>(s);
+        Vec2 corner = kCorner[i];
+        Vec2 inward{corner.x < 0.5f ? 1.0f : -1.0f, corner.y < 0.5f ? 1.0f : -1.0f};
+        engine::Image& mark = ui::Image(endMenu, "Winner" + std::to_string(s + 1), Anchor::At(corner.x, corner.y),
+                                        inward * (kStickZone * 0.5f), {220, 220}, ui::Art(scene, names::kWinnerMark));
+        mark.raycastTarget = false;
+        if (s >= 2) mark.object().SetLocalRotation(180);
+        mark.object().SetActive(false);
+        b.winnerMarks[i] = &mark.object();
+    }
+    ref.winnerj1 = b.winnerMarks[0];
+    ref.winnerj2 = b.winnerMarks[1];
+    ref.winnerj3 = b.winnerMarks[2];
+    ref.winnerj4 = b.winnerMarks[3];
+    ref.menurestart = &endMenu;
+    endMenu.SetActive(false);
+
+    // Pause panel, and an on-screen pause button for screens without a Back key.
+    auto& pause = rules.AddScript<PauseMenu>();
+    Object& pausePanel = ui::Rect(hud, "PausePanel", Anchor::Stretch(), {}, {});
+    ui::Image(pausePanel, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.5f});
+    ui::Image(pausePanel, "Panel", Anchor::Centre(), {0, 0}, {760, 230}, ui::Art(scene, names::kPanel));
+    struct PauseButton {
+        const char* name;
+        std::string_view art;
+        int num;
+        float x;
+    };
+    const PauseButton buttons[] = {{"Music", names::kBtnMusic, 1, -280},
+                                   {"Sound", names::kBtnSound, 2, -140},
+                                   {"Resume", names::kBtnResume, 3, 0},
+                                   {"Restart", names::kBtnRestart, 4, 140},
+                                   {"Leave", names::kBtnMenu, 5, 280}};
+    Object* musicBar = nullptr;
+    Object* soundBar = nullptr;
+    for (const auto& pb : buttons) {
+        int num = pb.num;
+        engine::Button& btn = ui::Button(pausePanel, pb.name, Anchor::Centre(), {pb.x, 0}, {120, 120},
+                                         ui::Art(scene, pb.art), [&pause, num] { pause.PausMenu(num); });
+        if (num == 1 || num == 2) {
+            engine::Image& bar = ui::Image(btn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
+            bar.raycastTarget = false;
+            (num == 1 ? musicBar : soundBar) = &bar.object();
+        }
+    }
+    pause.PausedMenu = &pausePanel;
+    // Hidden from the first frame: its shade would swallow presses before the menu starts.
+    pausePanel.SetActive(false);
+    pause.SonGame = &clickPause;
+    pause.musicGame = &music;
+    pause.musicBar = musicBar;
+    pause.sonBar = soundBar;
+    ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, {76, 76}, ui::Art(scene, names::kBtnPause),
+               [&pause] { pause.PressPauseButton(); });
+
+    // The advert trigger's button, on the right edge between the corners.
+    engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
+                                          ui::Art(scene, names::kBtnAd), nullptr);
+    adButton.object().AddScript<Pub>();
+    (void)ref;
+
+    // Per-player effects follow the trail colours.
+    Object& fx = scene.CreateObject("Effects");
+    auto& colours = fx.AddScript<ParticleSystemcolor>();
+    colours.particleplayer = {b.particles[0], b.particles[1], b.particles[2], b.particles[3]};
+
+    // Wire the avatars to the shared scripts.
+    for (int s = 0; s < 4; ++s) {
+        const auto i = static_cast<size_t>(s);
+        Avatar& a = *b.avatars[i];
+        a.JoystickP1 = b.sticks[i];
+        a.winner = &ref;
+        a.move = &banner;
+        a.dashokoupas = b.dashImages[i];
+        a.Gdrapeau = flag;
+    }
+}
+
+}  // namespace game
+
+namespace game {
+
+void RegisterMatchScenes(engine::Engine& engine) {
+    engine.RegisterScene(scenes::kRumble, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push); });
+    engine.RegisterScene(scenes::kModeTron, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail); });
+    engine.RegisterScene(scenes::kBomb, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag); });
+}
+
+}  // namespace game

@@ -1,0 +1,303 @@
+#include "scenes/menu_scene.h"
+
+#include <array>
+#include <string>
+
+#include "assets/assets.h"
+#include "assets/names.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "scenes/ui_builder.h"
+#include "scripts/frontend/animated_image_ui.h"
+#include "scripts/frontend/buttonplayerselected.h"
+#include "scripts/frontend/camtest.h"
+#include "scripts/frontend/menu.h"
+#include "scripts/frontend/scrollingwater.h"
+#include "scripts/frontend/selection_player.h"
+#include "scripts/match/keys.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+namespace names = assets::names;
+using ui::Anchor;
+
+// ---- Tuning ----
+// The camera starts at the title view, so the title shows on the first frame; the arena and the
+// selection board sit where the camera glides to.
+constexpr float kCamStartY = -3.63f;
+constexpr float kCamStartSize = 10.0f;
+constexpr float kBoardY = 0.5f;
+constexpr float kArenaArtRadius = 4.2f;
+constexpr float kWaterTile = 10.0f;
+constexpr Vec2 kWaterDrift{0.1f, 0.3f};
+constexpr int kLayerWater = 1;
+
+// Selection board, in canvas units of the 1280x720 layout (the overlay canvas maps them to pixels).
+constexpr float kTokenSize = 92;
+constexpr float kTokenRadius = 40;    // trigger radius
+constexpr float kCircleSize = 170;
+constexpr float kCircleRadius = 62;  // a token's centre must come this close to fill the slot
+constexpr std::array<Vec2, 4> kCircleAt = {Vec2{190, 160}, Vec2{1090, 160}, Vec2{1090, 560}, Vec2{190, 560}};
+constexpr Color kText{1, 1, 1, 1};
+
+Object& SoundObject(engine::Scene& scene, const std::string& name, const char* clip, bool music) {
+    Object& o = scene.CreateObject(name);
+    auto& as = o.AddComponent<engine::AudioSource>();
+    as.clip = scene.engine().sounds().Find(clip);
+    as.music = music;
+    as.volume = music ? 0.6f : 1.0f;
+    if (!music) o.SetActive(false);
+    return o;
+}
+
+engine::Camera& MakeCamera(engine::Scene& scene, const std::string& name, float depth, uint32_t mask, bool clear) {
+    Object& o = scene.CreateObject(name);
+    o.SetPosition({0, kCamStartY, -10});
+    auto& cam = o.AddComponent<engine::Camera>();
+    cam.orthographicSize = kCamStartSize;
+    cam.depth = depth;
+    cam.layerMask = mask;
+    cam.clearBackground = clear;
+    cam.background = {0.05f, 0.18f, 0.32f, 1};
+    return cam;
+}
+
+void BuildWorld(engine::Scene& scene) {
+    Object& water = scene.CreateObject("Water");
+    water.SetLayer(kLayerWater);
+    for (int y = -3; y <= 3; ++y)
+        for (int x = -3; x <= 3; ++x) {
+            Object& tile = scene.CreateObject("WaterTile", &water);
+            tile.SetLayer(kLayerWater);
+            tile.SetLocalPosition({static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
+            auto& sr = tile.AddComponent<engine::SpriteRenderer>();
+            sr.sprite = ui::Art(scene, names::kWater);
+            sr.size = {kWaterTile, kWaterTile};
+            sr.sortingOrder = -100;
+        }
+    auto& scroll = water.AddScript<Scrollingwater>();
+    scroll.transform = &water;
+    scroll.Avancevalue = kWaterDrift;
+
+    Object& floor = scene.CreateObject("Arena");
+    floor.SetPosition({0, kBoardY, 0});
+    auto& sr = floor.AddComponent<engine::SpriteRenderer>();
+    sr.sprite = ui::Art(scene, names::kArenaFloor);
+    sr.size = {kArenaArtRadius * 2, kArenaArtRadius * 2};
+    sr.sortingOrder = -50;
+    // Idle avatars resting on the arena, seen from afar on the title screen.
+    for (int k = 0; k < 4; ++k) {
+        Object& a = scene.CreateObject("Resting" + std::to_string(k + 1));
+        Vec2 p = engine::UpFromAngle(45.0f + 90.0f * static_cast<float>(k)) * 2.2f;
+        a.SetPosition({p.x, p.y + kBoardY, 0});
+        a.SetRotation(225.0f + 90.0f * static_cast<float>(k));
+        a.SetLocalScale({0.6f, 0.6f, 1});
+        auto& asr = a.AddComponent<engine::SpriteRenderer>();
+        asr.sprite = ui::Art(scene, names::Skin(k * 2 + 1));
+    }
+}
+
+Object& Panel(Object& parent, const std::string& name, Vec2 size) {
+    Object& root = ui::Rect(parent, name, Anchor::Stretch(), {}, {});
+    ui::Image(root, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f});
+    ui::Image(root, "Panel", Anchor::Centre(), {}, size, ui::Art(parent.scene(), names::kPanel));
+    return root;
+}
+
+engine::Label& Title(Object& parent, const std::string& text, Vec2 at, float size) {
+    engine::Label& l = ui::Label(parent, "Title", Anchor::Centre(), at, {900, size * 1.4f}, text, size, kText);
+    l.outline = 4;
+    return l;
+}
+
+}  // namespace
+
+void BuildMenuScene(engine::Scene& scene) {
+    engine::Camera& cam2 = MakeCamera(scene, "SurroundCamera", -1, 1u << kLayerWater, true);
+    engine::Camera& cam = MakeCamera(scene, "MainCamera", 0, ~(1u << kLayerWater), false);
+    cam.object().AddScript<Camtest>();
+    BuildWorld(scene);
+
+    Object& music = SoundObject(scene, "MenuMusic", "music_menu", true);
+    Object& click = SoundObject(scene, "Click", "click", false);
+
+    Object& canvas = ui::Canvas(scene, "FrontEnd", 0);
+    Object& controller = scene.CreateObject("MenuController");
+    auto& menu = controller.AddScript<Menu>();
+
+    // ---- Title screen ----
+    Object& s1 = ui::Rect(canvas, "Scene1", Anchor::Stretch(), {}, {});
+    engine::Button& tapAnywhere =
+        ui::Button(s1, "TapAnywhere", Anchor::Stretch(), {}, {}, {}, [&menu] { menu.changescene(2); });
+    tapAnywhere.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0};
+    ui::Image(s1, "TitleArt", Anchor::Centre(), {0, 90}, {760, 340}, ui::Art(scene, names::kTitleArt))
+        .raycastTarget = false;
+    Title(s1, "Corner Clash", {0, 250}, 96).raycastTarget = false;
+    ui::Image(s1, "TapBand", Anchor::Centre(), {0, -190}, {520, 84}, {}, {1, 1, 1, 0.85f}).raycastTarget = false;
+    engine::Label& tap = ui::Label(s1, "Tap", Anchor::Centre(), {0, -190}, {520, 84}, "Touchez pour jouer", 46,
+                                   {0, 0, 0, 0});
+    ui::Button(s1, "Options", Anchor::At(1, 1), {-70, -70}, {100, 100}, ui::Art(scene, names::kBtnOptions),
+               [&menu] { menu.OptionMen(1); });
+
+    Object& options = Panel(s1, "OptionMenu", {560, 300});
+    Title(options, "Options", {0, 90}, 54);
+    engine::Button& musicBtn = ui::Button(options, "Music", Anchor::Centre(), {-120, -30}, {130, 130},
+                                          ui::Art(scene, names::kBtnMusic), [&menu] { menu.OptionMen(2); });
+    engine::Image& musicBar =
+        ui::Image(musicBtn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
+    musicBar.raycastTarget = false;
+    engine::Button& soundBtn = ui::Button(options, "Sound", Anchor::Centre(), {40, -30}, {130, 130},
+                                          ui::Art(scene, names::kBtnSound), [&menu] { menu.OptionMen(3); });
+    engine::Image& soundBar =
+        ui::Image(soundBtn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
+    soundBar.raycastTarget = false;
+    ui::Button(options, "Close", Anchor::Centre(), {200, -30}, {100, 100}, ui::Art(scene, names::kBtnClose),
+               [&menu] { menu.OptionMen(4); });
+    options.SetActive(false);
+    s1.SetActive(false);  // shown once the camera stands at the title view
+
+    Object& quit = Panel(s1, "QuitGameMenu", {560, 300});
+    Title(quit, "Quitter le jeu ?", {0, 80}, 50);
+    ui::Button(quit, "Stay", Anchor::Centre(), {-100, -40}, {130, 130}, ui::Art(scene, names::kBtnBack),
+               [&menu] { menu.QuitMenu(1); });
+    ui::Button(quit, "Quit", Anchor::Centre(), {100, -40}, {130, 130}, ui::Art(scene, names::kBtnQuit),
+               [&menu] { menu.QuitMenu(2); });
+    quit.SetActive(false);
+
+    // ---- Character selection ----
+    Object& s2 = ui::Rect(canvas, "Scene2", Anchor::Stretch(), {}, {});
+    Object& boardObj = scene.CreateObject("SelectionBoard");
+    auto& board = boardObj.AddScript<SelectionPlayer>();
+    Title(s2, "Glissez un pion sur votre cercle", {0, 300}, 40).raycastTarget = false;
+    for (int i = 0; i < 4; ++i) {
+        const auto k = static_cast<size_t>(i);
+        // Circles sit at the canvas's bottom-left origin plus their layout position, so their world
+        // position is their screen position on a 1280x720 screen.
+        engine::Image& circle = ui::Image(s2, "Circle" + std::to_string(i + 1), Anchor::At(0, 0), kCircleAt[k],
+                                          {kCircleSize, kCircleSize}, ui::Art(scene, names::kPlayerCircle),
+                                          assets::SkinTrailColor(i == 0 ? 1 : i == 1 ? 2 : i == 2 ? 8 : 10));
+        circle.raycastTarget = false;
+        circle.object().SetTag(tags::kPlayer[k]);
+        auto& cc = circle.object().AddComponent<engine::Collider>();
+        cc.radius = kCircleRadius;
+        cc.SetTrigger(true);
+        engine::Label& pl = ui::Label(circle.object(), "Label", Anchor::At(0.5f, 0), {0, -22}, {200, 44},
+                                      "J" + std::to_string(i + 1), 34, kText);
+        pl.outline = 3;
+        if (i >= 2) circle.object().SetLocalRotation(180);
+        engine::Button& slot = ui::Button(circle.object(), "Slot", Anchor::Centre(), {}, {10, 10}, {}, nullptr);
+        slot.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0};
+        slot.object().GetComponent<engine::Image>()->raycastTarget = false;
+        board.buttons[k] = &slot;
+    }
+    // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
+    engine::Image& plate = ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270},
+                                     ui::Art(scene, names::kPanel));
+    plate.raycastTarget = false;
+    Object& list = plate.object();
+    for (int n = 1; n <= 10; ++n) {
+        float x = -240.0f + 120.0f * static_cast<float>((n - 1) % 5);
+        float y = n <= 5 ? 60.0f : -60.0f;
+        engine::Image& token = ui::Image(s2, "Token" + std::to_string(n), Anchor::Centre(), {x, y},
+                                         {kTokenSize, kTokenSize}, ui::Art(scene, names::Skin(n)));
+        auto& tc = token.object().AddComponent<engine::Collider>();
+        tc.radius = kTokenRadius;
+        tc.SetTrigger(true);
+        auto& t = token.object().AddScript<Buttonplayerselected>();
+        t.select = &board;
+        t.numero = static_cast<float>(n);
+    }
+    engine::Button& start = ui::Button(s2, "Start", Anchor::At(0.5f, 0), {80, 100}, {220, 110},
+                                       ui::Art(scene, names::kBtnStart), [&menu] { menu.changescene(3); });
+    ui::Label(start.object(), "Label", Anchor::Stretch(), {}, {}, "Jouer", 46, kText).outline = 3;
+    board.StartButton = &start;
+    engine::Button& back2 = ui::Button(s2, "Return", Anchor::At(0.5f, 0), {-80, 100}, {110, 110},
+                                       ui::Art(scene, names::kBtnBack), [&menu] { menu.changescene(1); });
+    board.buttonreturn2 = &back2.object();
+    s2.SetActive(false);
+
+    // ---- Mode selection ----
+    Object& s3 = ui::Rect(canvas, "Scene3", Anchor::Stretch(), {}, {});
+    Title(s3, "Choisissez un mode", {0, 290}, 48).raycastTarget = false;
+    struct Mode {
+        const char* name;
+        const char* label;
+        const std::array<std::string_view, names::kModeFrames>& frames;
+    };
+    const Mode modes[3] = {{"Push", "Bousculade", names::kModePush},
+                           {"Trail", "Traces", names::kModeTrail},
+                           {"Flag", "Drapeau", names::kModeFlag}};
+    std::array<Object*, 3> gifs{};
+    for (int m = 0; m < 3; ++m) {
+        float x = -380.0f + 380.0f * static_cast<float>(m);
+        int mode = m + 1;
+        engine::Button& card = ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, {330, 330},
+                                          ui::Art(scene, names::kModeCard), [&menu, mode] { menu.chargegame(mode); });
+        engine::Image& frame = ui::Image(card.object(), "Cadre", Anchor::Stretch(), {}, {24, 24},
+                                         ui::Art(scene, names::kFrameHighlight));
+        frame.raycastTarget = false;
+        frame.object().SetActive(false);
+        menu.Cadre[static_cast<size_t>(m)] = &frame.object();
+        engine::Image& gif = ui::Image(card.object(), "Preview", Anchor::Centre(), {0, 30}, {260, 200},
+                                       ui::Art(scene, modes[m].frames[0]));
+        gif.raycastTarget = false;
+        auto& sr = gif.object().AddComponent<engine::SpriteRenderer>();
+        sr.SetEnabled(false);  // only feeds the UI image
+        sr.sprite = gif.sprite;
+        auto& anim = gif.object().AddComponent<engine::SpriteAnimator>();
+        for (auto f : modes[m].frames) anim.frames.push_back(ui::Art(scene, f));
+        anim.framesPerSecond = 8;
+        gif.object().AddScript<AnimatedImageUi>();
+        gif.object().SetActive(false);
+        gifs[static_cast<size_t>(m)] = &gif.object();
+        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText).outline = 3;
+    }
+    engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
+                                      ui::Art(scene, names::kBtnPlay), [&menu] { menu.StartGame(true); });
+    play.object().SetActive(false);
+    ui::Button(s3, "Back", Anchor::At(0.5f, 0), {-120, 90}, {110, 110}, ui::Art(scene, names::kBtnBack),
+               [&menu] { menu.changescene(2); });
+    s3.SetActive(false);
+
+    // ---- Wiring ----
+    menu.listPerso = &list;
+    menu.BoutonPlayscene3 = &play.object();
+    menu.cam = &cam;
+    menu.cam2 = &cam2;
+    menu.Scene1 = &s1;
+    menu.Scene2 = &s2;
+    menu.Scene3 = &s3;
+    menu.QuitGameMenu = &quit;
+    menu.OptionMenu = &options;
+    menu.Tap = &tap;
+    menu.Bouton = &click;
+    menu.musicMenu = &music;
+    menu.musicBar = &musicBar.object();
+    menu.sonBar = &soundBar.object();
+    menu.gif1 = gifs[0];
+    menu.gif2 = gifs[1];
+    menu.gif3 = gifs[2];
+}
+
+}  // namespace game
+
+namespace game {
+
+void RegisterMenuScene(engine::Engine& engine) { engine.RegisterScene(scenes::kMenu, BuildMenuScene); }
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "scenes/scenes.h"
+
+#include "engine/core/engine.h"
+#include "scenes/match_scene.h"
+#include "scenes/menu_scene.h"
+
+namespace game {
+
+void RegisterScenes(engine::Engine& engine) {
+    RegisterMenuScene(engine);
+    RegisterMatchScenes(engine);
+    engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
+}
+
+}  // namespace game

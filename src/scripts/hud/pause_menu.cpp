@@ -1,0 +1,108 @@
+#include "scripts/hud/pause_menu.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics/body.h"
+#include "engine/prefs/prefs_store.h"
+#include "scripts/avatars/player1re.h"
+#include "scripts/avatars/player2re.h"
+#include "scripts/avatars/player3.h"
+#include "scripts/avatars/player4.h"
+#include "scripts/match/keys.h"
+#include "scripts/match/winner_player.h"
+
+namespace game {
+
+namespace {
+void SetActive(engine::Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
+Avatar* PauseMenu::avatar(int slot) const {
+    Avatar* a[4] = {player1, player2, player3, player4};
+    return a[slot];
+}
+
+void PauseMenu::OnStart() {
+    player1 = scene().FindActive<Player1re>();
+    player2 = scene().FindActive<Player2re>();
+    player3 = scene().FindActive<Player3>();
+    player4 = scene().FindActive<Player4>();
+    winner = scene().FindActive<WinnerPlayer>();
+    SetActive(PausedMenu, false);
+    son = prefs().GetInt(keys::kSon) == 1;
+    music = prefs().GetInt(keys::kMusic) == 1;
+    pause = false;
+}
+
+void PauseMenu::PausMenu(int num) {
+    // The sound-effects button clicks only when it switches them on.
+    if (num >= 1 && SonGame && ((num != 2 && sonint == 1) || (num == 2 && sonint == 0))) {
+        SonGame->SetActive(false);
+        SonGame->SetActive(true);
+    }
+    buttonnum = num;
+}
+
+void PauseMenu::OnUpdate(float) {
+    musicint = prefs().GetInt(keys::kMusic);
+    sonint = prefs().GetInt(keys::kSon);
+
+    const bool escape = input().KeyPressed(engine::Key::Escape) || pausePressed;
+    pausePressed = false;
+    const bool won = winner && winner->winner;
+
+    if (escape && pause) buttonnum = 3;
+    if (escape && !won && !pause) {
+        SetActive(PausedMenu, true);
+        pause = true;
+    }
+
+    for (int i = 0; i < 4; ++i)
+        if (Avatar* a = avatar(i)) a->Pausem = pause;
+
+    // Re-asserted every frame, so a constraint set elsewhere does not survive.
+    const auto c =
+        (pause || won) ? engine::Body::Constraints::FreezeAll : engine::Body::Constraints::FreezeNone;
+    for (int i = 0; i < 4; ++i)
+        if (Avatar* a = avatar(i); a && a->rb2dj2) a->rb2dj2->SetConstraints(c);
+
+    if (buttonnum == 1) {
+        buttonnum = 0;
+        music = !music;
+    }
+    SetActive(musicBar, !music);
+    prefs().SetInt(keys::kMusic, music ? 1 : 0);
+
+    // Follows the value read at the top of the step, so the music lags the mark by one frame.
+    if (musicint == 1)
+        SetActive(musicGame, true);
+    else if (musicint == 0)
+        SetActive(musicGame, false);
+
+    if (buttonnum == 2) {
+        son = !son;
+        buttonnum = 0;
+    }
+    SetActive(sonBar, !son);
+    prefs().SetInt(keys::kSon, son ? 1 : 0);
+
+    switch (buttonnum) {
+        case 5:
+            // Kept pending: the request repeats until the front end is loaded.
+            if (winner) winner->choicesur = 1;
+            break;
+        case 4:
+            if (winner) winner->pauserestart = true;
+            [[fallthrough]];
+        case 3:
+            SetActive(PausedMenu, false);
+            pause = false;
+            buttonnum = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace game

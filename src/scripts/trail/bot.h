@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/script.h"
+
+namespace engine {
+class Body;
+}
+
+namespace game {
+
+// Spins a body without pause at 288 degrees per second.
+class Bot : public engine::Script {
+public:
+    engine::Body* rb2d = nullptr;  // scene
+
+    void OnUpdate(float dt) override;
+
+private:
+    // Grows without limit: never wrapped to 0..360.
+    float vitesseRotationj1 = 0;
+};
+
+}  // namespace game

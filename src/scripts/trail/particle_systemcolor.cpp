@@ -1,0 +1,36 @@
+#include "scripts/trail/particle_systemcolor.h"
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/trail_renderer.h"
+#include "scripts/avatars/player1re.h"
+#include "scripts/avatars/player2re.h"
+#include "scripts/avatars/player3.h"
+#include "scripts/avatars/player4.h"
+#include "scripts/match/keys.h"
+
+namespace game {
+
+void ParticleSystemcolor::OnStart() {
+    player1 = scene().FindActive<Player1re>();
+    player2 = scene().FindActive<Player2re>();
+    player3 = scene().FindActive<Player3>();
+    player4 = scene().FindActive<Player4>();
+}
+
+void ParticleSystemcolor::OnUpdate(float) {
+    const Avatar* avatars[4] = {player1, player2, player3, player4};
+    for (size_t i = 0; i < 4; ++i) {
+        if (prefs().GetFloat(keys::kNumSkin[i]) == 0.0f) continue;
+        // A playing slot with no emitter, avatar or trail in the scene is left alone rather than
+        // read through a missing reference.
+        engine::ParticleEmitter* emitter = i < particleplayer.size() ? particleplayer[i] : nullptr;
+        if (!emitter || !avatars[i]) continue;
+        const auto* trail = avatars[i]->object().GetComponent<engine::TrailRenderer>();
+        if (trail) emitter->startColor = trail->startColor;
+    }
+}
+
+}  // namespace game

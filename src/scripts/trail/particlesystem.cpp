@@ -1,0 +1,68 @@
+#include "scripts/trail/particlesystem.h"
+
+#include "engine/core/scene.h"
+#include "scripts/avatars/player1re.h"
+#include "scripts/avatars/player2re.h"
+#include "scripts/avatars/player3.h"
+#include "scripts/avatars/player4.h"
+#include "scripts/hud/move_text.h"
+#include "scripts/match/winner_player.h"
+#include "scripts/trail/test.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPace = 0.05f;  // seconds between segments
+
+template <class T>
+T* IfActive(T* a) {
+    return a && a->object().activeInTree() ? a : nullptr;
+}
+
+}  // namespace
+
+void Particlesystem::OnStart() {
+    player1 = scene().FindActive<Player1re>();
+    player2 = scene().FindActive<Player2re>();
+    player3 = scene().FindActive<Player3>();
+    player4 = scene().FindActive<Player4>();
+}
+
+Avatar* Particlesystem::Slot(int k) const {
+    switch (k) {
+        case 1:
+            return player1;
+        case 2:
+            return player2;
+        case 3:
+            return player3;
+        case 4:
+            return player4;
+        default:
+            return nullptr;
+    }
+}
+
+void Particlesystem::OnUpdate(float dt) {
+    // A frame either counts or drops a segment, never both; the count restarts from 0.
+    if (Timerinstantiate < kPace) {
+        Timerinstantiate += dt;
+        return;
+    }
+    Avatar* owner = Slot(player);
+    if (!owner || !gO) return;
+    if (owner->move && owner->move->all) return;
+    if (owner->Pausem) return;
+    // A dead player's hidden body must not leave invisible lethal segments behind.
+    if (owner->winner && owner->winner->isDeath[static_cast<size_t>(player - 1)]) return;
+
+    engine::Object& copy = scene().Instantiate(*gO, object().position(), object().rotation());
+    clone = copy.handle();
+    auto& segment = copy.AddScript<test>();
+    segment.player = static_cast<float>(player);
+    segment.SetPlayers(IfActive(player1), IfActive(player2), IfActive(player3), IfActive(player4));
+    Timerinstantiate = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/script.h"
+
+namespace game {
+
+class Avatar;
+class Player1re;
+class Player2re;
+class Player3;
+class Player4;
+
+// One trail segment: marks the avatars that enter it as hit, spares its owner while it is fresh,
+// and removes itself once old or once its owner is dead.
+class test : public engine::Script {
+private:
+    float timer = 0;  // age, counted only while the match runs
+    Player1re* player1 = nullptr;
+    Player2re* player2 = nullptr;
+    Player3* player3 = nullptr;
+    Player4* player4 = nullptr;
+
+public:
+    float player = 0;  // the owner's slot, 1..4, set by the emitter
+
+    // The emitter hands the active avatars over at creation, so the segment never depends on
+    // when its start-up runs relative to its first contacts. Start-up looks them up again.
+    void SetPlayers(Player1re* p1, Player2re* p2, Player3* p3, Player4* p4);
+
+    void OnStart() override;
+    void OnUpdate(float dt) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    Avatar* Slot(int j) const;
+};
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assets/assets.h"
+#include "engine/prefs/prefs_store.h"
+#include "scenes/match_scene.h"
+#include "scenes/menu_scene.h"
+#include "scripts/frontend/menu.h"
+#include "scripts/match/keys.h"
+#include "support/scene_fixture.h"
+
+namespace {
+
+using engine::PointerPhase;
+using engine::Vec2;
+
+class MenuJourney : public testing_support::SceneFixture {
+public:
+    void SetUp() override {
+        game::assets::RegisterAll(engine.sprites(), engine.sounds());
+        game::RegisterMenuScene(engine);
+        game::RegisterMatchScenes(engine);
+        ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    }
+    Vec2 At(const std::string& name) {
+        engine::Object* o = scene().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->position().xy() : Vec2{};
+    }
+    void Tap(Vec2 p) {
+        engine.input().QueuePointer(1, PointerPhase::Down, p);
+        Step(1);
+        engine.input().QueuePointer(1, PointerPhase::Up, p);
+        Step(1);
+    }
+    void Drag(Vec2 from, Vec2 to) {
+        engine.input().QueuePointer(2, PointerPhase::Down, from);
+        Step(1);
+        for (int i = 1; i <= 10; ++i) {
+            engine.input().QueuePointer(2, PointerPhase::Move, from + (to - from) * (static_cast<float>(i) / 10));
+            Step(1);
+        }
+        engine.input().QueuePointer(2, PointerPhase::Up, to);
+        Step(3);
+    }
+    game::Menu& Menu() { return *scene().FindActive<game::Menu>(); }
+    void TestBody() override {}
+};
+
+TEST_F(MenuJourney, TitleToSelectionToModeToMatch) {
+    Step(2);
+    EXPECT_EQ(Menu().scenenumero, 1);
+    EXPECT_TRUE(scene().Find("Scene1")->activeInTree()) << "the title shows at once";
+    Tap({640, 360});
+    Step(90);
+    EXPECT_EQ(Menu().scenenumero, 2);
+    ASSERT_TRUE(scene().Find("Scene2")->activeInTree()) << "the camera has reached the board";
+    EXPECT_FALSE(scene().Find("Start")->activeSelf()) << "no start before two players are ready";
+
+    Drag(At("Token3"), At("Circle1"));
+    Drag(At("Token5"), At("Circle2"));
+    Step(5);
+    ASSERT_TRUE(scene().Find("Start")->activeSelf());
+    EXPECT_EQ(prefs.GetFloat("numskinp1"), 3.0f);
+    EXPECT_EQ(prefs.GetFloat("numskinp2"), 5.0f);
+    EXPECT_EQ(prefs.GetFloat("numskinp3"), 0.0f);
+
+    Tap(At("Start"));
+    Step(2);
+    EXPECT_EQ(Menu().scenenumero, 3);
+    Tap(At("Trail"));
+    Tap(At("Play"));
+    Step(1);
+    EXPECT_EQ(scene().name(), "ModeTron");
+    EXPECT_EQ(prefs.GetFloat(game::keys::kPlayerScriptMode), 2.0f);
+}
+
+TEST_F(MenuJourney, ComingBackFromAMatchOpensOnModeSelection) {
+    prefs.SetInt(game::keys::kMenu, 1);
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    Step(3);
+    EXPECT_EQ(Menu().scenenumero, 3);
+    EXPECT_TRUE(scene().Find("Scene3")->activeInTree());
+    EXPECT_EQ(prefs.GetInt(game::keys::kMenu), 0);
+}
+
+}  // namespace
