@@ -361,4 +361,3 @@ BENCHMARK(BM_RawSdlFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min
 
 }  // namespace
 
-BENCHMARK_MAIN();
