@@ -116,8 +116,7 @@ bool SdlPlatform::Init(std::string& error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
-                  ((info.flags & SDL_RENDERER_SOFTWARE) ? " (software)" : ""));
+        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown"));
     renderer_ = std::make_unique<SdlRenderer>(
         sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
     UpdateSize();

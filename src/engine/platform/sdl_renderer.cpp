@@ -105,15 +105,13 @@ bool IsSoftware(SDL_Renderer* r) {
 
 }  // namespace
 
-// The software renderer scales with a blend in one pass only when sampling nearest; linear makes
-// temporary surfaces on every call. Slightly scaled pictures look the same either way.
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, Uint32 targetFormat)
     : renderer_(renderer),
       log_(log),
       software_(IsSoftware(renderer)),
       opaqueFormat_(software_ && targetFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
                                                                         : SDL_PIXELFORMAT_ARGB8888),
-      text_(renderer, log, software_),
+      text_(renderer, log),
       ribbons_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -396,6 +394,7 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
                      static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
         if (dst.w <= 0 || dst.h <= 0) return;
         int flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
+        if (dst.w != tex.w || dst.h != tex.h) UseScaleMode(tex.texture, SDL_ScaleModeNearest);
         if (flip == 0 && !tex.cores.empty() && blend == SDL_BLENDMODE_BLEND && c.a == 255 && dst.w == tex.w &&
             dst.h == tex.h) {
             DrawWithCores(tex, dst);
@@ -418,6 +417,7 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
         double angle = std::atan2(ex.y, ex.x) * 57.29577951308232;
         // Upright on screen, the picture's up is the screen's up: ey turns counter-clockwise from ex.
         SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        UseScaleMode(tex.texture, SDL_ScaleModeLinear);
         SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr, flip);
         return;
     }
@@ -433,6 +433,17 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
                        {centre, c, {0.5f, 0.5f}}};
     static const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     SDL_RenderGeometry(renderer_, tex.texture, v, 5, idx, 12);
+}
+
+void SdlRenderer::UseScaleMode(SDL_Texture* t, SDL_ScaleMode mode) {
+    // Software only. Turning is smoothed at no cost there, but a scaled blend with smoothing makes
+    // temporary surfaces on every copy; sampling nearest does it in one pass. The mode is read when
+    // the queued copies run, so a change waits for what is queued.
+    if (!software_) return;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(t, &now) != 0 || now == mode) return;
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(t, mode);
 }
 
 void SdlRenderer::DrawWithCores(const CachedTexture& tex, const SDL_Rect& dst) {
@@ -529,7 +540,6 @@ bool SdlRenderer::Upload(Bitmap& bmp, bool opaqueHint, SDL_Color tint, CachedTex
         return false;
     }
     SDL_UpdateTexture(t, nullptr, argb_.data(), bmp.w * 4);
-    if (software_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     out.texture = t;
     out.w = bmp.w;
     out.h = bmp.h;

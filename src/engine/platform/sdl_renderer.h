@@ -83,6 +83,7 @@ private:
     void DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint);
     void DrawTexture(const CachedTexture& tex, const Quad& q, Color tint);
     void DrawWithCores(const CachedTexture& tex, const SDL_Rect& dst);
+    void UseScaleMode(SDL_Texture* t, SDL_ScaleMode mode);
     void FillQuad(const Quad& q, Color c);
     // Text laid out in `rect` (local units of `frame`), aligned horizontally, centred vertically.
     void DrawText(const std::string& text, const TextRenderer::Style& style, const Rect& rect,

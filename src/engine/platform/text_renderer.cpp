@@ -55,8 +55,7 @@ size_t TextKeyHash::operator()(const TextKey& k) const {
     return h;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log, bool nearestScaling)
-    : renderer_(renderer), log_(log), nearest_(nearestScaling) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log_.Warning(std::string("Text is not drawn: ") + TTF_GetError());
 }
@@ -251,7 +250,6 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
     if (!t) return false;
     SDL_UpdateTexture(t, nullptr, pixels_.data(), W * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (nearest_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     out.texture = t;
     out.w = W;
     out.h = H;
