@@ -208,6 +208,7 @@ struct RawScene {
     std::vector<Copy> before, after;  // under and over the trails
     std::vector<std::vector<SDL_Vertex>> ribbons;
     std::vector<int> ribbonIndices;
+    bool withRibbons = true;
 
     ~RawScene() {
         for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
@@ -251,8 +252,9 @@ struct RawScene {
         for (const Copy& c : before) copy(c);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         for (const auto& v : ribbons)
-            SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), ribbonIndices.data(),
-                               static_cast<int>(ribbonIndices.size()));
+            if (withRibbons)
+                SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), ribbonIndices.data(),
+                                   static_cast<int>(ribbonIndices.size()));
         for (const Copy& c : after) copy(c);
     }
 };
@@ -265,6 +267,7 @@ void BM_RawSdlFloor(benchmark::State& state) {
     }
     RawScene raw;
     raw.r = b.renderer->sdl();
+    raw.withRibbons = state.range(0) != 0;
     const engine::SpriteLibrary& lib = b.engine.sprites();
     const SDL_Color white{255, 255, 255, 255};
     auto px = [](float units) { return static_cast<int>(std::lround(units * kPxPerUnit)); };
@@ -357,7 +360,8 @@ void BM_RawSdlFloor(benchmark::State& state) {
         SDL_RenderFlush(raw.r);
     }
 }
-BENCHMARK(BM_RawSdlFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+// Argument 1: the trails as SDL's own triangles, as a plain SDL program would draw them; 0: the
+// pictures alone.
+BENCHMARK(BM_RawSdlFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 }  // namespace
-
