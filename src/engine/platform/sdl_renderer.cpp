@@ -163,7 +163,7 @@ void SdlRenderer::Draw(Scene& scene) {
     for (const ParticleEmitter* p : rw.particles)
         if (p->enabled() && !p->particles().empty() && p->object().activeInTree())
             items_.push_back({p->sortingOrder, p->object().creationIndex(), 2, p, p->object().layer()});
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.creation != b.creation) return a.creation < b.creation;
         return a.kind < b.kind;
