@@ -187,6 +187,9 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
                 line.ascent = std::max(line.ascent, TTF_FontAscent(f));
                 line.height = std::max(line.height, TTF_FontLineSkip(f));
             }
+            // At small sizes a rendered line can stand a pixel taller than the font's line skip;
+            // without room for it underscores and descenders lose their last row.
+            line.height = std::max(line.height, h);
         }
         blockW = std::max(blockW, line.width);
         blockH += line.height;
