@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "app/app.h"
 
-int main() {
-    std::puts("Corner Clash is not playable yet: the engine is being built.");
-    return 0;
+int main(int argc, char** argv) {
+    return game::app::Main(argc, argv);
 }

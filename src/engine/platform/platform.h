@@ -15,6 +15,7 @@ struct PlatformOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;   // desktop fullscreen
     std::string title = "Corner Clash";
+    bool logToSdl = true;      // the log's lines go to SDL's log
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
@@ -23,6 +24,10 @@ public:
     // Null with `error` set when no window can be opened (for example there is no display).
     static std::unique_ptr<Platform> Create(const PlatformOptions& options, Log& log, std::string& error);
     virtual ~Platform() = default;
+
+    // Wires the renderer, the audio device (playing the engine's sounds) and the screen size into
+    // the engine. Call once, before the first frame.
+    virtual void Attach(Engine& engine) = 0;
 
     // Feeds this frame's SDL events into engine.input() and the screen size into the engine.
     // Returns false once the user closed the window or the system asked the app to quit.
@@ -34,7 +39,7 @@ public:
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device
-    // Lets the renderer draw the advert card over the game.
+    // Lets the renderer draw the advert card over the game. Unset, the engine's service is used.
     virtual void SetAdService(AdService* ads) = 0;
     // The last drawn frame, whole screen, as PNG. Call after Engine::Frame and before Present.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;

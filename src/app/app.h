@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/platform/platform.h"
+
+namespace game::app {
+
+// The game's entry point: parses the command line and runs the game.
+int Main(int argc, char** argv);
+
+// What a run needs from the machine, replaceable so tests can run the whole app on a fake platform.
+struct Environment {
+    std::function<std::unique_ptr<engine::Platform>(const engine::PlatformOptions&, engine::Log&,
+                                                    std::string&)>
+        createPlatform;
+    std::function<std::filesystem::path()> userDataDir;
+    // Asked before a window is opened, so a machine with no display gets one clear line.
+    std::function<bool()> displayAvailable;
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+};
+Environment DefaultEnvironment();
+
+// Runs the game with validated options; returns the process exit code.
+int Run(const AppOptions& options, const Environment& env);
+
+// Whether a window can be opened here, judged from the environment the way SDL would look for a
+// display on Linux; elsewhere always true.
+bool DisplayAvailable();
+
+}  // namespace game::app

@@ -1,0 +1,292 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "app/numbers.h"
+
+namespace game::app {
+namespace {
+
+// Far beyond any screen, but small enough that nothing overflows on the way.
+constexpr float kMaxPixels = 100000.f;
+constexpr float kMaxFraction = 100.f;
+// A script is a few hundred lines; anything this big is a wrong path.
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+
+struct NamedKey {
+    const char* name;
+    int code;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"escape", engine::Key::Escape},       {"back", engine::Key::Escape},
+    {"return", engine::Key::Return},       {"enter", engine::Key::Return},
+    {"space", engine::Key::Space},         {"tab", engine::Key::Tab},
+    {"backspace", engine::Key::Backspace}, {"left", engine::Key::Left},
+    {"right", engine::Key::Right},         {"up", engine::Key::Up},
+    {"down", engine::Key::Down},           {"f11", engine::Key::F11},
+    {"lalt", engine::Key::LeftAlt},        {"ralt", engine::Key::RightAlt},
+};
+
+std::string Quote(std::string_view s) {
+    constexpr size_t kShown = 40;
+    std::string q(s.substr(0, kShown));
+    if (s.size() > kShown) q += "...";
+    return "\"" + q + "\"";
+}
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool ParseCoord(std::string_view text, char fractionOf, ScreenCoord& out) {
+    ScreenCoord c;
+    std::string_view number = text;
+    if (!text.empty() && text.back() == fractionOf) {
+        number.remove_suffix(1);
+        c.unit = fractionOf == 'w' ? ScreenCoord::Unit::Width : ScreenCoord::Unit::Height;
+    }
+    if (!ParseReal(number, c.value)) return false;
+    const float limit = c.unit == ScreenCoord::Unit::Pixels ? kMaxPixels : kMaxFraction;
+    if (std::fabs(c.value) > limit) return false;
+    out = c;
+    return true;
+}
+
+// One line's events (a tap is two), or an error message without the line prefix.
+bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out, std::string& error) {
+    const auto t = Tokens(line);
+    if (t.empty()) return true;
+
+    ScriptEvent e;
+    e.line = lineNo;
+    long long frame = 0;
+    if (t[0][0] == '+' || t[0][0] == '-' || !ParseInteger(t[0], 0, kMaxScriptFrame, frame)) {
+        error = "expected a frame number from 0 to " + std::to_string(kMaxScriptFrame) + " first, got " +
+                Quote(t[0]);
+        return false;
+    }
+    e.frame = static_cast<uint64_t>(frame);
+    if (t.size() < 2) {
+        error = "expected an event after the frame number";
+        return false;
+    }
+
+    const std::string_view verb = t[1];
+    auto arity = [&](size_t n, const std::string& usage) {
+        if (t.size() == n) return true;
+        error = Quote(verb) + " takes " + usage + " (" + std::to_string(t.size() - 2) + " given)";
+        return false;
+    };
+    auto pointerId = [&](std::string_view s) {
+        long long id = 0;
+        if (s[0] != '+' && s[0] != '-' && ParseInteger(s, 0, kMaxPointerId, id)) {
+            e.pointerId = static_cast<int>(id);
+            return true;
+        }
+        error = "expected a pointer id from 0 to " + std::to_string(kMaxPointerId) + ", got " + Quote(s);
+        return false;
+    };
+    auto position = [&](std::string_view xs, std::string_view ys) {
+        if (!ParseCoord(xs, 'w', e.x)) {
+            error = "expected x in pixels (640) or as a fraction of the width (0.5w), got " + Quote(xs);
+            return false;
+        }
+        if (!ParseCoord(ys, 'h', e.y)) {
+            error = "expected y in pixels (360) or as a fraction of the height (0.5h), got " + Quote(ys);
+            return false;
+        }
+        return true;
+    };
+    auto keyName = [&](std::string_view s) {
+        e.key = KeyFromName(s);
+        if (e.key >= 0) return true;
+        error =
+            "unknown key " + Quote(s) +
+            " (keys: a-z, 0-9, escape, back, return, enter, space, tab, backspace, left, right, up, down, "
+            "f11, lalt, ralt)";
+        return false;
+    };
+
+    using engine::PointerPhase;
+    if (verb == "down" || verb == "move" || verb == "up") {
+        if (!arity(5, "a pointer id and a position: FRAME " + std::string(verb) + " ID X Y")) return false;
+        if (!pointerId(t[2]) || !position(t[3], t[4])) return false;
+        e.phase = verb == "down"   ? PointerPhase::Down
+                  : verb == "move" ? PointerPhase::Move
+                                   : PointerPhase::Up;
+        out.push_back(e);
+    } else if (verb == "cancel") {
+        if (!arity(3, "a pointer id: FRAME cancel ID") || !pointerId(t[2])) return false;
+        e.phase = PointerPhase::Cancel;
+        out.push_back(e);
+    } else if (verb == "key") {
+        if (!arity(4, "a key name and down or up: FRAME key NAME down|up") || !keyName(t[2])) return false;
+        if (t[3] != "down" && t[3] != "up") {
+            error = "expected down or up after the key name, got " + Quote(t[3]);
+            return false;
+        }
+        e.kind = ScriptEvent::Kind::Key;
+        e.down = t[3] == "down";
+        out.push_back(e);
+    } else if (verb == "tap") {
+        if (!arity(3, "a key name: FRAME tap NAME") || !keyName(t[2])) return false;
+        e.kind = ScriptEvent::Kind::Key;
+        e.down = true;
+        out.push_back(e);
+        e.frame += 1;
+        e.down = false;
+        out.push_back(e);
+    } else {
+        error = "unknown event " + Quote(verb) + " (expected down, move, up, cancel, key or tap)";
+        return false;
+    }
+    return true;
+}
+
+// Pointer events must make sense in frame order: no move, up or cancel without a down, no second down.
+bool CheckPointerOrder(const std::vector<ScriptEvent>& events, int& badLine, std::string& error) {
+    std::set<int> down;
+    for (const auto& e : events) {
+        if (e.kind != ScriptEvent::Kind::Pointer) continue;
+        const bool isDown = down.count(e.pointerId) > 0;
+        const std::string id = "pointer " + std::to_string(e.pointerId);
+        if (e.phase == engine::PointerPhase::Down) {
+            if (isDown) {
+                error = id + " goes down at frame " + std::to_string(e.frame) + " while it is already down";
+                badLine = e.line;
+                return false;
+            }
+            down.insert(e.pointerId);
+        } else if (!isDown) {
+            error = id + " is not down at frame " + std::to_string(e.frame);
+            badLine = e.line;
+            return false;
+        } else if (e.phase != engine::PointerPhase::Move) {
+            down.erase(e.pointerId);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+float ScreenCoord::Resolve(int screenW, int screenH) const {
+    switch (unit) {
+        case Unit::Width:
+            return value * static_cast<float>(screenW);
+        case Unit::Height:
+            return value * static_cast<float>(screenH);
+        case Unit::Pixels:
+            break;
+    }
+    return value;
+}
+
+int KeyFromName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower.size() == 1 && ((lower[0] >= 'a' && lower[0] <= 'z') || (lower[0] >= '0' && lower[0] <= '9')))
+        return lower[0];
+    for (const auto& k : kNamedKeys)
+        if (lower == k.name) return k.code;
+    return -1;
+}
+
+bool ParseInputScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& events,
+                      std::string& error) {
+    std::vector<ScriptEvent> out;
+    int lineNo = 0;
+    auto fail = [&](int line, const std::string& message) {
+        error = std::string(name) + ":" + std::to_string(line) + ": " + message;
+        return false;
+    };
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        for (char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+                return fail(lineNo, "control character in the line");
+        std::string message;
+        if (!ParseLine(line, lineNo, out, message)) return fail(lineNo, message);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    int badLine = 0;
+    std::string message;
+    if (!CheckPointerOrder(out, badLine, message)) return fail(badLine, message);
+    events = std::move(out);
+    return true;
+}
+
+bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& events,
+                     std::string& error) {
+    const std::string name = file.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        error = name + ": not a readable file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxScriptBytes) {
+        error = name + ": too large for an input script";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = name + ": could not be read";
+        return false;
+    }
+    const std::string data = text.str();
+    if (data.size() > kMaxScriptBytes) {
+        error = name + ": too large for an input script";
+        return false;
+    }
+    return ParseInputScript(data, name, events, error);
+}
+
+void ScriptedInput::Inject(engine::Input& input, uint64_t frame, int screenW, int screenH) {
+    for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+        const ScriptEvent& e = events_[next_];
+        if (e.kind == ScriptEvent::Kind::Key) {
+            input.SetKey(e.key, e.down);
+            continue;
+        }
+        engine::Vec2 p;
+        if (e.phase == engine::PointerPhase::Cancel) {
+            p = lastPosition_[e.pointerId];
+        } else {
+            p = {e.x.Resolve(screenW, screenH), e.y.Resolve(screenW, screenH)};
+        }
+        if (e.phase == engine::PointerPhase::Up || e.phase == engine::PointerPhase::Cancel)
+            lastPosition_.erase(e.pointerId);
+        else
+            lastPosition_[e.pointerId] = p;
+        input.QueuePointer(e.pointerId, e.phase, p);
+    }
+}
+
+}  // namespace game::app

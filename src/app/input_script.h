@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.h"
+
+namespace engine {
+class Input;
+}
+
+namespace game::app {
+
+inline constexpr uint64_t kMaxScriptFrame = 1'000'000'000;
+inline constexpr int kMaxPointerId = 9999;
+
+// A coordinate in screen pixels, or a fraction of the screen's width or height resolved when the event
+// is injected, so a script survives a change of --window.
+struct ScreenCoord {
+    enum class Unit { Pixels, Width, Height };
+    float value = 0;
+    Unit unit = Unit::Pixels;
+    float Resolve(int screenW, int screenH) const;
+};
+
+struct ScriptEvent {
+    enum class Kind { Pointer, Key };
+    uint64_t frame = 0;
+    int line = 0;  // where it was written, for messages
+    Kind kind = Kind::Pointer;
+    engine::PointerPhase phase = engine::PointerPhase::Down;
+    int pointerId = 0;
+    ScreenCoord x, y;  // not used by a cancel
+    int key = 0;
+    bool down = false;
+};
+
+// Parses a whole script. Events come out sorted by frame, in file order within a frame. On failure
+// returns false with `error` as "NAME:LINE: what is wrong".
+bool ParseInputScript(std::string_view text, std::string_view name, std::vector<ScriptEvent>& events,
+                      std::string& error);
+// Reads and parses a file; refuses anything that is not a regular file of reasonable size.
+bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& events, std::string& error);
+
+// Key code for a script's key name (case-insensitive), or -1.
+int KeyFromName(std::string_view name);
+
+// Feeds a parsed script into the engine's input, frame by frame.
+class ScriptedInput {
+public:
+    explicit ScriptedInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+    // Queues every event of `frame` (and any earlier one not yet sent).
+    void Inject(engine::Input& input, uint64_t frame, int screenW, int screenH);
+    bool done() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+    std::map<int, engine::Vec2> lastPosition_;  // a cancel is reported where the pointer last was
+};
+
+}  // namespace game::app

@@ -1,0 +1,75 @@
+#include "app/numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace game::app {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Skips a run of digits; false when there was none.
+bool Digits(std::string_view s, size_t& i) {
+    const size_t start = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i > start;
+}
+
+// from_chars takes no leading '+'.
+std::string_view WithoutPlus(std::string_view s) {
+    return !s.empty() && s[0] == '+' ? s.substr(1) : s;
+}
+
+template <class T>
+bool ParseRealAs(std::string_view text, T& out) {
+    if (ClassifyNumber(text) == NumberForm::Invalid) return false;
+    const std::string_view s = WithoutPlus(text);
+    T value{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+NumberForm ClassifyNumber(std::string_view s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!Digits(s, i)) return NumberForm::Invalid;
+    bool decimal = false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!Digits(s, i)) return NumberForm::Invalid;
+        decimal = true;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!Digits(s, i)) return NumberForm::Invalid;
+        decimal = true;
+    }
+    if (i != s.size()) return NumberForm::Invalid;
+    return decimal ? NumberForm::Decimal : NumberForm::Integer;
+}
+
+bool ParseInteger(std::string_view text, long long min, long long max, long long& out) {
+    if (ClassifyNumber(text) != NumberForm::Integer) return false;
+    const std::string_view s = WithoutPlus(text);
+    long long value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+bool ParseReal(std::string_view text, double& out) {
+    return ParseRealAs(text, out);
+}
+bool ParseReal(std::string_view text, float& out) {
+    return ParseRealAs(text, out);
+}
+
+}  // namespace game::app

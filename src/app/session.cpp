@@ -1,0 +1,92 @@
+#include "app/session.h"
+
+#include <algorithm>
+
+#include "app/bot_driver.h"
+#include "app/input_script.h"
+#include "app/step_scheduler.h"
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs_store.h"
+
+namespace game::app {
+namespace {
+// How often an unfocused window looks at its events.
+constexpr double kIdlePoll = 0.05;
+}  // namespace
+
+Session::Session(engine::Engine& engine, engine::Platform& platform, SessionConfig config)
+    : engine_(engine), platform_(platform), config_(std::move(config)) {
+    std::stable_sort(
+        config_.screenshots.begin(), config_.screenshots.end(),
+        [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.frame < b.frame; });
+    engine_.SetDrawEveryFrame(false);
+}
+
+bool Session::Finished() const {
+    return engine_.quitRequested() || (config_.frames && engine_.frameCount() >= *config_.frames);
+}
+
+bool Session::Step(bool draw) {
+    const uint64_t frame = engine_.frameCount();
+    if (config_.input)
+        config_.input->Inject(engine_.input(), frame, engine_.screenWidth(), engine_.screenHeight());
+    if (config_.bots) config_.bots->BeforeFrame(engine_);
+    const auto& shots = config_.screenshots;
+    const bool shot = nextShot_ < shots.size() && shots[nextShot_].frame == frame;
+    if (draw || shot) engine_.RequestDraw();
+    engine_.Frame(static_cast<float>(config_.dt));
+    for (; nextShot_ < shots.size() && shots[nextShot_].frame == frame; ++nextShot_) {
+        if (!platform_.SaveScreenshot(shots[nextShot_].file))
+            problems_.push_back("could not save the screenshot of frame " + std::to_string(frame) + " to " +
+                                shots[nextShot_].file.string());
+    }
+    return draw || shot;
+}
+
+void Session::RunHeadless() {
+    while (!Finished()) {
+        if (!platform_.PumpEvents(engine_)) break;
+        if (Step(false)) platform_.Present();
+    }
+}
+
+void Session::RunDesktop(StepScheduler& scheduler) {
+    bool stepping = false;
+    bool fullscreen = platform_.fullscreen();
+    while (!Finished()) {
+        if (!platform_.PumpEvents(engine_)) break;
+        if (platform_.TakeWentToBackground()) engine_.prefs().Flush();
+        // Remember what the player chose with F11 or Alt+Enter.
+        if (platform_.fullscreen() != fullscreen) {
+            fullscreen = platform_.fullscreen();
+            engine_.prefs().SetInt(kFullscreenKey, fullscreen ? 1 : 0);
+        }
+        const double now = platform_.Now();
+        if (!platform_.ShouldStep()) {
+            stepping = false;
+            platform_.SleepUntil(now + kIdlePoll);
+            continue;
+        }
+        if (!stepping) {
+            scheduler.Restart(now);
+            stepping = true;
+        }
+        const int steps = scheduler.Advance(now);
+        bool drawn = false;
+        for (int i = 0; i < steps && !Finished(); ++i) drawn = Step(i == steps - 1) || drawn;
+        if (drawn) platform_.Present();
+        platform_.SleepUntil(scheduler.NextStepTime());
+    }
+}
+
+std::vector<std::string> Session::Problems() const {
+    std::vector<std::string> out = problems_;
+    for (size_t i = nextShot_; i < config_.screenshots.size(); ++i)
+        out.push_back("the screenshot of frame " + std::to_string(config_.screenshots[i].frame) +
+                      " was not taken: the run ended after " + std::to_string(engine_.frameCount()) +
+                      " frames");
+    return out;
+}
+
+}  // namespace game::app

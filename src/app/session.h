@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace engine {
+class Engine;
+class Platform;
+}  // namespace engine
+
+namespace game::app {
+
+class BotDriver;
+class ScriptedInput;
+class StepScheduler;
+
+// Pref key of the remembered fullscreen choice.
+inline constexpr const char* kFullscreenKey = "app.fullscreen";
+
+struct SessionConfig {
+    std::optional<uint64_t> frames;  // stop once this many frames have run
+    double dt = kDefaultDt;
+    std::vector<ScreenshotRequest> screenshots;
+    ScriptedInput* input = nullptr;
+    BotDriver* bots = nullptr;
+};
+
+// The frame loops. Each game frame: scripted input and bots queue their events, the engine runs
+// one frame, and a screenshot named for that frame is saved before anything is presented.
+class Session {
+public:
+    Session(engine::Engine& engine, engine::Platform& platform, SessionConfig config);
+
+    // No pacing: frames back to back, each of exactly dt, drawn only when a screenshot needs it.
+    void RunHeadless();
+    // Game steps paced by `scheduler` on the platform's clock, drawn once per displayed frame, not
+    // stepped while the window is unfocused or the app is in the background.
+    void RunDesktop(StepScheduler& scheduler);
+
+    // Screenshots that failed or were never reached, as messages; empty when all went well.
+    std::vector<std::string> Problems() const;
+
+private:
+    bool Finished() const;
+    // One game frame; returns whether it was drawn.
+    bool Step(bool draw);
+
+    engine::Engine& engine_;
+    engine::Platform& platform_;
+    SessionConfig config_;
+    size_t nextShot_ = 0;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace game::app

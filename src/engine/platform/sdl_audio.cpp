@@ -1,0 +1,136 @@
+#include "engine/platform/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kEffectGroup = 1;
+
+void Put16(std::vector<unsigned char>& out, uint32_t v) {
+    out.push_back(static_cast<unsigned char>(v & 0xff));
+    out.push_back(static_cast<unsigned char>((v >> 8) & 0xff));
+}
+void Put32(std::vector<unsigned char>& out, uint32_t v) {
+    Put16(out, v & 0xffff);
+    Put16(out, v >> 16);
+}
+void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+int MixVolume(float v) {
+    if (!std::isfinite(v)) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::vector<unsigned char> MakeWav(const SoundData& sound) {
+    std::vector<unsigned char> out;
+    if (sound.sampleRate <= 0 || sound.channels < 1 || sound.channels > 2) return out;
+    const size_t frames = sound.samples.size() / static_cast<size_t>(sound.channels);
+    if (frames == 0) return out;
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * static_cast<size_t>(sound.channels) * 2);
+    const auto channels = static_cast<uint32_t>(sound.channels);
+    const auto rate = static_cast<uint32_t>(sound.sampleRate);
+    out.reserve(44 + dataBytes);
+    PutTag(out, "RIFF");
+    Put32(out, 36 + dataBytes);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, channels);
+    Put32(out, rate);
+    Put32(out, rate * channels * 2);
+    Put16(out, channels * 2);
+    Put16(out, 16);
+    PutTag(out, "data");
+    Put32(out, dataBytes);
+    for (size_t i = 0; i < frames * channels; ++i) Put16(out, static_cast<uint16_t>(sound.samples[i]));
+    return out;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log.Warning(std::string("No audio device, the game runs silent: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log.Warning(std::string("No audio device, the game runs silent: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(1 + kEffectChannels);
+    // Channel 0 is the music's: effects never take it.
+    Mix_ReserveChannels(1);
+    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    return std::unique_ptr<SdlAudio>(new SdlAudio(log));
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [id, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::Chunk(Sound s) {
+    if (!s.valid() || !library_) return nullptr;
+    if (auto it = chunks_.find(s.id); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (const SoundData* data = library_->Get(s)) {
+        std::vector<unsigned char> wav = MakeWav(*data);
+        if (!wav.empty()) {
+            // The mixer converts to the device's format and keeps its own copy of the samples.
+            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            if (!chunk) log_.Warning("Cannot load the sound \"" + data->name + "\": " + Mix_GetError());
+        }
+    }
+    chunks_.emplace(s.id, chunk);
+    return chunk;
+}
+
+void SdlAudio::PlayEffect(Sound s, float volume) {
+    Mix_Chunk* chunk = Chunk(s);
+    if (!chunk) return;
+    int ch = Mix_GroupAvailable(kEffectGroup);
+    if (ch < 0) {
+        // Every channel busy: the oldest effect gives way.
+        ch = Mix_GroupOldest(kEffectGroup);
+        if (ch < 0) return;
+        Mix_HaltChannel(ch);
+    }
+    Mix_Volume(ch, MixVolume(volume));
+    Mix_PlayChannel(ch, chunk, 0);
+}
+
+void SdlAudio::SetMusic(Sound s, float volume) {
+    Mix_Chunk* chunk = Chunk(s);
+    if (!chunk) {
+        if (music_.valid()) Mix_HaltChannel(kMusicChannel);
+        music_ = {};
+        return;
+    }
+    Mix_Volume(kMusicChannel, MixVolume(volume));
+    if (music_ == s && Mix_Playing(kMusicChannel)) return;
+    music_ = s;
+    Mix_PlayChannel(kMusicChannel, chunk, -1);
+}
+
+bool SdlAudio::musicPlaying() const { return music_.valid() && Mix_Playing(kMusicChannel) != 0; }
+
+int SdlAudio::effectsPlaying() const {
+    int n = 0;
+    for (int ch = 1; ch <= kEffectChannels; ++ch) n += Mix_Playing(ch) != 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,341 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_renderer.h"
+
+namespace engine {
+namespace {
+
+std::string OneLine(std::string s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+class SdlPlatform final : public Platform {
+public:
+    SdlPlatform(const PlatformOptions& options, Log& log) : log_(log), options_(options) {}
+    ~SdlPlatform() override;
+
+    bool Init(std::string& error);
+
+    void Attach(Engine& engine) override;
+    bool PumpEvents(Engine& engine) override;
+    bool ShouldStep() const override { return focused_ && !background_ && !minimized_; }
+    bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
+
+    FrameRenderer& renderer() override { return *renderer_; }
+    AudioDevice* audio() override { return audio_.get(); }
+    void SetAdService(AdService* ads) override { renderer_->SetAdService(ads); }
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+    void Present() override { SDL_RenderPresent(sdlRenderer_); }
+
+    void SetFullscreen(bool on) override;
+    bool fullscreen() const override { return fullscreen_; }
+    double Now() const override;
+    void SleepUntil(double t) override;
+
+private:
+    void Handle(const SDL_Event& e, Engine& engine);
+    // Focus lost or the app hidden: nothing may stay held.
+    void LoseInput(Engine& engine);
+    void UpdateSize();
+    Vec2 WindowToScreen(float x, float y) const;
+
+    Log& log_;
+    PlatformOptions options_;
+    Uint32 subsystems_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    bool quit_ = false;
+    bool focused_ = true, background_ = false, minimized_ = false, wentToBackground_ = false;
+    bool fullscreen_ = false;
+    int drawW_ = 0, drawH_ = 0;
+    std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
+    bool mouseDown_ = false;
+    Vec2 mouse_;
+    double frequency_ = 1;
+};
+
+bool SdlPlatform::Init(std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = OneLine(std::string("cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    const int w = std::max(1, options_.width), h = std::max(1, options_.height);
+
+    if (options_.headless) {
+        // Drawn into memory: the same pixels as a window on the dummy driver, without one.
+        offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+        if (!sdlRenderer_) {
+            error = OneLine(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
+            return false;
+        }
+        fullscreen_ = options_.fullscreen;
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            error = OneLine(std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        fullscreen_ = options_.fullscreen;
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer_) {
+            error = OneLine(std::string("cannot draw in the window: ") + SDL_GetError());
+            return false;
+        }
+        audio_ = SdlAudio::Open(log_);
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
+                  ((info.flags & SDL_RENDERER_SOFTWARE) ? " (software)" : ""));
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, log_);
+    UpdateSize();
+    return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    audio_.reset();
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (offscreen_) SDL_FreeSurface(offscreen_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+void SdlPlatform::Attach(Engine& engine) {
+    engine.SetRenderer(renderer_.get());
+    if (audio_) {
+        audio_->SetLibrary(&engine.sounds());
+        engine.SetAudio(audio_.get());
+    }
+    UpdateSize();
+    engine.SetScreenSize(drawW_, drawH_);
+}
+
+void SdlPlatform::UpdateSize() {
+    int w = 0, h = 0;
+    if (sdlRenderer_ && SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        drawW_ = w;
+        drawH_ = h;
+    }
+}
+
+Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
+    // Mouse positions come in window points; a high-DPI drawable has more pixels than points.
+    float sx = 1, sy = 1;
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<float>(drawW_) / static_cast<float>(ww);
+            sy = static_cast<float>(drawH_) / static_cast<float>(wh);
+        }
+    }
+    return {x * sx, static_cast<float>(drawH_) - y * sy};
+}
+
+bool SdlPlatform::PumpEvents(Engine& engine) {
+    UpdateSize();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, engine);
+    UpdateSize();
+    engine.SetScreenSize(drawW_, drawH_);
+    return !quit_;
+}
+
+void SdlPlatform::LoseInput(Engine& engine) {
+    Input& in = engine.input();
+    in.ReleaseAllKeys();
+    for (const auto& [finger, pos] : fingers_) in.QueuePointer(FingerPointerId(finger), PointerPhase::Cancel, pos);
+    fingers_.clear();
+    if (mouseDown_) in.QueuePointer(kMousePointerId, PointerPhase::Cancel, mouse_);
+    mouseDown_ = false;
+}
+
+void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
+    Input& in = engine.input();
+    const auto W = static_cast<float>(drawW_), H = static_cast<float>(drawH_);
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_ = true;
+            wentToBackground_ = true;
+            LoseInput(engine);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: renderer_->DropTextures(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    LoseInput(engine);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    LoseInput(engine);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.repeat) break;
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (down && (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
+                SetFullscreen(!fullscreen_);
+            int code = MapKey(sym);
+            if (code >= 0) in.SetKey(code, down);
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            Vec2 p{e.tfinger.x * W, (1.f - e.tfinger.y) * H};
+            auto it = fingers_.find(e.tfinger.fingerId);
+            // A finger that goes down again never came up: the old touch is lost.
+            if (it != fingers_.end()) in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
+            fingers_[e.tfinger.fingerId] = p;
+            in.QueuePointer(FingerPointerId(e.tfinger.fingerId), PointerPhase::Down, p);
+            break;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (it == fingers_.end()) break;  // went down before a focus loss: already cancelled
+            Vec2 p{e.tfinger.x * W, (1.f - e.tfinger.y) * H};
+            int id = FingerPointerId(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERUP) {
+                fingers_.erase(it);
+                in.QueuePointer(id, PointerPhase::Up, p);
+            } else {
+                it->second = p;
+                in.QueuePointer(id, PointerPhase::Move, p);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 p = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (mouseDown_) in.QueuePointer(kMousePointerId, PointerPhase::Cancel, mouse_);
+                mouseDown_ = true;
+                mouse_ = p;
+                in.QueuePointer(kMousePointerId, PointerPhase::Down, p);
+            } else if (mouseDown_) {
+                mouseDown_ = false;
+                mouse_ = p;
+                in.QueuePointer(kMousePointerId, PointerPhase::Up, p);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            mouse_ = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            in.QueuePointer(kMousePointerId, PointerPhase::Move, mouse_);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), w * 3) != 0) {
+        log_.Warning(std::string("Cannot read the screen: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
+    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
+    if (!ok) log_.Warning("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log_.Warning(std::string("Cannot change the fullscreen mode: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+}
+
+double SdlPlatform::Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+
+void SdlPlatform::SleepUntil(double t) {
+    // The system's sleep overshoots by up to a millisecond or so: sleep short, then spin.
+    for (;;) {
+        double left = t - Now();
+        if (left <= 0) return;
+        if (left > 0.002) {
+            SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
+        } else if (left > 0.0005) {
+            SDL_Delay(0);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, Log& log, std::string& error) {
+    error.clear();
+    if (options.logToSdl) {
+        log.SetSink([](LogLevel level, std::string_view msg) {
+            SDL_LogPriority p = level == LogLevel::Info      ? SDL_LOG_PRIORITY_INFO
+                                : level == LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
+                                                             : SDL_LOG_PRIORITY_ERROR;
+            SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, p, "%.*s", static_cast<int>(msg.size()), msg.data());
+        });
+    }
+    auto p = std::make_unique<SdlPlatform>(options, log);
+    if (!p->Init(error)) return nullptr;
+    return p;
+}
+
+std::filesystem::path Platform::UserDataDir() {
+    char* dir = SDL_GetPrefPath("CornerClash", "CornerClash");
+    if (!dir) return {};
+    std::filesystem::path p(dir);
+    SDL_free(dir);
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,496 @@
+#include "engine/platform/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/ads/ad_service.h"
+#include "engine/ads/local_ad_service.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/render_world.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+float Len(SDL_FPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+SDL_FPoint Sub(SDL_FPoint a, SDL_FPoint b) { return {a.x - b.x, a.y - b.y}; }
+
+// World units to SDL pixels through a camera (y down on screen).
+struct CameraMap {
+    float cx = 0, cy = 0, ox = 0, oy = 0, k = 1;
+    int screenH = 0;
+    SDL_FPoint At(Vec2 w) const {
+        return {ox + (w.x - cx) * k, static_cast<float>(screenH) - (oy + (w.y - cy) * k)};
+    }
+};
+
+CameraMap MapOf(const Camera& cam, int W, int H) {
+    Rect r = cam.PixelRect(W, H);
+    float upp = cam.UnitsPerPixel(W, H);
+    Vec2 c = cam.object().position().xy();
+    return {c.x, c.y, r.x + r.w * 0.5f, r.y + r.h * 0.5f, upp > 0 ? 1.f / upp : 0.f, H};
+}
+
+// Screen-space overlay canvases are drawn after every camera.
+const Camera* CanvasCamera(const Object& obj) {
+    const Canvas* cv = obj.GetComponentInParent<Canvas>();
+    return cv ? cv->eventCamera() : nullptr;
+}
+
+// The button tint of a control that cannot be pressed.
+constexpr Color kDisabledTint{0.5f, 0.5f, 0.5f, 1.f};
+constexpr Color kAdCard{0.07f, 0.08f, 0.10f, 1.f};
+constexpr Color kAdSkip{0.90f, 0.90f, 0.92f, 1.f};
+
+bool IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
+// The software renderer scales with a blend in one pass only when sampling nearest; linear makes
+// temporary surfaces on every call. Slightly scaled pictures look the same either way.
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log)
+    : renderer_(renderer), log_(log), software_(IsSoftware(renderer)), text_(renderer, log, software_) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        int m = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
+                         info.max_texture_height > 0 ? info.max_texture_height : 8192);
+        maxTexture_ = std::max(64, m);
+    }
+}
+
+SdlRenderer::~SdlRenderer() { DropTextures(); }
+
+void SdlRenderer::DropTextures() {
+    pictures_.Clear();
+    text_.Clear();
+}
+
+void SdlRenderer::Draw(Scene& scene) {
+    int W = 0, H = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &W, &H) != 0 || W <= 0 || H <= 0) return;
+    if (W != lastW_ || H != lastH_) {
+        // Pictures are made for the screen they are drawn on.
+        DropTextures();
+        lastW_ = W;
+        lastH_ = H;
+    }
+    target_.w = W;
+    target_.h = H;
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    pictures_.BeginDraw(now);
+    text_.BeginDraw(now);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    // What the cameras draw, once, in drawing order.
+    RenderWorld& rw = scene.render();
+    items_.clear();
+    for (const SpriteRenderer* s : rw.sprites)
+        if (s->enabled() && s->sprite.valid() && s->object().activeInTree())
+            items_.push_back({s->sortingOrder, s->object().creationIndex(), 0, s, s->object().layer()});
+    for (const TrailRenderer* t : rw.trails)
+        if (t->enabled() && t->pointCount() >= 2 && t->object().activeInTree())
+            items_.push_back({t->sortingOrder, t->object().creationIndex(), 1, t, t->object().layer()});
+    for (const ParticleEmitter* p : rw.particles)
+        if (p->enabled() && !p->particles().empty() && p->object().activeInTree())
+            items_.push_back({p->sortingOrder, p->object().creationIndex(), 2, p, p->object().layer()});
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.creation != b.creation) return a.creation < b.creation;
+        return a.kind < b.kind;
+    });
+
+    ui_.clear();
+    scene.ui().CollectDrawOrder(ui_);
+
+    cameras_.clear();
+    for (const Camera* c : rw.cameras)
+        if (c->enabled() && c->object().activeInTree()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* c : cameras_) DrawCamera(scene, *c, ui_);
+
+    target_.clip = {0, 0, W, H};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    DrawUi(scene, ui_, nullptr);
+
+    AdService* ads = ads_ ? ads_ : scene.engine().ads();
+    if (ads && ads->IsShowing()) DrawAdCard(*ads);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui) {
+    const int W = target_.w, H = target_.h;
+    Rect r = cam.PixelRect(W, H);
+    if (!(r.w > 0) || !(r.h > 0) || !(cam.orthographicSize > 0)) return;
+    // A viewport reaching outside the screen is clipped, not squeezed: the mapping keeps its full rect.
+    long x0 = std::lround(r.x), x1 = std::lround(r.x + r.w);
+    long yTop = H - std::lround(r.y + r.h), yBottom = H - std::lround(r.y);
+    x0 = std::max(x0, 0L);
+    yTop = std::max(yTop, 0L);
+    x1 = std::min(x1, static_cast<long>(W));
+    yBottom = std::min(yBottom, static_cast<long>(H));
+    if (x1 <= x0 || yBottom <= yTop) return;
+    target_.clip = {static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
+                    static_cast<int>(yBottom - yTop)};
+    SDL_RenderSetClipRect(renderer_, &target_.clip);
+    if (cam.clearBackground) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_Color c = ToSdl(cam.background);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer_, &target_.clip);
+    }
+    DrawWorld(scene, cam);
+    DrawUi(scene, ui, &cam);
+}
+
+void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam) {
+    const CameraMap map = MapOf(cam, target_.w, target_.h);
+    if (!(map.k > 0)) return;
+    const SpriteLibrary* lib = &scene.engine().sprites();
+    const double now = scene.engine().time();
+    for (const Item& it : items_) {
+        if (it.layer < 0 || it.layer >= 32 || !((cam.layerMask >> it.layer) & 1u)) continue;
+        if (it.kind == 0) {
+            const auto& s = *static_cast<const SpriteRenderer*>(it.component);
+            const Affine2& m = s.object().localToWorld();
+            float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+            Quad q{{map.At(m.Apply({-hx, -hy})), map.At(m.Apply({hx, -hy})), map.At(m.Apply({hx, hy})),
+                    map.At(m.Apply({-hx, hy}))}};
+            DrawPicture(s.sprite.id, lib, q, s.color);
+        } else if (it.kind == 1) {
+            const auto& t = *static_cast<const TrailRenderer*>(it.component);
+            const int n = t.pointCount();
+            const float life = t.time > 0 ? t.time : 1e-6f;
+            vertices_.clear();
+            indices_.clear();
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            SDL_FPoint normal{0, -1};
+            for (int i = 0; i < n; ++i) {
+                SDL_FPoint p = map.At(t.point(i).position);
+                SDL_FPoint a = map.At(t.point(std::max(i - 1, 0)).position);
+                SDL_FPoint b = map.At(t.point(std::min(i + 1, n - 1)).position);
+                SDL_FPoint d = Sub(b, a);
+                float l = Len(d);
+                if (l > 1e-4f) normal = {-d.y / l, d.x / l};
+                // The newest point wears the start colour and width; they fade with age.
+                float u = std::clamp(static_cast<float>((now - t.point(i).time) / life), 0.f, 1.f);
+                float half = (t.startWidth + (t.endWidth - t.startWidth) * u) * 0.5f * map.k;
+                SDL_Color c = ToSdl(Lerp(t.startColor, t.endColor, u));
+                SDL_FPoint L{p.x + normal.x * half, p.y + normal.y * half};
+                SDL_FPoint R{p.x - normal.x * half, p.y - normal.y * half};
+                vertices_.push_back({L, c, {0, 0}});
+                vertices_.push_back({R, c, {0, 0}});
+                minX = std::min({minX, L.x, R.x});
+                maxX = std::max({maxX, L.x, R.x});
+                minY = std::min({minY, L.y, R.y});
+                maxY = std::max({maxY, L.y, R.y});
+                if (i > 0) {
+                    int k = 2 * i;
+                    indices_.insert(indices_.end(), {k - 2, k - 1, k, k - 1, k + 1, k});
+                }
+            }
+            const SDL_Rect& c = target_.clip;
+            if (maxX < static_cast<float>(c.x) || minX > static_cast<float>(c.x + c.w) ||
+                maxY < static_cast<float>(c.y) || minY > static_cast<float>(c.y + c.h))
+                continue;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size()));
+        } else {
+            const auto& e = *static_cast<const ParticleEmitter*>(it.component);
+            const uint32_t key = e.sprite.valid() ? e.sprite.id : kDiscKey;
+            for (const auto& p : e.particles()) {
+                float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
+                float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
+                if (!(half > 0)) continue;
+                Quad q{{map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
+                        map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
+                DrawPicture(key, lib, q, p.color);
+            }
+        }
+    }
+}
+
+bool SdlRenderer::Visible(const Quad& q) const {
+    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
+    for (const auto& p : q.p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const SDL_Rect& c = target_.clip;
+    return maxX > static_cast<float>(c.x) && minX < static_cast<float>(c.x + c.w) && maxY > static_cast<float>(c.y) &&
+           minY < static_cast<float>(c.y + c.h);
+}
+
+void SdlRenderer::DrawPicture(uint32_t key, const SpriteLibrary* lib, const Quad& q, Color tint) {
+    if (!(tint.a > 0)) return;
+    float w = Len(Sub(q.p[1], q.p[0])), h = Len(Sub(q.p[3], q.p[0]));
+    if (!(w >= 0.5f) || !(h >= 0.5f) || !std::isfinite(w * h)) return;
+    if (!Visible(q)) return;
+    // A picture far larger than the screen is made at a bounded size and stretched.
+    const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
+    int tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
+    int th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
+    const CachedTexture* tex = Picture(key, lib, tw, th);
+    if (!tex) return;
+    DrawTexture(*tex, q, tint);
+}
+
+void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tint) {
+    SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
+    float w = Len(ex), h = Len(ey);
+    SDL_Color c = ToSdl(tint);
+    if (c.a == 0) return;
+    const SDL_BlendMode blend = tex.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex.texture, blend);
+    const bool upright = std::fabs(ex.y) <= 1e-3f * w + 1e-3f && std::fabs(ey.x) <= 1e-3f * h + 1e-3f;
+    if (upright) {
+        SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex.texture, c.a);
+        float minX = std::min(q.p[0].x, q.p[1].x), minY = std::min(q.p[0].y, q.p[3].y);
+        SDL_Rect dst{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
+                     static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        int flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) {
+            SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
+        } else {
+            SDL_RenderCopyEx(renderer_, tex.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+    SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex.texture, c.a);
+    const float cross = ex.x * ey.y - ex.y * ey.x;
+    const float dot = ex.x * ey.x + ex.y * ey.y;
+    if (std::fabs(dot) <= 1e-3f * w * h) {
+        // Turned (and perhaps mirrored): the renderer's own rotated copy is the fastest way.
+        SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
+        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        double angle = std::atan2(ex.y, ex.x) * 57.29577951308232;
+        // Upright on screen, the picture's up is the screen's up: ey turns counter-clockwise from ex.
+        SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr, flip);
+        return;
+    }
+    // Sheared: triangles around the centre. (SDL's software renderer takes a two-triangle quad
+    // whose corners line up with the axes for an upright copy, losing quarter turns.)
+    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.texture, 255);
+    SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
+    SDL_Vertex v[5] = {{q.p[0], c, {0, 1}}, {q.p[1], c, {1, 1}}, {q.p[2], c, {1, 0}}, {q.p[3], c, {0, 0}},
+                       {centre, c, {0.5f, 0.5f}}};
+    static const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_RenderGeometry(renderer_, tex.texture, v, 5, idx, 12);
+}
+
+void SdlRenderer::FillQuad(const Quad& q, Color color) {
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0 || !Visible(q)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
+    if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {
+        float x0 = std::min(q.p[0].x, q.p[1].x), x1 = std::max(q.p[0].x, q.p[1].x);
+        float y0 = std::min(q.p[0].y, q.p[3].y), y1 = std::max(q.p[0].y, q.p[3].y);
+        SDL_Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+        r.w = static_cast<int>(std::lround(x1)) - r.x;
+        r.h = static_cast<int>(std::lround(y1)) - r.y;
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
+    SDL_Vertex v[4] = {{q.p[0], c, {0, 0}}, {q.p[1], c, {0, 0}}, {q.p[2], c, {0, 0}}, {q.p[3], c, {0, 0}}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+const CachedTexture* SdlRenderer::Picture(uint32_t key, const SpriteLibrary* lib, int w, int h) {
+    return pictures_.Get(key, w, h,
+                         [&](int mw, int mh, CachedTexture& out) { return MakePicture(key, lib, mw, mh, out); });
+}
+
+bool SdlRenderer::MakePicture(uint32_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out) {
+    if (key == kDiscKey) {
+        // A white disc with a soft edge, tinted when drawn.
+        bitmap_.Resize(w, h);
+        const float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
+        const float rx = cx, ry = cy;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f - cx) / rx, dy = (static_cast<float>(y) + 0.5f - cy) / ry;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float edge = std::clamp((1.f - d) * std::min(rx, ry) + 0.5f, 0.f, 1.f);
+                uint8_t* p = bitmap_.At(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = Byte(edge);
+            }
+        return Upload(bitmap_, false, out);
+    }
+    if (!lib) return false;
+    Sprite s{static_cast<uint16_t>(key)};
+    const SpriteInfo* info = lib->Get(s);
+    if (!info || !lib->Render(s, w, h, bitmap_)) return false;
+    return Upload(bitmap_, info->opaque, out);
+}
+
+bool SdlRenderer::Upload(const Bitmap& bmp, bool opaqueHint, CachedTexture& out) {
+    if (bmp.w <= 0 || bmp.h <= 0) return false;
+    const size_t n = static_cast<size_t>(bmp.w) * static_cast<size_t>(bmp.h);
+    argb_.resize(n);
+    bool opaque = true;
+    const uint8_t* src = bmp.rgba.data();
+    for (size_t i = 0; i < n; ++i, src += 4) {
+        argb_[i] = static_cast<uint32_t>(src[3]) << 24 | static_cast<uint32_t>(src[0]) << 16 |
+                   static_cast<uint32_t>(src[1]) << 8 | src[2];
+        opaque = opaque && src[3] == 255;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp.w, bmp.h);
+    if (!t) {
+        log_.Warning(std::string("Cannot make a texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_UpdateTexture(t, nullptr, argb_.data(), bmp.w * 4);
+    if (software_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    out.texture = t;
+    out.w = bmp.w;
+    out.h = bmp.h;
+    out.opaque = opaqueHint || opaque;
+    out.scale = 1;
+    return true;
+}
+
+void SdlRenderer::DrawText(const std::string& text, const TextRenderer::Style& style, const Rect& rect,
+                           const Frame& frame, float alpha) {
+    const float pxPerUnit = Len(frame.uy);
+    const CachedTexture* tex = text_.Get(text, style, pxPerUnit);
+    if (!tex) return;
+    // The block's size in local units, wherever it was made. Made for (nearly) this size, it is
+    // drawn pixel for pixel: the font size was rounded to whole pixels.
+    float scale = std::fabs(tex->scale / pxPerUnit - 1.f) < 0.03f ? pxPerUnit : tex->scale;
+    const float bw = static_cast<float>(tex->w) / scale, bh = static_cast<float>(tex->h) / scale;
+    float x = style.align == TextRenderer::Align::Left    ? rect.x
+              : style.align == TextRenderer::Align::Right ? rect.x + rect.w - bw
+                                                          : rect.x + (rect.w - bw) * 0.5f;
+    float y = rect.y + (rect.h - bh) * 0.5f;
+    Quad q = frame.Of({x, y, bw, bh});
+    if (!Visible(q)) return;
+    DrawTexture(*tex, q, {1, 1, 1, alpha});
+}
+
+void SdlRenderer::DrawUi(Scene& scene, const std::vector<Object*>& ui, const Camera* cam) {
+    for (Object* obj : ui)
+        if (obj && obj->activeInTree() && CanvasCamera(*obj) == cam) DrawUiObject(scene, *obj, cam);
+}
+
+void SdlRenderer::DrawUiObject(Scene& scene, Object& obj, const Camera* cam) {
+    const auto* rt = obj.GetComponent<RectTransform>();
+    if (!rt) return;
+    const int W = target_.w, H = target_.h;
+    const Affine2& m = obj.localToWorld();
+    auto S = [&](Vec2 local) {
+        Vec2 s = UiSystem::WorldToScreenPoint(cam, Vec3(m.Apply(local), 0), W, H);
+        return SDL_FPoint{s.x, static_cast<float>(H) - s.y};
+    };
+    // Rectangles turn and scale with their parents: map the rectangle's own axes to the screen.
+    const SDL_FPoint o = S({0, 0});
+    const Frame frame{o, Sub(S({1, 0}), o), Sub(S({0, 1}), o)};
+    if (!std::isfinite(frame.ux.x + frame.ux.y + frame.uy.x + frame.uy.y + o.x + o.y)) return;
+    Rect r = rt->rect();
+
+    if (const auto* img = obj.GetComponent<Image>(); img && img->enabled()) {
+        Color c = img->color;
+        if (const auto* b = obj.GetComponent<Button>(); b && b->enabled() && !b->interactable) c = Mul(c, kDisabledTint);
+        const SpriteLibrary& lib = scene.engine().sprites();
+        if (const SpriteInfo* info = img->sprite.valid() ? lib.Get(img->sprite) : nullptr) {
+            Rect pr = r;
+            if (img->preserveAspect && info->aspect.x > 0 && info->aspect.y > 0 && r.w > 0 && r.h > 0) {
+                // Fitted inside the rectangle, centred.
+                float aspect = info->aspect.x / info->aspect.y;
+                if (r.w / r.h > aspect) {
+                    pr.w = r.h * aspect;
+                    pr.x = r.x + (r.w - pr.w) * 0.5f;
+                } else {
+                    pr.h = r.w / aspect;
+                    pr.y = r.y + (r.h - pr.h) * 0.5f;
+                }
+            }
+            DrawPicture(img->sprite.id, &lib, frame.Of(pr), c);
+        } else if (!img->sprite.valid()) {
+            FillQuad(frame.Of(r), c);
+        }
+    }
+    if (const auto* label = obj.GetComponent<Label>(); label && label->enabled() && !label->text().empty()) {
+        TextRenderer::Style st;
+        st.fontSize = label->fontSize;
+        st.bold = label->bold;
+        st.richText = label->richText;
+        st.align = label->align == Label::Align::Left    ? TextRenderer::Align::Left
+                   : label->align == Label::Align::Right ? TextRenderer::Align::Right
+                                                         : TextRenderer::Align::Center;
+        st.color = label->color;
+        st.outline = label->outline;
+        st.outlineColor = label->outlineColor;
+        st.wrapWidth = r.w > 0 ? r.w : 0;
+        DrawText(label->text(), st, r, frame, label->color.a);
+    }
+}
+
+void SdlRenderer::DrawAdCard(AdService& ads) {
+    const int W = target_.w, H = target_.h;
+    const float fw = static_cast<float>(W), fh = static_cast<float>(H), k = fh / 720.f;
+    target_.clip = {0, 0, W, H};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const Frame screen{{0, fh}, {1, 0}, {0, -1}};  // y-up pixels
+    FillQuad(screen.Of({0, 0, fw, fh}), kAdCard);
+
+    TextRenderer::Style title;
+    title.fontSize = 56 * k;
+    title.bold = true;
+    title.color = {0.92f, 0.92f, 0.95f, 1};
+    DrawText("Advertisement", title, {0, fh * 0.70f, fw, fh * 0.16f}, screen, 1);
+
+    const auto* local = dynamic_cast<const LocalAdService*>(&ads);
+    if (!local) return;
+    TextRenderer::Style count = title;
+    count.fontSize = 150 * k;
+    DrawText(std::to_string(static_cast<int>(std::ceil(local->SecondsLeft()))), count,
+             {0, fh * 0.30f, fw, fh * 0.36f}, screen, 1);
+    if (local->SkipShown()) {
+        Rect b = local->SkipButtonRect(W, H);
+        FillQuad(screen.Of(b), kAdSkip);
+        TextRenderer::Style skip;
+        skip.fontSize = 34 * k;
+        skip.bold = true;
+        skip.color = kAdCard;
+        DrawText("Skip", skip, b, screen, 1);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/platform/text_renderer.h"
+#include "engine/platform/texture_cache.h"
+#include "engine/render/bitmap.h"
+
+namespace engine {
+
+class AdService;
+class Camera;
+class Log;
+class Object;
+class SpriteLibrary;
+
+// Draws a scene with an SDL renderer: cameras by depth, their sprites, trails and particles, the
+// canvases, then the advert card. Pictures are made at their on-screen size and kept while drawn.
+class SdlRenderer final : public FrameRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, Log& log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Draw(Scene& scene) override;
+
+    // Null: the engine's own service.
+    void SetAdService(AdService* ads) { ads_ = ads; }
+    // Every texture is made again (the screen changed, or the device lost them).
+    void DropTextures();
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool software() const { return software_; }
+    uint64_t picturesMade() const { return pictures_.made(); }
+    uint64_t textsMade() const { return text_.made(); }
+
+private:
+    // A picture key: what it is (sprite id, or one of our own shapes) in one number.
+    static constexpr uint32_t kDiscKey = 0x10000;
+
+    struct Target {
+        int w = 0, h = 0;
+        SDL_Rect clip{};
+    };
+    // Corners of a quad on screen, SDL pixels (y down): bottom-left, bottom-right, top-right, top-left
+    // of the picture as it stands upright.
+    struct Quad {
+        SDL_FPoint p[4];
+    };
+    // Local units (y up) to SDL pixels: screen = o + ux * x + uy * y.
+    struct Frame {
+        SDL_FPoint o, ux, uy;
+        SDL_FPoint At(float x, float y) const { return {o.x + ux.x * x + uy.x * y, o.y + ux.y * x + uy.y * y}; }
+        Quad Of(const Rect& r) const { return {{At(r.x, r.y), At(r.x + r.w, r.y), At(r.x + r.w, r.y + r.h), At(r.x, r.y + r.h)}}; }
+    };
+
+    void DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui);
+    void DrawWorld(Scene& scene, const Camera& cam);
+    void DrawUi(Scene& scene, const std::vector<Object*>& ui, const Camera* cam);
+    void DrawUiObject(Scene& scene, Object& obj, const Camera* cam);
+    void DrawAdCard(AdService& ads);
+
+    // The picture filling `q`, tinted. `key` is a sprite id or an own shape.
+    void DrawPicture(uint32_t key, const SpriteLibrary* lib, const Quad& q, Color tint);
+    void DrawTexture(const CachedTexture& tex, const Quad& q, Color tint);
+    void FillQuad(const Quad& q, Color c);
+    // Text laid out in `rect` (local units of `frame`), aligned horizontally, centred vertically.
+    void DrawText(const std::string& text, const TextRenderer::Style& style, const Rect& rect, const Frame& frame,
+                  float alpha);
+    bool Visible(const Quad& q) const;
+
+    const CachedTexture* Picture(uint32_t key, const SpriteLibrary* lib, int w, int h);
+    bool MakePicture(uint32_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out);
+    bool Upload(const Bitmap& bmp, bool opaqueHint, CachedTexture& out);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    bool software_;
+    int maxTexture_ = 8192;
+    AdService* ads_ = nullptr;
+    Target target_;
+    int lastW_ = 0, lastH_ = 0;
+
+    SizedTextureCache<uint32_t> pictures_;
+    TextRenderer text_;
+
+    // Reused every frame.
+    struct Item {
+        int order;
+        uint64_t creation;
+        int kind;  // 0 sprite, 1 trail, 2 particles
+        const void* component;
+        int layer;
+    };
+    std::vector<Item> items_;
+    std::vector<const Camera*> cameras_;
+    std::vector<Object*> ui_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Bitmap bitmap_;
+    std::vector<uint32_t> argb_;
+};
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include "engine/platform/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+uint32_t PackRgb(Color c) {
+    auto ch = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+}
+uint32_t PackRgba(Color c) {
+    return PackRgb(c) << 8 | static_cast<uint32_t>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255.f));
+}
+
+// Straight-alpha "over" of a white glyph coverage tinted `c` into an ARGB8888 pixel.
+void Over(uint32_t& dst, float coverage, Color c) {
+    float sa = coverage * c.a;
+    if (sa <= 0) return;
+    float da = static_cast<float>(dst >> 24) / 255.f;
+    float oa = sa + da * (1 - sa);
+    auto mix = [&](float sc, int shift) {
+        float dc = static_cast<float>((dst >> shift) & 0xff) / 255.f;
+        float v = (sc * sa + dc * da * (1 - sa)) / oa;
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)) << shift;
+    };
+    dst = static_cast<uint32_t>(std::lround(oa * 255.f)) << 24 | mix(c.r, 16) | mix(c.g, 8) | mix(c.b, 0);
+}
+
+struct Piece {
+    size_t run;
+    std::string text;
+    int x = 0, w = 0;
+};
+struct Line {
+    std::vector<Piece> pieces;
+    int width = 0, ascent = 0, height = 0;
+};
+
+}  // namespace
+
+size_t TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string>{}(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<float>{}(k.fontSize));
+    mix(std::hash<float>{}(k.wrapWidth));
+    mix(std::hash<float>{}(k.outline));
+    mix(k.rgb);
+    mix(k.outlineRgba);
+    mix(k.flags);
+    return h;
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log, bool nearestScaling)
+    : renderer_(renderer), log_(log), nearest_(nearestScaling) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) log_.Warning(std::string("Text is not drawn: ") + TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+    Clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+void TextRenderer::Clear() {
+    cache_.Clear();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
+    auto key = std::make_tuple(px, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!ttfReady_) return nullptr;
+    // Sizes come and go with animated scales: start afresh rather than keep every one.
+    if (fonts_.size() >= 48) {
+        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+        fonts_.clear();
+    }
+    TTF_Font* f = bold ? TTF_OpenFont(CC_FONT_BOLD_PATH, px) : nullptr;
+    if (!f) f = TTF_OpenFont(CC_FONT_PATH, px);
+    if (!f) {
+        if (!warned_) log_.Warning(std::string("Cannot open the font: ") + TTF_GetError());
+        warned_ = true;
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_.emplace(key, f);
+    return f;
+}
+
+const CachedTexture* TextRenderer::Get(const std::string& text, const Style& style, float pixelsPerUnit) {
+    if (text.empty() || !(style.fontSize > 0) || !(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
+        return nullptr;
+    // The size a texture is made for is the base font's pixel size.
+    int px = static_cast<int>(std::lround(style.fontSize * pixelsPerUnit));
+    px = std::clamp(px, 1, 1024);
+    scratchKey_.text = text;
+    scratchKey_.fontSize = style.fontSize;
+    scratchKey_.wrapWidth = style.wrapWidth;
+    scratchKey_.outline = style.outline;
+    scratchKey_.rgb = PackRgb(style.color);
+    scratchKey_.outlineRgba = style.outline > 0 ? PackRgba(style.outlineColor) : 0;
+    scratchKey_.flags = static_cast<uint8_t>((style.bold ? 1 : 0) | (style.richText ? 2 : 0) |
+                                             static_cast<int>(style.align) << 2);
+    return cache_.Get(scratchKey_, px, 1, [&](int w, int, CachedTexture& out) {
+        return Make(scratchKey_, style, static_cast<float>(w) / style.fontSize, out);
+    });
+}
+
+bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, CachedTexture& out) {
+    ParseRichText(key.text, style.richText, style.bold, style.fontSize, runs_);
+    const int outlinePx = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
+    const float wrapPx = style.wrapWidth * scale;
+    auto runFont = [&](const TextRun& r, int outline) {
+        int rp = std::clamp(static_cast<int>(std::lround(r.size * scale)), 1, 1024);
+        return Font(rp, r.bold, outline);
+    };
+    TTF_Font* base = Font(std::clamp(static_cast<int>(std::lround(style.fontSize * scale)), 1, 1024), style.bold, 0);
+    if (!base) return false;
+
+    // Greedy layout: words keep their trailing spaces; a line breaks only after a space.
+    std::vector<Line> lines(1);
+    for (size_t ri = 0; ri < runs_.size(); ++ri) {
+        const TextRun& run = runs_[ri];
+        TTF_Font* f = runFont(run, 0);
+        if (!f) return false;
+        size_t i = 0;
+        while (i < run.text.size()) {
+            if (run.text[i] == '\n') {
+                lines.emplace_back();
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') ++j;
+            while (j < run.text.size() && run.text[j] == ' ') ++j;
+            std::string word = run.text.substr(i, j - i);
+            i = j;
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, word.c_str(), &w, &h);
+            Line* line = &lines.back();
+            bool canBreak = !line->pieces.empty() && !line->pieces.back().text.empty() &&
+                            line->pieces.back().text.back() == ' ';
+            if (wrapPx > 0 && canBreak && static_cast<float>(line->width + w) > wrapPx) {
+                lines.emplace_back();
+                line = &lines.back();
+            }
+            if (!line->pieces.empty() && line->pieces.back().run == ri) {
+                line->pieces.back().text += word;
+            } else {
+                line->pieces.push_back({ri, word});
+            }
+            line->width += w;
+        }
+    }
+
+    // Measure what each line really holds, without its trailing spaces.
+    int blockW = 0, blockH = 0;
+    for (Line& line : lines) {
+        if (!line.pieces.empty()) {
+            std::string& last = line.pieces.back().text;
+            while (!last.empty() && last.back() == ' ') last.pop_back();
+        }
+        line.width = 0;
+        line.ascent = TTF_FontAscent(base);
+        line.height = TTF_FontLineSkip(base);
+        bool first = true;
+        for (Piece& p : line.pieces) {
+            TTF_Font* f = runFont(runs_[p.run], 0);
+            int w = 0, h = 0;
+            if (!p.text.empty()) TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
+            p.x = line.width;
+            p.w = w;
+            line.width += w;
+            // A line of larger text grows; smaller text does not shrink it below its first run.
+            if (first) {
+                line.ascent = TTF_FontAscent(f);
+                line.height = TTF_FontLineSkip(f);
+                first = false;
+            } else {
+                line.ascent = std::max(line.ascent, TTF_FontAscent(f));
+                line.height = std::max(line.height, TTF_FontLineSkip(f));
+            }
+        }
+        blockW = std::max(blockW, line.width);
+        blockH += line.height;
+    }
+    if (blockW <= 0 || blockH <= 0) return false;
+    const int W = blockW + 2 * outlinePx, H = blockH + 2 * outlinePx;
+    if (W > 8192 || H > 8192) return false;
+    pixels_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0u);
+
+    const Color labelRgb{style.color.r, style.color.g, style.color.b, 1};
+    for (int pass = outlinePx > 0 ? 0 : 1; pass < 2; ++pass) {
+        const int outline = pass == 0 ? outlinePx : 0;
+        int y = outlinePx;
+        for (const Line& line : lines) {
+            int x0 = style.align == Align::Left     ? 0
+                     : style.align == Align::Right ? blockW - line.width
+                                                    : (blockW - line.width) / 2;
+            for (const Piece& p : line.pieces) {
+                if (p.text.empty()) continue;
+                const TextRun& run = runs_[p.run];
+                TTF_Font* f = runFont(run, outline);
+                TTF_Font* plain = runFont(run, 0);
+                if (!f || !plain) continue;
+                SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+                if (!s) continue;
+                Color c = run.hasColor ? run.color : labelRgb;
+                if (pass == 0) c = style.outlineColor;
+                // Outlined glyphs come out `outline` pixels larger on every side.
+                int ox = outlinePx + x0 + p.x - outline;
+                int oy = y + line.ascent - TTF_FontAscent(plain) - outline;
+                SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                        ? s
+                                        : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (conv && SDL_LockSurface(conv) == 0) {
+                    for (int sy = 0; sy < conv->h; ++sy) {
+                        int dy = oy + sy;
+                        if (dy < 0 || dy >= H) continue;
+                        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
+                                                                            static_cast<ptrdiff_t>(sy) * conv->pitch);
+                        for (int sx = 0; sx < conv->w; ++sx) {
+                            int dx = ox + sx;
+                            if (dx < 0 || dx >= W) continue;
+                            uint32_t a = row[sx] >> 24;
+                            if (a == 0) continue;
+                            Over(pixels_[static_cast<size_t>(dy) * static_cast<size_t>(W) + static_cast<size_t>(dx)],
+                                 static_cast<float>(a) / 255.f, c);
+                        }
+                    }
+                    SDL_UnlockSurface(conv);
+                }
+                if (conv && conv != s) SDL_FreeSurface(conv);
+                SDL_FreeSurface(s);
+            }
+            y += line.height;
+        }
+    }
+
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H);
+    if (!t) return false;
+    SDL_UpdateTexture(t, nullptr, pixels_.data(), W * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (nearest_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    out.texture = t;
+    out.w = W;
+    out.h = H;
+    out.opaque = false;
+    out.scale = scale;
+    return true;
+}
+
+}  // namespace engine

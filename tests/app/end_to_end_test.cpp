@@ -1,0 +1,191 @@
+// The real game binary, run headless in a temp directory.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct Outcome {
+    int code = -1;  // exit status, or -1 when killed
+    std::string out, err;
+};
+
+// Runs the game with `args`; `env` changes the inherited environment (an empty value removes a name).
+Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env = {}) {
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!env.count(name)) envStrings.push_back(entry);
+    }
+    for (const auto& [name, value] : env)
+        if (!value.empty()) envStrings.push_back(name + "=" + value);
+    std::vector<std::string> argStrings = {CC_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    for (auto& e : envStrings) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    const auto outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    Outcome r;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the game did not finish in time";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    Outcome Game(std::vector<std::string> args) {
+        const std::vector<std::string> common = {"--headless", "--scene", "Playground", "--prefs-dir",
+                                                 prefsDir()};
+        args.insert(args.begin(), common.begin(), common.end());
+        return RunGame(dir.path(), args);
+    }
+    std::string prefsDir() const { return (dir.path() / "prefs").string(); }
+    std::string path(const char* name) const { return (dir.path() / name).string(); }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(EndToEndTest, AScriptedClickAndAnEscapeTapReachTheStoredPrefs) {
+    WriteFile(dir.path() / "press.txt",
+              "# press the centre button, then press beside it, then tap Escape\n"
+              "10 down 0 0.5w 0.5h\n"
+              "12 up 0 0.5w 0.5h\n"
+              "14 down 1 0.05w 0.05h\n"
+              "16 up 1 0.05w 0.05h\n"
+              "20 tap escape\n");
+    for (const char* window : {"1280x720", "800x600"}) {
+        SCOPED_TRACE(window);
+        const auto r = Game({"--window", window, "--frames", "30", "--input", path("press.txt"), "--state",
+                             path("state.json")});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto state = nlohmann::json::parse(ReadFile(dir.path() / "state.json"));
+        EXPECT_EQ(state["scene"], "Playground");
+        EXPECT_EQ(state["frame"], 30);
+        EXPECT_EQ(state["prefs"]["playground.clicks"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
+        EXPECT_EQ(state["prefs"]["playground.escapes"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
+        std::filesystem::remove_all(prefsDir());
+    }
+}
+
+TEST_F(EndToEndTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
+    std::filesystem::create_directories(prefsDir());
+    WriteFile(dir.path() / "prefs" / "prefs.json", "{\"Son\": 1,,");
+    const auto r = Game({"--frames", "3", "--set", "Music=1", "--state", path("state.json")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir.path() / "prefs" / "prefs.json.broken"), "{\"Son\": 1,,");
+    const auto prefs = nlohmann::json::parse(ReadFile(dir.path() / "state.json"))["prefs"];
+    EXPECT_EQ(prefs, (nlohmann::json{{"Music", {{"type", "int"}, {"value", 1}}}}));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),
+              (nlohmann::json{{"Music", 1}}));
+}
+
+TEST_F(EndToEndTest, AScreenshotIsAPngOfTheWholeScreen) {
+    const auto r = Game({"--window", "320x200", "--frames", "5", "--screenshot", "3:shot.png"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string png = ReadFile(dir.path() / "shot.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    EXPECT_EQ(be32(16), 320u);
+    EXPECT_EQ(be32(20), 200u);
+}
+
+// These fail before a platform is needed.
+TEST(GameBinaryTest, AMalformedInputFileFailsNamingTheLine) {
+    testing_support::TempDir dir;
+    WriteFile(dir.path() / "bad.txt", "0 tap h\n# fine so far\n7 down 1 0.5w\n");
+    const auto r =
+        RunGame(dir.path(), {"--headless", "--scene", "Playground", "--frames", "10", "--input",
+                             (dir.path() / "bad.txt").string(), "--prefs-dir", (dir.path() / "p").string(),
+                             "--state", (dir.path() / "state.json").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("bad.txt:3:"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "state.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "p"));
+}
+
+TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
+    testing_support::TempDir dir;
+    for (const char* driver : {"", "x11"}) {
+        SCOPED_TRACE(driver);
+        const auto r = RunGame(dir.path(), {},
+                               {{"DISPLAY", ""},
+                                {"WAYLAND_DISPLAY", ""},
+                                {"SDL_VIDEODRIVER", driver},
+                                {"XDG_DATA_HOME", (dir.path() / "home").string()}});
+        EXPECT_GT(r.code, 0);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_THAT(r.err, StartsWith("cornerclash: no display"));
+        EXPECT_THAT(r.err, HasSubstr("--headless"));
+        // Nothing was set up on the way.
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "home"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "app/options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace game::app {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct SetCase {
+    const char* text;
+    bool ok;
+    const char* key = "";
+    std::variant<std::monostate, int, float> value = {};
+};
+
+TEST(PrefAssignmentTest, TypesComeFromTheWrittenForm) {
+    const SetCase cases[] = {
+        {"Son=1", true, "Son", 1},
+        {"Menu=-7", true, "Menu", -7},
+        {"cpub=+3", true, "cpub", 3},
+        {"app.fullscreen=0", true, "app.fullscreen", 0},
+        {"big=2147483647", true, "big", 2147483647},
+        {"small=-2147483648", true, "small", -2147483647 - 1},
+        {"PlayerScriptMode=1.0", true, "PlayerScriptMode", 1.0f},
+        {"numskinp1=1e0", true, "numskinp1", 1.0f},
+        {"f=-2.5E-3", true, "f", -0.0025f},
+        {"f=0.1", true, "f", 0.1f},
+        {"k_.-9=2", true, "k_.-9", 2},
+        {"a=b=1", false},
+        {"=1", false},
+        {"Son", false},
+        {"Son=", false},
+        {"Son=1.", false},
+        {"Son=.5", false},
+        {"Son=1e", false},
+        {"Son=nan", false},
+        {"Son=inf", false},
+        {"Son=0x10", false},
+        {"Son= 1", false},
+        {"Son=1 ", false},
+        {"Son=1,5", false},
+        {"Son=true", false},
+        {"big=2147483648", false},
+        {"f=1e39", false},
+        {"f=1e-60", false},
+        {"two words=1", false},
+        {"key/with/slash=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PrefAssignment a;
+        std::string error;
+        ASSERT_EQ(ParsePrefAssignment(c.text, a, error), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(a.key, c.key);
+        if (const int* i = std::get_if<int>(&c.value)) {
+            ASSERT_TRUE(std::holds_alternative<int>(a.value));
+            EXPECT_EQ(std::get<int>(a.value), *i);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<float>(a.value));
+            EXPECT_EQ(std::get<float>(a.value), std::get<float>(c.value));
+        }
+    }
+}
+
+struct TextCase {
+    const char* text;
+    bool ok;
+};
+
+TEST(OptionValueTest, WindowSize) {
+    const TextCase cases[] = {
+        {"1280x720", true},    {"64x64", true},       {"8192x8192", true},  {"1280", false},
+        {"x720", false},       {"1280x", false},      {"0x720", false},     {"63x720", false},
+        {"8193x720", false},   {"-1280x720", false},  {"+1280x720", false}, {"1280X720", false},
+        {"1280x720x3", false}, {"1280.0x720", false}, {" 1280x720", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_EQ(ParseWindowSize(c.text, w, h, error), c.ok) << error;
+    }
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(ParseWindowSize("1920x1080", w, h, error));
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+}
+
+TEST(OptionValueTest, FrameTimeIsFiniteAndInRange) {
+    const TextCase cases[] = {{"0.0166667", true}, {"1e-3", true},   {"0.25", true},       {"0", false},
+                              {"0.0", false},      {"-0.01", false}, {"0.2500001", false}, {"1", false},
+                              {"nan", false},      {"inf", false},   {"1/60", false},      {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double dt = 0;
+        std::string error;
+        EXPECT_EQ(ParseDt(c.text, dt, error), c.ok) << error;
+    }
+}
+
+TEST(OptionValueTest, BotSlots) {
+    const TextCase cases[] = {{"1", true},      {"1234", true}, {"42", true},   {"", false},
+                              {"0", false},     {"5", false},   {"11", false},  {"1231", false},
+                              {"12345", false}, {"1a", false},  {"1,2", false}, {"-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> slots;
+        std::string error;
+        EXPECT_EQ(ParseBotSlots(c.text, slots, error), c.ok) << error;
+    }
+    std::vector<int> slots;
+    std::string error;
+    ASSERT_TRUE(ParseBotSlots("31", slots, error));
+    EXPECT_EQ(slots, (std::vector<int>{3, 1}));
+}
+
+TEST(OptionValueTest, AdGameIdIsSevenDigitsAndNeverEchoed) {
+    const TextCase cases[] = {{"1234567", true},  {"0000000", true},  {"123456", false},  {"12345678", false},
+                              {"12a4567", false}, {"-123456", false}, {" 123456", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string id, error;
+        EXPECT_EQ(ParseAdGameId(c.text, id, error), c.ok);
+        if (!c.ok && *c.text) {
+            EXPECT_THAT(error, Not(HasSubstr(c.text)));
+        }
+    }
+}
+
+TEST(OptionValueTest, Screenshot) {
+    const TextCase cases[] = {{"0:a.png", true},
+                              {"30:dir/shot.PNG", true},
+                              {"5:C:x.png", true},
+                              {"999999999:a.png", true},
+                              {":a.png", false},
+                              {"a:b.png", false},
+                              {"-1:a.png", false},
+                              {"+1:a.png", false},
+                              {"5:", false},
+                              {"5:a.jpg", false},
+                              {"5:.png", false},
+                              {"5:dir/", false},
+                              {"1000000000:a.png", false},
+                              {"5", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScreenshotRequest r;
+        std::string error;
+        EXPECT_EQ(ParseScreenshot(c.text, r, error), c.ok) << error;
+    }
+    ScreenshotRequest r;
+    std::string error;
+    ASSERT_TRUE(ParseScreenshot("12:out/a:b.png", r, error));
+    EXPECT_EQ(r.frame, 12u);
+    EXPECT_EQ(r.file, "out/a:b.png");
+}
+
+struct CommandLine {
+    std::optional<int> exit;
+    AppOptions options;
+    std::string out, err;
+};
+
+CommandLine Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "cornerclash");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    CommandLine c;
+    std::ostringstream out, err;
+    c.exit = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), c.options, out, err);
+    c.out = out.str();
+    c.err = err.str();
+    return c;
+}
+
+TEST(CommandLineTest, DefaultsWithNoArguments) {
+    const auto c = Parse({});
+    ASSERT_FALSE(c.exit) << c.err;
+    EXPECT_EQ(c.options.scene, "Menu");
+    EXPECT_EQ(c.options.width, 1280);
+    EXPECT_EQ(c.options.height, 720);
+    EXPECT_DOUBLE_EQ(c.options.dt, 1.0 / 60.0);
+    EXPECT_FALSE(c.options.headless);
+    EXPECT_FALSE(c.options.frames);
+    EXPECT_EQ(c.options.adGameId, "4817263");
+    EXPECT_TRUE(c.options.bots.empty());
+}
+
+TEST(CommandLineTest, EveryOptionReachesTheOptions) {
+    const auto c = Parse({"--scene",  "Playground",   "--window", "800x600",      "--headless",
+                          "--frames", "90",           "--dt",     "0.01",         "--prefs-dir",
+                          "/tmp/p",   "--set",        "Son=1",    "--set",        "PlayerScriptMode=2.0",
+                          "--bots",   "24",           "--input",  "in.txt",       "--screenshot",
+                          "10:a.png", "--screenshot", "5:b.png",  "--state",      "s.json",
+                          "--seed",   "4294967295",   "--no-ads", "--ad-game-id", "7654321"});
+    ASSERT_FALSE(c.exit) << c.err;
+    const AppOptions& o = c.options;
+    EXPECT_EQ(o.scene, "Playground");
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 90u);
+    EXPECT_DOUBLE_EQ(o.dt, 0.01);
+    EXPECT_EQ(o.prefsDir, "/tmp/p");
+    ASSERT_EQ(o.prefs.size(), 2u);
+    EXPECT_EQ(o.prefs[1].key, "PlayerScriptMode");
+    EXPECT_TRUE(std::holds_alternative<float>(o.prefs[1].value));
+    EXPECT_EQ(o.bots, (std::vector<int>{2, 4}));
+    EXPECT_EQ(o.inputFile, "in.txt");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].frame, 10u);
+    EXPECT_EQ(o.stateFile, "s.json");
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_TRUE(o.noAds);
+    EXPECT_EQ(o.adGameId, "7654321");
+}
+
+TEST(CommandLineTest, BadValuesStopWithAMessageNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--window", "1280x0"}, "--window"},
+        {{"--window", "big"}, "--window"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--dt", "0.5"}, "--dt"},
+        {{"--bots", "15"}, "--bots"},
+        {{"--bots", "22"}, "--bots"},
+        {{"--ad-game-id", "123"}, "--ad-game-id"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "1e3"}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--set", "Son"}, "--set"},
+        {{"--screenshot", "x:a.png"}, "--screenshot"},
+        {{"--frames", "10", "--screenshot", "10:a.png"}, "--screenshot"},
+        {{"--screenshot", "1:a.png", "--screenshot", "2:./a.png"}, "more than once"},
+        {{"--headless", "--fullscreen"}, "--fullscreen"},
+        {{"--scene", ""}, "--scene"},
+        {{"stray"}, "stray"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        const auto r = Parse(c.args);
+        ASSERT_TRUE(r.exit);
+        EXPECT_EQ(*r.exit, 2);
+        EXPECT_THAT(r.err, HasSubstr(c.mentions));
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CommandLineTest, BadAdGameIdIsNotRepeatedBack) {
+    const auto r = Parse({"--ad-game-id", "98765432"});
+    ASSERT_TRUE(r.exit);
+    EXPECT_THAT(r.err, Not(HasSubstr("98765432")));
+    EXPECT_THAT(r.err, Not(HasSubstr("9876543")));
+}
+
+TEST(CommandLineTest, HelpListsEveryOptionAndHidesTheAdGameId) {
+    const auto r = Parse({"--help"});
+    ASSERT_TRUE(r.exit);
+    EXPECT_EQ(*r.exit, 0);
+    for (const char* option :
+         {"--scene", "--fullscreen", "--window", "--headless", "--frames", "--dt", "--prefs-dir", "--set",
+          "--bots", "--input", "--screenshot", "--state", "--seed", "--no-ads", "--ad-game-id", "--version"})
+        EXPECT_THAT(r.out, HasSubstr(option));
+    EXPECT_THAT(r.out, Not(HasSubstr("4817263")));
+}
+
+}  // namespace
+}  // namespace game::app

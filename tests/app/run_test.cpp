@@ -1,0 +1,293 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/bot_driver.h"
+#include "app/fake_platform.h"
+#include "app/state_writer.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs_store.h"
+#include "support/temp_dir.h"
+
+namespace game::app {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing_support::FakePlatform;
+using testing_support::FakePlatformRecord;
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// The whole app, run in-process on a fake platform.
+class RunTest : public ::testing::Test {
+protected:
+    struct Result {
+        int code;
+        std::string out, err, log;
+    };
+
+    Result RunApp(std::vector<std::string> args) {
+        args.insert(args.begin(), "cornerclash");
+        std::vector<const char*> argv;
+        for (const auto& a : args) argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        Environment env;
+        env.createPlatform = [this](const engine::PlatformOptions& o, engine::Log&,
+                                    std::string& error) -> std::unique_ptr<engine::Platform> {
+            record->created++;
+            record->options = o;
+            if (!platformWorks) {
+                error = "no video device";
+                return nullptr;
+            }
+            return std::make_unique<FakePlatform>(record);
+        };
+        env.userDataDir = [this] { return home.path(); };
+        env.displayAvailable = [this] { return display; };
+        env.out = &out;
+        env.err = &err;
+        ::testing::internal::CaptureStderr();
+        AppOptions options;
+        int code = 0;
+        if (auto exit = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, out, err))
+            code = *exit;
+        else
+            code = game::app::Run(options, env);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        return {code, out.str(), err.str(), log};
+    }
+
+    nlohmann::json State() { return nlohmann::json::parse(ReadFile(dir.path() / "state.json")); }
+
+    std::string prefsDir() const { return (dir.path() / "prefs").string(); }
+    std::string stateFile() const { return (dir.path() / "state.json").string(); }
+
+    testing_support::TempDir dir, home;
+    std::shared_ptr<FakePlatformRecord> record = std::make_shared<FakePlatformRecord>();
+    bool display = true;
+    bool platformWorks = true;
+};
+
+TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
+    const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "5", "--prefs-dir", prefsDir(),
+                           "--set", "Son=1", "--set", "PlayerScriptMode=2.0", "--set", "numskinp1=1e0",
+                           "--state", stateFile(), "--ad-game-id", "1234567"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = State();
+    EXPECT_EQ(state["scene"], "Playground");
+    EXPECT_EQ(state["frame"], 5);
+    EXPECT_EQ(state["prefs"]["Son"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
+    EXPECT_EQ(state["prefs"]["PlayerScriptMode"]["type"], "float");
+    EXPECT_EQ(state["prefs"]["PlayerScriptMode"]["value"].get<float>(), 2.0f);
+    EXPECT_EQ(state["prefs"]["numskinp1"]["type"], "float");
+
+    // Persisted in the prefs directory, with their types.
+    engine::Log log;
+    log.SetQuiet(true);
+    engine::PrefsStore stored(log);
+    stored.Open(dir.path() / "prefs" / "prefs.json");
+    EXPECT_EQ(stored.GetInt("Son"), 1);
+    EXPECT_EQ(stored.GetFloat("PlayerScriptMode"), 2.0f);
+
+    // The advert identifier went to the engine only.
+    EXPECT_THAT(ReadFile(stateFile()), Not(HasSubstr("1234567")));
+    EXPECT_THAT(r.err + r.log, Not(HasSubstr("1234567")));
+    EXPECT_TRUE(record->options.headless);
+    EXPECT_NE(record->ads, nullptr);
+}
+
+TEST_F(RunTest, WithoutPrefsDirTheUserDataDirIsUsed) {
+    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--set", "x=3"}).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "prefs.json"));
+}
+
+TEST_F(RunTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
+    std::filesystem::create_directories(prefsDir());
+    WriteFile(dir.path() / "prefs" / "prefs.json", "{\"Son\": 1, oops");
+    const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(),
+                           "--set", "Music=1", "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir.path() / "prefs" / "prefs.json.broken"), "{\"Son\": 1, oops");
+    const auto prefs = State()["prefs"];
+    EXPECT_EQ(prefs.size(), 1u);
+    EXPECT_TRUE(prefs.contains("Music"));
+    EXPECT_THAT(r.log, HasSubstr("prefs.json.broken"));
+}
+
+TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
+    WriteFile(dir.path() / "bad.txt", "0 tap h\n\n5 down 1 0.5w\n");
+    WriteFile(dir.path() / "file", "");
+    struct Case {
+        std::vector<std::string> extra;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--input", (dir.path() / "bad.txt").string()}, "bad.txt:3:"},
+        {{"--input", (dir.path() / "none.txt").string()}, "none.txt"},
+        {{"--scene", "Nowhere"}, "Nowhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        std::vector<std::string> args = {"--headless", "--frames", "3",       "--prefs-dir", prefsDir(),
+                                         "--set",      "a=1",      "--state", stateFile()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto r = RunApp(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr(c.mentions));
+        EXPECT_EQ(record->created, 0);
+        EXPECT_FALSE(std::filesystem::exists(prefsDir()));
+        EXPECT_FALSE(std::filesystem::exists(stateFile()));
+    }
+    const auto r = RunApp({"--headless", "--frames", "3", "--prefs-dir", (dir.path() / "file").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("not a directory"));
+}
+
+TEST_F(RunTest, NoDisplaySaysSoInOneLine) {
+    display = false;
+    const auto r = RunApp({"--scene", "Playground", "--prefs-dir", prefsDir()});
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("--headless"));
+    EXPECT_TRUE(r.log.empty()) << r.log;
+    EXPECT_EQ(record->created, 0);
+
+    // Headless needs no display.
+    EXPECT_EQ(
+        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
+}
+
+TEST_F(RunTest, APlatformThatFailsIsReportedInOneLine) {
+    platformWorks = false;
+    const auto r = RunApp({"--scene", "Playground", "--prefs-dir", prefsDir()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("no video device"));
+}
+
+TEST_F(RunTest, NoAdsMakesTheAdvertServiceUnsupported) {
+    ASSERT_EQ(
+        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
+    EXPECT_TRUE(record->adsSupported);
+    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(),
+                      "--no-ads"})
+                  .code,
+              0);
+    EXPECT_FALSE(record->adsSupported);
+}
+
+TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
+    struct Case {
+        const char* stored;
+        std::vector<std::string> extra;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"{}", {}, false},
+        {"{\"app.fullscreen\": 1}", {}, true},
+        {"{\"app.fullscreen\": 0}", {"--fullscreen"}, true},
+        {"{\"app.fullscreen\": 1}", {"--headless"}, false},
+    };
+    std::filesystem::create_directories(prefsDir());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteFile(dir.path() / "prefs" / "prefs.json", c.stored);
+        std::vector<std::string> args = {"--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(RunApp(args).code, 0);
+        EXPECT_EQ(record->options.fullscreen, c.fullscreen);
+    }
+}
+
+TEST_F(RunTest, BotsWithoutABotsModuleAreANoticeNotAFailure) {
+    RegisterBotDriverFactory(nullptr);
+    const auto r = RunApp(
+        {"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(), "--bots", "24"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), '\n'), 1) << r.log;
+    EXPECT_THAT(r.log, HasSubstr("--bots 24"));
+}
+
+struct CountingBots : BotDriver {
+    static inline int frames = 0;
+    static inline BotSetup setup;
+    void BeforeFrame(engine::Engine&) override { ++frames; }
+    static std::unique_ptr<BotDriver> Make(engine::Engine&, const BotSetup& s) {
+        setup = s;
+        return std::make_unique<CountingBots>();
+    }
+};
+
+TEST_F(RunTest, ARegisteredBotsModuleDrivesEveryFrame) {
+    RegisterBotDriverFactory(&CountingBots::Make);
+    const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "7", "--prefs-dir", prefsDir(),
+                           "--bots", "31", "--seed", "99"});
+    RegisterBotDriverFactory(nullptr);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(CountingBots::frames, 7);
+    EXPECT_EQ(CountingBots::setup.slots, (std::vector<int>{3, 1}));
+    EXPECT_EQ(CountingBots::setup.seed, 99u);
+}
+
+TEST(StateTest, WritersAddTheirFieldsAndAFailingOneCostsOnlyItself) {
+    engine::Log log;
+    log.StartCapture();
+    log.SetQuiet(true);
+    engine::PrefsStore prefs(log);
+    engine::Engine engine(log, prefs);
+    engine.LoadEmptyScene("Rumble");
+    prefs.SetFloat("numskinp2", 0.6f);
+    engine.Frame(1.0f / 60);
+
+    std::vector<StateWriter> writers = {
+        [](engine::Scene& s, nlohmann::json& j) { j["round"] = s.name().size(); },
+        [](engine::Scene&, nlohmann::json&) { throw std::runtime_error("boom"); },
+        [](engine::Scene&, nlohmann::json& j) { j["winner"] = false; },
+    };
+    const auto state = BuildState(engine, writers);
+    EXPECT_EQ(state["scene"], "Rumble");
+    EXPECT_EQ(state["frame"], 1);
+    EXPECT_EQ(state["round"], 6);
+    EXPECT_EQ(state["winner"], false);
+    // A float survives the trip through the JSON number bit for bit.
+    EXPECT_EQ(state["prefs"]["numskinp2"]["value"].get<float>(), 0.6f);
+    EXPECT_EQ(log.captured().size(), 1u);
+}
+
+TEST(StateTest, TheFileIsReplacedWholeAndNeverWrittenThroughALink) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "state.json";
+    const auto victim = dir.path() / "victim";
+    WriteFile(victim, "keep");
+    std::filesystem::create_symlink(victim, dir.path() / "state.json.tmp");
+    std::string error;
+    ASSERT_TRUE(WriteStateFile(file, {{"a", 1}}, error)) << error;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["a"], 1);
+    EXPECT_EQ(ReadFile(victim), "keep");
+    // Only the file itself and what was there before.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+
+    EXPECT_FALSE(WriteStateFile(dir.path() / "no" / "such" / "dir.json", {}, error));
+    EXPECT_THAT(error, HasSubstr("dir.json"));
+}
+
+}  // namespace
+}  // namespace game::app
