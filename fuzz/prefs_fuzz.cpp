@@ -81,13 +81,20 @@ std::optional<Values> Expected(std::string_view bytes) {
     const auto doc = nlohmann::json::parse(
         bytes.begin(), bytes.end(),
         [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& v) {
-            if (depth == 1 && event == nlohmann::json::parse_event_t::value && !Storable(v)) storable = false;
+            using Event = nlohmann::json::parse_event_t;
+            if (depth != 1) return true;
+            if (event == Event::object_start || event == Event::array_start) storable = false;
+            if (event == Event::value && !Storable(v)) storable = false;
             return true;
         },
         false);
     if (doc.is_discarded() || !doc.is_object() || !storable) return std::nullopt;
     Values out;
-    for (const auto& [key, v] : doc.items()) out[key] = *Storable(v);
+    for (const auto& [key, v] : doc.items()) {
+        const auto value = Storable(v);
+        if (!value) return std::nullopt;
+        out[key] = *value;
+    }
     return out;
 }
 
