@@ -37,8 +37,8 @@ for t in "${targets[@]}"; do
   start=$(date +%s)
   # Inputs stay small (a settings file, a script of a few hundred lines); one taking seconds is a hang.
   if TMPDIR="$PWD/$run/tmp" "build/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$run/artifacts/" "$run/corpus" \
-      >"$run/log" 2>&1; then
+      -rss_limit_mb=2048 -print_final_stats=1 -dict="fuzz/dict/$t.dict" -artifact_prefix="$run/artifacts/" \
+      "$run/corpus" >"$run/log" 2>&1; then
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$run/log" | tr '\n' ' '
     echo "corpus $(ls "$run/corpus" | wc -l) files, $(( $(date +%s) - start )) s: clean"
   else
