@@ -188,9 +188,14 @@ void PrefsStore::Load() {
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
         broken = true;
     } else {
-        data.resize(kMaxFileBytes + 1);
+        // Sized to the file, growing only if it grows while we read it (up to one byte past the limit).
+        data.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t got = 0;
-        while (got < data.size()) {
+        while (true) {
+            if (got == data.size()) {
+                if (data.size() > kMaxFileBytes) break;
+                data.resize(std::min<std::size_t>(data.size() * 2, kMaxFileBytes + 1));
+            }
             ssize_t n = ::read(fd, data.data() + got, data.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
