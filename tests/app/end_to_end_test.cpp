@@ -94,29 +94,48 @@ TEST_F(EndToEndTest, AScreenshotIsAPngOfTheWholeScreen) {
     EXPECT_EQ(be32(20), 200u);
 }
 
-// Flag matches end in well under 3000 frames: in 7000 the bots must have pressed play-again.
+// Flag matches end in well under 3000 frames: in 7000 the bots must have pressed play-again. Trail
+// segments live 2.5 s, one every fourth frame: a slot that moves keeps 38 alive, never 300 of them.
 TEST_F(EndToEndTest, ASoakPlaysMatchAfterMatchAndReportsOnItself) {
-    std::vector<std::string> args = {"--headless",  "--soak",
-                                     "--scene",     "Bomb",
-                                     "--bots",      "1234",
-                                     "--frames",    "7000",
-                                     "--set",       "PlayerScriptMode=3.0",
-                                     "--prefs-dir", prefsDir(),
-                                     "--state",     path("state.json")};
-    for (int slot = 1; slot <= 4; ++slot)
-        args.insert(args.end(),
-                    {"--set", "numskinp" + std::to_string(slot) + "=" + std::to_string(slot) + ".0"});
-    const auto r = RunGame(dir.path(), args);
-    ASSERT_EQ(r.code, 0) << r.err;
-    const auto soak = nlohmann::json::parse(ReadFile(dir.path() / "state.json"))["soak"];
-    EXPECT_EQ(soak["scene"], "Bomb");
-    EXPECT_EQ(soak["frames"], 7000);
-    EXPECT_GE(soak["matchesFinished"].get<int>(), 2);
-    EXPECT_EQ(soak["maxTrailSegments"], (nlohmann::json{0, 0, 0, 0}));
-    EXPECT_TRUE(soak["residentEarly"].is_null()) << "sampled at frame 10000 only";
-    EXPECT_GT(soak["residentEnd"].get<uint64_t>(), 0u);
-    EXPECT_THAT(r.out, StartsWith("soak: scene Bomb frames 7000 matches " +
-                                  std::to_string(soak["matchesFinished"].get<int>()) + " segments 0 0 0 0 "));
+    struct Case {
+        const char* scene;
+        const char* mode;
+        const char* frames;
+        int minMatches;
+        int minSegments, maxSegments;
+    };
+    const Case cases[] = {{"Bomb", "3.0", "7000", 2, 0, 0}, {"ModeTron", "2.0", "1500", 0, 1, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::vector<std::string> args = {"--headless",  "--soak",
+                                         "--scene",     c.scene,
+                                         "--bots",      "1234",
+                                         "--frames",    c.frames,
+                                         "--set",       std::string("PlayerScriptMode=") + c.mode,
+                                         "--prefs-dir", prefsDir(),
+                                         "--state",     path("state.json")};
+        for (int slot = 1; slot <= 4; ++slot)
+            args.insert(args.end(),
+                        {"--set", "numskinp" + std::to_string(slot) + "=" + std::to_string(slot) + ".0"});
+        const auto r = RunGame(dir.path(), args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto soak = nlohmann::json::parse(ReadFile(dir.path() / "state.json"))["soak"];
+        EXPECT_EQ(soak["scene"], c.scene);
+        EXPECT_EQ(soak["frames"], std::stoi(c.frames));
+        EXPECT_GE(soak["matchesFinished"].get<int>(), c.minMatches);
+        std::string segments;
+        for (const auto& n : soak["maxTrailSegments"]) {
+            EXPECT_GE(n.get<int>(), c.minSegments);
+            EXPECT_LE(n.get<int>(), c.maxSegments);
+            segments += " " + std::to_string(n.get<int>());
+        }
+        EXPECT_TRUE(soak["residentEarly"].is_null()) << "sampled at frame 10000 only";
+        EXPECT_GT(soak["residentEnd"].get<uint64_t>(), 0u);
+        EXPECT_THAT(r.out, StartsWith(std::string("soak: scene ") + c.scene + " frames " + c.frames +
+                                      " matches " + std::to_string(soak["matchesFinished"].get<int>()) +
+                                      " segments" + segments + " "));
+        std::filesystem::remove_all(prefsDir());
+    }
 }
 
 // These fail before a platform is needed.
