@@ -211,9 +211,11 @@ Vec2 Bots::Steer(engine::Scene& scene, Vec2 pos, Vec2 facing, Vec2 goal, float m
     // goal; prefer small turns so the path stays smooth.
     segments_.clear();
     others_.clear();
+    // Only what the look-ahead can reach matters.
     if (mode == 2.0f)
         for (test* t : scene.FindAll<test>())
-            if (t->object().activeInTree()) segments_.push_back(t->object().position().xy());
+            if (t->object().activeInTree() && (t->object().position().xy() - pos).SqrLength() < 7.5f)
+                segments_.push_back(t->object().position().xy());
     for (int o = 0; o < 4; ++o)
         if (Avatar* a = AvatarOf(scene, o); a && a->object().position().xy() != pos)
             others_.push_back(a->object().position().xy());

@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "scripts/avatars/player1re.h"
 #include "scripts/avatars/player2re.h"
@@ -56,7 +57,7 @@ constexpr float kArenaRadius = 4.1f;         // the "Map" trigger: fall off past
 constexpr float kArenaArtRadius = 4.35f;     // floor picture with its rim
 constexpr float kSpawnRadius = 2.8f;         // spawn points, on the diagonals
 constexpr float kAvatarScale = 0.55f;        // local scale of every avatar (flag mode changes it)
-constexpr float kAvatarRadius = 0.5f;        // collider radius at scale 1
+constexpr float kAvatarRadius = 0.62f;       // collider radius at scale 1 (0.34 at the usual 0.55)
 constexpr float kAvatarMass = 3.0f;
 constexpr float kAvatarRestitution = 0.85f;  // bumps should bounce
 constexpr float kPushDamping = 1.2f;         // edge from the centre in ~1.5 s of thrust
@@ -72,7 +73,6 @@ constexpr float kSegmentRadius = 0.11f;      // trail segments
 constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
 constexpr float kFlagRadius = 0.35f;
 constexpr Vec3 kFlagHome{1.0f, 2.15f, 0.0f};
-constexpr float kWaterTile = 10.0f;
 constexpr Vec2 kWaterDrift{0.15f, 0.35f};    // Scrollingwater speed
 
 // UI (canvas units on the 1280x720 reference).
@@ -86,8 +86,6 @@ constexpr float kStickMoveThreshold = 1.0f;
 constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
                    kCatFlag = 0x0010, kCatObstacle = 0x0020;
 
-// Layers: cameras draw the water (layer 1) behind everything else (layer 0).
-constexpr int kLayerWater = 1;
 
 constexpr std::array<float, 4> kSpawnAngle = {-45, 45, 135, -135};
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
@@ -110,36 +108,7 @@ struct Built {
     std::array<engine::ParticleEmitter*, 4> particles{};
 };
 
-engine::Camera& MakeCamera(engine::Scene& scene, const std::string& name, float depth, uint32_t mask,
-                           bool clear) {
-    Object& o = scene.CreateObject(name);
-    o.SetPosition({0, 0, -10});
-    auto& cam = o.AddComponent<engine::Camera>();
-    cam.orthographicSize = kCameraSize;
-    cam.depth = depth;
-    cam.layerMask = mask;
-    cam.clearBackground = clear;
-    cam.background = {0.05f, 0.18f, 0.32f, 1};
-    return cam;
-}
 
-void BuildWater(engine::Scene& scene) {
-    Object& water = scene.CreateObject("Water");
-    water.SetLayer(kLayerWater);
-    for (int y = -3; y <= 3; ++y)
-        for (int x = -3; x <= 3; ++x) {
-            Object& tile = scene.CreateObject("WaterTile", &water);
-            tile.SetLayer(kLayerWater);
-            tile.SetLocalPosition({static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
-            auto& sr = tile.AddComponent<engine::SpriteRenderer>();
-            sr.sprite = ui::Art(scene, names::kWater);
-            sr.size = {kWaterTile, kWaterTile};
-            sr.sortingOrder = -100;
-        }
-    auto& scroll = water.AddScript<Scrollingwater>();
-    scroll.transform = &water;
-    scroll.Avancevalue = kWaterDrift;
-}
 
 Object& BuildArena(engine::Scene& scene, MatchKind kind) {
     Object& floor = scene.CreateObject("Arena");
@@ -201,6 +170,7 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b, en
     col.maskBits = static_cast<uint16_t>(0xFFFF & ~kCatSegment);
     auto& sr = o.AddComponent<engine::SpriteRenderer>();
     sr.sprite = ui::Art(scene, names::Skin(slot + 1));
+    sr.size = {kAvatarRadius * 2, kAvatarRadius * 2};
     sr.sortingOrder = 10;
     auto& trail = o.AddComponent<engine::TrailRenderer>();
     trail.SetEnabled(false);
@@ -276,7 +246,7 @@ engine::Object& SegmentTemplate(engine::Scene& scene, int slot) {
 }
 
 // The joystick, its dash indicator and its score label in the slot's corner.
-void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
+void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind, Built& b) {
     const auto i = static_cast<size_t>(slot);
     Vec2 corner = kCorner[i];
     bool across = slot >= 2;  // slots 3 and 4 sit across the table
@@ -307,13 +277,16 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
     b.sticks[i] = &stick;
     b.stickObjects[i] = &zone;
 
-    // Dash indicator and score, just inside the arena side of the stick zone.
-    Vec2 side{inward.x * (kStickZone + 60), inward.y * 70};
-    engine::Image& dash = ui::Image(canvas, "Dash" + std::to_string(slot + 1), at, side, {84, 84},
-                                    ui::Art(scene, names::kDashCooling));
-    dash.raycastTarget = false;
-    b.dashImages[i] = &dash;
-    b.dashObjects[i] = &dash.object();
+    // Dash indicator (push mode has dashes) and score, on the arena side of the stick zone.
+    engine::Image* dash = nullptr;
+    if (kind == MatchKind::Push) {
+        Vec2 side{inward.x * (kStickZone + 60), inward.y * 70};
+        dash = &ui::Image(canvas, "Dash" + std::to_string(slot + 1), at, side, {84, 84},
+                          ui::Art(scene, names::kDashCooling));
+        dash->raycastTarget = false;
+        b.dashImages[i] = dash;
+        b.dashObjects[i] = &dash->object();
+    }
     engine::Label& score = ui::Label(canvas, "Score" + std::to_string(slot + 1), at,
                                      {inward.x * (kStickZone + 60), inward.y * 165}, {160, 90}, "0", 64);
     score.outline = 3;
@@ -321,31 +294,21 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, Built& b) {
     score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
     b.scores[i] = &score;
     if (across) {
-        dash.object().SetLocalRotation(180);
+        if (dash) dash->object().SetLocalRotation(180);
         score.object().SetLocalRotation(180);
     }
 }
 
-engine::Object& SoundObject(engine::Scene& scene, const std::string& name, const char* clip, bool music) {
-    Object& o = scene.CreateObject(name);
-    auto& as = o.AddComponent<engine::AudioSource>();
-    as.clip = scene.engine().sounds().Find(clip);
-    as.music = music;
-    as.volume = music ? 0.6f : 1.0f;
-    if (!music) o.SetActive(false);
-    return o;
-}
 
 }  // namespace
 
 void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     Built b;
     // Cameras: the water fills the whole screen; the arena keeps a 16:9 picture on top of it.
-    engine::Camera& cam2 = MakeCamera(scene, "SurroundCamera", -1, 1u << kLayerWater, true);
-    engine::Camera& cam = MakeCamera(scene, "MainCamera", 0, ~(1u << kLayerWater), false);
-    cam.object().AddScript<Camtest>();
-
-    BuildWater(scene);
+    parts::Cameras cams = parts::MainAndSurround(scene, {0, 0}, kCameraSize);
+    engine::Camera& cam = *cams.main;
+    engine::Camera& cam2 = *cams.surround;
+    parts::Water(scene, kWaterDrift);
     Object& arena = BuildArena(scene, kind);
     (void)arena;
 
@@ -375,7 +338,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
     // ---- Presentation ----
     Object& hud = ui::Canvas(scene, "Hud", 0);
-    for (int s = 0; s < 4; ++s) BuildCorner(scene, hud, s, b);
+    for (int s = 0; s < 4; ++s) BuildCorner(scene, hud, s, kind, b);
 
     // Round banner, with the countdown under it.
     Object& manche = ui::Rect(hud, "Manche", Anchor::Centre(), {0, 40}, {720, 170});
@@ -391,9 +354,9 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
     Object& sounds = scene.CreateObject("Sounds");
     (void)sounds;
-    Object& music = SoundObject(scene, "MatchMusic", "music_match", true);
-    Object& clickPause = SoundObject(scene, "PauseClick", "click", false);
-    Object& clickEnd = SoundObject(scene, "EndClick", "click", false);
+    Object& music = parts::Sound(scene, "MatchMusic", "music_match", true);
+    Object& clickPause = parts::Sound(scene, "PauseClick", "click", false);
+    Object& clickEnd = parts::Sound(scene, "EndClick", "click", false);
 
     // Referee, skins and banner.
     Object& rules = scene.CreateObject("Rules");

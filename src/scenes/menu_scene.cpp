@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "scripts/frontend/animated_image_ui.h"
 #include "scripts/frontend/buttonplayerselected.h"
@@ -43,9 +44,7 @@ constexpr float kCamStartY = -3.63f;
 constexpr float kCamStartSize = 10.0f;
 constexpr float kBoardY = 0.5f;
 constexpr float kArenaArtRadius = 4.2f;
-constexpr float kWaterTile = 10.0f;
 constexpr Vec2 kWaterDrift{0.1f, 0.3f};
-constexpr int kLayerWater = 1;
 
 // Selection board, in canvas units of the 1280x720 layout (the overlay canvas maps them to pixels).
 constexpr float kTokenSize = 92;
@@ -55,44 +54,10 @@ constexpr float kCircleRadius = 62;  // a token's centre must come this close to
 constexpr std::array<Vec2, 4> kCircleAt = {Vec2{190, 160}, Vec2{1090, 160}, Vec2{1090, 560}, Vec2{190, 560}};
 constexpr Color kText{1, 1, 1, 1};
 
-Object& SoundObject(engine::Scene& scene, const std::string& name, const char* clip, bool music) {
-    Object& o = scene.CreateObject(name);
-    auto& as = o.AddComponent<engine::AudioSource>();
-    as.clip = scene.engine().sounds().Find(clip);
-    as.music = music;
-    as.volume = music ? 0.6f : 1.0f;
-    if (!music) o.SetActive(false);
-    return o;
-}
 
-engine::Camera& MakeCamera(engine::Scene& scene, const std::string& name, float depth, uint32_t mask, bool clear) {
-    Object& o = scene.CreateObject(name);
-    o.SetPosition({0, kCamStartY, -10});
-    auto& cam = o.AddComponent<engine::Camera>();
-    cam.orthographicSize = kCamStartSize;
-    cam.depth = depth;
-    cam.layerMask = mask;
-    cam.clearBackground = clear;
-    cam.background = {0.05f, 0.18f, 0.32f, 1};
-    return cam;
-}
 
 void BuildWorld(engine::Scene& scene) {
-    Object& water = scene.CreateObject("Water");
-    water.SetLayer(kLayerWater);
-    for (int y = -3; y <= 3; ++y)
-        for (int x = -3; x <= 3; ++x) {
-            Object& tile = scene.CreateObject("WaterTile", &water);
-            tile.SetLayer(kLayerWater);
-            tile.SetLocalPosition({static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
-            auto& sr = tile.AddComponent<engine::SpriteRenderer>();
-            sr.sprite = ui::Art(scene, names::kWater);
-            sr.size = {kWaterTile, kWaterTile};
-            sr.sortingOrder = -100;
-        }
-    auto& scroll = water.AddScript<Scrollingwater>();
-    scroll.transform = &water;
-    scroll.Avancevalue = kWaterDrift;
+    parts::Water(scene, kWaterDrift);
 
     Object& floor = scene.CreateObject("Arena");
     floor.SetPosition({0, kBoardY, 0});
@@ -128,13 +93,13 @@ engine::Label& Title(Object& parent, const std::string& text, Vec2 at, float siz
 }  // namespace
 
 void BuildMenuScene(engine::Scene& scene) {
-    engine::Camera& cam2 = MakeCamera(scene, "SurroundCamera", -1, 1u << kLayerWater, true);
-    engine::Camera& cam = MakeCamera(scene, "MainCamera", 0, ~(1u << kLayerWater), false);
-    cam.object().AddScript<Camtest>();
+    parts::Cameras cams = parts::MainAndSurround(scene, {0, kCamStartY}, kCamStartSize);
+    engine::Camera& cam = *cams.main;
+    engine::Camera& cam2 = *cams.surround;
     BuildWorld(scene);
 
-    Object& music = SoundObject(scene, "MenuMusic", "music_menu", true);
-    Object& click = SoundObject(scene, "Click", "click", false);
+    Object& music = parts::Sound(scene, "MenuMusic", "music_menu", true);
+    Object& click = parts::Sound(scene, "Click", "click", false);
 
     Object& canvas = ui::Canvas(scene, "FrontEnd", 0);
     Object& controller = scene.CreateObject("MenuController");
@@ -253,6 +218,9 @@ void BuildMenuScene(engine::Scene& scene) {
         frame.raycastTarget = false;
         frame.object().SetActive(false);
         menu.Cadre[static_cast<size_t>(m)] = &frame.object();
+        // A still of each mode, so every card shows something before one is picked.
+        ui::Image(card.object(), "Still", Anchor::Centre(), {0, 30}, {260, 200}, ui::Art(scene, modes[m].frames[0]))
+            .raycastTarget = false;
         engine::Image& gif = ui::Image(card.object(), "Preview", Anchor::Centre(), {0, 30}, {260, 200},
                                        ui::Art(scene, modes[m].frames[0]));
         gif.raycastTarget = false;

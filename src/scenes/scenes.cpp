@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "scenes/gallery_scene.h"
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
 
@@ -10,6 +11,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterMenuScene(engine);
     RegisterMatchScenes(engine);
     engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
+    engine.RegisterScene("Gallery", BuildGalleryScene);
 }
 
 }  // namespace game

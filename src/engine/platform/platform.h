@@ -11,11 +11,11 @@ class AdService;
 class Log;
 
 struct PlatformOptions {
-    bool headless = false;     // SDL's dummy video driver, software renderer, no audio device
+    bool headless = false;  // SDL's dummy video driver, software renderer, no audio device
     int width = 1280, height = 720;
-    bool fullscreen = false;   // desktop fullscreen
+    bool fullscreen = false;  // desktop fullscreen
     std::string title = "Corner Clash";
-    bool logToSdl = true;      // the log's lines go to SDL's log
+    bool logToSdl = true;  // the log's lines go to SDL's log
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.

@@ -22,7 +22,9 @@ void Put32(std::vector<unsigned char>& out, uint32_t v) {
     Put16(out, v & 0xffff);
     Put16(out, v >> 16);
 }
-void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<unsigned char>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(tag[i]));
+}
 
 int MixVolume(float v) {
     if (!std::isfinite(v)) return MIX_MAX_VOLUME;
@@ -125,7 +127,9 @@ void SdlAudio::SetMusic(Sound s, float volume) {
     Mix_PlayChannel(kMusicChannel, chunk, -1);
 }
 
-bool SdlAudio::musicPlaying() const { return music_.valid() && Mix_Playing(kMusicChannel) != 0; }
+bool SdlAudio::musicPlaying() const {
+    return music_.valid() && Mix_Playing(kMusicChannel) != 0;
+}
 
 int SdlAudio::effectsPlaying() const {
     int n = 0;

@@ -86,8 +86,8 @@ bool SdlPlatform::Init(std::string& error) {
     const int w = std::max(1, options_.width), h = std::max(1, options_.height);
 
     if (options_.headless) {
-        // Drawn into memory: the same pixels as a window on the dummy driver, without one.
-        offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        // Drawn into memory, no window. With alpha, so that pictures are blitted without conversion.
+        offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
         if (!sdlRenderer_) {
             error = OneLine(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
@@ -98,7 +98,8 @@ bool SdlPlatform::Init(std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
         if (!window_) {
             error = OneLine(std::string("cannot open a window: ") + SDL_GetError());
             return false;
@@ -115,9 +116,9 @@ bool SdlPlatform::Init(std::string& error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
-                  ((info.flags & SDL_RENDERER_SOFTWARE) ? " (software)" : ""));
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, log_);
+        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown"));
+    renderer_ = std::make_unique<SdlRenderer>(
+        sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
     UpdateSize();
     return true;
 }
@@ -176,7 +177,8 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
 void SdlPlatform::LoseInput(Engine& engine) {
     Input& in = engine.input();
     in.ReleaseAllKeys();
-    for (const auto& [finger, pos] : fingers_) in.QueuePointer(FingerPointerId(finger), PointerPhase::Cancel, pos);
+    for (const auto& [finger, pos] : fingers_)
+        in.QueuePointer(FingerPointerId(finger), PointerPhase::Cancel, pos);
     fingers_.clear();
     if (mouseDown_) in.QueuePointer(kMousePointerId, PointerPhase::Cancel, mouse_);
     mouseDown_ = false;
@@ -187,31 +189,44 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
     const auto W = static_cast<float>(drawW_), H = static_cast<float>(drawH_);
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: quit_ = true; break;
+        case SDL_APP_TERMINATING:
+            quit_ = true;
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
             wentToBackground_ = true;
             LoseInput(engine);
             break;
-        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: renderer_->DropTextures(); break;
+        case SDL_RENDER_DEVICE_RESET:
+            renderer_->DropTextures();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     LoseInput(engine);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimized_ = true;
                     LoseInput(engine);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimized_ = false;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -219,7 +234,8 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             const bool down = e.type == SDL_KEYDOWN;
             if (down && e.key.repeat) break;
             const SDL_Keycode sym = e.key.keysym.sym;
-            if (down && (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
+            if (down && (sym == SDLK_F11 ||
+                         ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
                 SetFullscreen(!fullscreen_);
             int code = MapKey(sym);
             if (code >= 0) in.SetKey(code, down);
@@ -229,7 +245,8 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             Vec2 p{e.tfinger.x * W, (1.f - e.tfinger.y) * H};
             auto it = fingers_.find(e.tfinger.fingerId);
             // A finger that goes down again never came up: the old touch is lost.
-            if (it != fingers_.end()) in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
+            if (it != fingers_.end())
+                in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
             fingers_[e.tfinger.fingerId] = p;
             in.QueuePointer(FingerPointerId(e.tfinger.fingerId), PointerPhase::Down, p);
             break;
@@ -271,7 +288,8 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             in.QueuePointer(kMousePointerId, PointerPhase::Move, mouse_);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -284,7 +302,8 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
         log_.Warning(std::string("Cannot read the screen: ") + SDL_GetError());
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
     bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
     if (!ok) log_.Warning("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
     if (s) SDL_FreeSurface(s);
@@ -299,7 +318,9 @@ void SdlPlatform::SetFullscreen(bool on) {
     fullscreen_ = on;
 }
 
-double SdlPlatform::Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+double SdlPlatform::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
+}
 
 void SdlPlatform::SleepUntil(double t) {
     // The system's sleep overshoots by up to a millisecond or so: sleep short, then spin.

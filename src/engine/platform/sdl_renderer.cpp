@@ -24,14 +24,24 @@
 namespace engine {
 namespace {
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-float Len(SDL_FPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-SDL_FPoint Sub(SDL_FPoint a, SDL_FPoint b) { return {a.x - b.x, a.y - b.y}; }
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+float Len(SDL_FPoint v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+SDL_FPoint Sub(SDL_FPoint a, SDL_FPoint b) {
+    return {a.x - b.x, a.y - b.y};
+}
 
 // World units to SDL pixels through a camera (y down on screen).
 struct CameraMap {
@@ -60,6 +70,34 @@ constexpr Color kDisabledTint{0.5f, 0.5f, 0.5f, 1.f};
 constexpr Color kAdCard{0.07f, 0.08f, 0.10f, 1.f};
 constexpr Color kAdSkip{0.90f, 0.90f, 0.92f, 1.f};
 
+// Bands of rows sharing a run of fully opaque columns worth copying without blending.
+void FindCores(const Bitmap& bmp, std::vector<CachedTexture::Span>& out) {
+    constexpr int kBand = 16, kMinRun = 32;
+    long long coreArea = 0;
+    for (int y0 = 0; y0 < bmp.h; y0 += kBand) {
+        int h = std::min(kBand, bmp.h - y0);
+        int lo = 0, hi = bmp.w;  // the run common to every row of the band
+        for (int y = y0; y < y0 + h && hi - lo >= kMinRun; ++y) {
+            // The longest opaque run of this row.
+            int best0 = 0, best1 = 0;
+            for (int x = 0; x < bmp.w;) {
+                while (x < bmp.w && bmp.At(x, y)[3] != 255) ++x;
+                int start = x;
+                while (x < bmp.w && bmp.At(x, y)[3] == 255) ++x;
+                if (x - start > best1 - best0) best0 = start, best1 = x;
+            }
+            lo = std::max(lo, best0);
+            hi = std::min(hi, best1);
+        }
+        if (hi - lo >= kMinRun) {
+            out.push_back({y0, h, lo, hi});
+            coreArea += static_cast<long long>(h) * (hi - lo);
+        }
+    }
+    // Too little to gain for the extra copies.
+    if (coreArea * 5 < static_cast<long long>(bmp.w) * bmp.h) out.clear();
+}
+
 bool IsSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -67,10 +105,14 @@ bool IsSoftware(SDL_Renderer* r) {
 
 }  // namespace
 
-// The software renderer scales with a blend in one pass only when sampling nearest; linear makes
-// temporary surfaces on every call. Slightly scaled pictures look the same either way.
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log)
-    : renderer_(renderer), log_(log), software_(IsSoftware(renderer)), text_(renderer, log, software_) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, Uint32 targetFormat)
+    : renderer_(renderer),
+      log_(log),
+      software_(IsSoftware(renderer)),
+      opaqueFormat_(software_ && targetFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                        : SDL_PIXELFORMAT_ARGB8888),
+      text_(renderer, log),
+      ribbons_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         int m = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
@@ -79,11 +121,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log)
     }
 }
 
-SdlRenderer::~SdlRenderer() { DropTextures(); }
+SdlRenderer::~SdlRenderer() {
+    DropTextures();
+}
 
 void SdlRenderer::DropTextures() {
     pictures_.Clear();
     text_.Clear();
+    ribbons_.Drop();
 }
 
 void SdlRenderer::Draw(Scene& scene) {
@@ -100,11 +145,11 @@ void SdlRenderer::Draw(Scene& scene) {
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
     pictures_.BeginDraw(now);
     text_.BeginDraw(now);
+    ribbons_.BeginFrame();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
 
     // What the cameras draw, once, in drawing order.
     RenderWorld& rw = scene.render();
@@ -118,7 +163,7 @@ void SdlRenderer::Draw(Scene& scene) {
     for (const ParticleEmitter* p : rw.particles)
         if (p->enabled() && !p->particles().empty() && p->object().activeInTree())
             items_.push_back({p->sortingOrder, p->object().creationIndex(), 2, p, p->object().layer()});
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.creation != b.creation) return a.creation < b.creation;
         return a.kind < b.kind;
@@ -132,6 +177,12 @@ void SdlRenderer::Draw(Scene& scene) {
         if (c->enabled() && c->object().activeInTree()) cameras_.push_back(c);
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // The screen is cleared unless the first camera paints all of it anyway.
+    SDL_Rect first{};
+    bool coversScreen = !cameras_.empty() && cameras_.front()->clearBackground &&
+                        ClipFor(*cameras_.front(), first) && first.x == 0 && first.y == 0 && first.w == W &&
+                        first.h == H;
+    if (!coversScreen) SDL_RenderClear(renderer_);
     for (const Camera* c : cameras_) DrawCamera(scene, *c, ui_);
 
     target_.clip = {0, 0, W, H};
@@ -143,10 +194,10 @@ void SdlRenderer::Draw(Scene& scene) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui) {
+bool SdlRenderer::ClipFor(const Camera& cam, SDL_Rect& clip) const {
     const int W = target_.w, H = target_.h;
     Rect r = cam.PixelRect(W, H);
-    if (!(r.w > 0) || !(r.h > 0) || !(cam.orthographicSize > 0)) return;
+    if (!(r.w > 0) || !(r.h > 0) || !(cam.orthographicSize > 0)) return false;
     // A viewport reaching outside the screen is clipped, not squeezed: the mapping keeps its full rect.
     long x0 = std::lround(r.x), x1 = std::lround(r.x + r.w);
     long yTop = H - std::lround(r.y + r.h), yBottom = H - std::lround(r.y);
@@ -154,27 +205,72 @@ void SdlRenderer::DrawCamera(Scene& scene, const Camera& cam, const std::vector<
     yTop = std::max(yTop, 0L);
     x1 = std::min(x1, static_cast<long>(W));
     yBottom = std::min(yBottom, static_cast<long>(H));
-    if (x1 <= x0 || yBottom <= yTop) return;
-    target_.clip = {static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
-                    static_cast<int>(yBottom - yTop)};
+    if (x1 <= x0 || yBottom <= yTop) return false;
+    clip = {static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
+            static_cast<int>(yBottom - yTop)};
+    return true;
+}
+
+bool SdlRenderer::DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui) {
+    if (!ClipFor(cam, target_.clip)) return false;
     SDL_RenderSetClipRect(renderer_, &target_.clip);
-    if (cam.clearBackground) {
+    bool covered = false;
+    size_t first = FirstVisibleItem(scene, cam, covered);
+    if (cam.clearBackground && !covered) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_Color c = ToSdl(cam.background);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &target_.clip);
     }
-    DrawWorld(scene, cam);
+    DrawWorld(scene, cam, first);
     DrawUi(scene, ui, &cam);
+    return true;
 }
 
-void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam) {
+namespace {
+bool InMask(const Camera& cam, int layer) {
+    return layer >= 0 && layer < 32 && ((cam.layerMask >> layer) & 1u);
+}
+}  // namespace
+
+size_t SdlRenderer::FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered) const {
+    // A full-screen opaque background hides the camera's clear colour and anything drawn before it:
+    // in software, skipping a needless full-screen fill is a good part of a frame.
+    covered = false;
+    const CameraMap map = MapOf(cam, target_.w, target_.h);
+    const SpriteLibrary& lib = scene.engine().sprites();
+    const SDL_Rect& c = target_.clip;
+    size_t first = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.kind != 0 || !InMask(cam, it.layer)) continue;
+        const auto& s = *static_cast<const SpriteRenderer*>(it.component);
+        const SpriteInfo* info = lib.Get(s.sprite);
+        if (!info || !info->opaque || !info->generate || ToSdl(s.color).a != 255) continue;
+        const Affine2& m = s.object().localToWorld();
+        float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+        SDL_FPoint a = map.At(m.Apply({-hx, -hy})), b = map.At(m.Apply({hx, hy}));
+        SDL_FPoint ex = Sub(map.At(m.Apply({hx, -hy})), a);
+        if (std::fabs(ex.y) > 1e-3f) continue;  // turned: its corners leave gaps
+        float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
+              y1 = std::max(a.y, b.y);
+        if (std::lround(x0) <= c.x && std::lround(y0) <= c.y && std::lround(x1) >= c.x + c.w &&
+            std::lround(y1) >= c.y + c.h) {
+            first = i;
+            covered = true;
+        }
+    }
+    return first;
+}
+
+void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
     const CameraMap map = MapOf(cam, target_.w, target_.h);
     if (!(map.k > 0)) return;
     const SpriteLibrary* lib = &scene.engine().sprites();
     const double now = scene.engine().time();
-    for (const Item& it : items_) {
-        if (it.layer < 0 || it.layer >= 32 || !((cam.layerMask >> it.layer) & 1u)) continue;
+    for (size_t item = first; item < items_.size(); ++item) {
+        const Item& it = items_[item];
+        if (!InMask(cam, it.layer)) continue;
         if (it.kind == 0) {
             const auto& s = *static_cast<const SpriteRenderer*>(it.component);
             const Affine2& m = s.object().localToWorld();
@@ -218,12 +314,16 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam) {
             if (maxX < static_cast<float>(c.x) || minX > static_cast<float>(c.x + c.w) ||
                 maxY < static_cast<float>(c.y) || minY > static_cast<float>(c.y + c.h))
                 continue;
+            if (software_) {
+                ribbons_.Draw(vertices_, target_.clip);
+                continue;
+            }
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size()));
         } else {
             const auto& e = *static_cast<const ParticleEmitter*>(it.component);
-            const uint32_t key = e.sprite.valid() ? e.sprite.id : kDiscKey;
+            const uint64_t key = e.sprite.valid() ? e.sprite.id : kDiscKey;
             for (const auto& p : e.particles()) {
                 float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
                 float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
@@ -245,11 +345,11 @@ bool SdlRenderer::Visible(const Quad& q) const {
         maxY = std::max(maxY, p.y);
     }
     const SDL_Rect& c = target_.clip;
-    return maxX > static_cast<float>(c.x) && minX < static_cast<float>(c.x + c.w) && maxY > static_cast<float>(c.y) &&
-           minY < static_cast<float>(c.y + c.h);
+    return maxX > static_cast<float>(c.x) && minX < static_cast<float>(c.x + c.w) &&
+           maxY > static_cast<float>(c.y) && minY < static_cast<float>(c.y + c.h);
 }
 
-void SdlRenderer::DrawPicture(uint32_t key, const SpriteLibrary* lib, const Quad& q, Color tint) {
+void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint) {
     if (!(tint.a > 0)) return;
     float w = Len(Sub(q.p[1], q.p[0])), h = Len(Sub(q.p[3], q.p[0]));
     if (!(w >= 0.5f) || !(h >= 0.5f) || !std::isfinite(w * h)) return;
@@ -258,7 +358,22 @@ void SdlRenderer::DrawPicture(uint32_t key, const SpriteLibrary* lib, const Quad
     const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
     int tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
     int th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
-    const CachedTexture* tex = Picture(key, lib, tw, th);
+    auto make = [&](uint64_t k) {
+        return
+            [this, k, lib](int mw, int mh, CachedTexture& out) { return MakePicture(k, lib, mw, mh, out); };
+    };
+    const SDL_Color c = ToSdl(tint);
+    if (software_ && (c.r & c.g & c.b & c.a) != 255) {
+        // Tinting in software takes the slowest blitter there is: a tint that stays is baked in.
+        const uint64_t tinted = key | static_cast<uint64_t>(uint32_t{c.r} << 24 | uint32_t{c.g} << 16 |
+                                                            uint32_t{c.b} << 8 | uint32_t{c.a})
+                                          << 32;
+        if (const CachedTexture* baked = pictures_.GetWhenSettled(tinted, tw, th, make(tinted))) {
+            DrawTexture(*baked, q, Color::White());
+            return;
+        }
+    }
+    const CachedTexture* tex = pictures_.Get(key, tw, th, make(key));
     if (!tex) return;
     DrawTexture(*tex, q, tint);
 }
@@ -279,10 +394,15 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
                      static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
         if (dst.w <= 0 || dst.h <= 0) return;
         int flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0) {
+        if (dst.w != tex.w || dst.h != tex.h) UseScaleMode(tex.texture, SDL_ScaleModeNearest);
+        if (flip == 0 && !tex.cores.empty() && blend == SDL_BLENDMODE_BLEND && c.a == 255 && dst.w == tex.w &&
+            dst.h == tex.h) {
+            DrawWithCores(tex, dst);
+        } else if (flip == 0) {
             SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
         } else {
-            SDL_RenderCopyEx(renderer_, tex.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyEx(renderer_, tex.texture, nullptr, &dst, 0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
         }
         return;
     }
@@ -297,6 +417,7 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
         double angle = std::atan2(ex.y, ex.x) * 57.29577951308232;
         // Upright on screen, the picture's up is the screen's up: ey turns counter-clockwise from ex.
         SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        UseScaleMode(tex.texture, SDL_ScaleModeLinear);
         SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr, flip);
         return;
     }
@@ -305,10 +426,43 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
     SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex.texture, 255);
     SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
-    SDL_Vertex v[5] = {{q.p[0], c, {0, 1}}, {q.p[1], c, {1, 1}}, {q.p[2], c, {1, 0}}, {q.p[3], c, {0, 0}},
+    SDL_Vertex v[5] = {{q.p[0], c, {0, 1}},
+                       {q.p[1], c, {1, 1}},
+                       {q.p[2], c, {1, 0}},
+                       {q.p[3], c, {0, 0}},
                        {centre, c, {0.5f, 0.5f}}};
     static const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     SDL_RenderGeometry(renderer_, tex.texture, v, 5, idx, 12);
+}
+
+void SdlRenderer::UseScaleMode(SDL_Texture* t, SDL_ScaleMode mode) {
+    // Software only. Turning is smoothed at no cost there, but a scaled blend with smoothing makes
+    // temporary surfaces on every copy; sampling nearest does it in one pass. The mode is read when
+    // the queued copies run, so a change waits for what is queued.
+    if (!software_) return;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(t, &now) != 0 || now == mode) return;
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(t, mode);
+}
+
+void SdlRenderer::DrawWithCores(const CachedTexture& tex, const SDL_Rect& dst) {
+    // Opaque middles copied straight, edges blended: a large round picture blends only its rim.
+    auto copy = [&](int x, int y, int w, int h, SDL_BlendMode mode) {
+        if (w <= 0 || h <= 0) return;
+        SDL_SetTextureBlendMode(tex.texture, mode);
+        SDL_Rect src{x, y, w, h}, to{dst.x + x, dst.y + y, w, h};
+        SDL_RenderCopy(renderer_, tex.texture, &src, &to);
+    };
+    int y = 0;
+    for (const auto& band : tex.cores) {
+        copy(0, y, tex.w, band.y - y, SDL_BLENDMODE_BLEND);
+        copy(0, band.y, band.x0, band.h, SDL_BLENDMODE_BLEND);
+        copy(band.x0, band.y, band.x1 - band.x0, band.h, SDL_BLENDMODE_NONE);
+        copy(band.x1, band.y, tex.w - band.x1, band.h, SDL_BLENDMODE_BLEND);
+        y = band.y + band.h;
+    }
+    copy(0, y, tex.w, tex.h - y, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::FillQuad(const Quad& q, Color color) {
@@ -331,58 +485,68 @@ void SdlRenderer::FillQuad(const Quad& q, Color color) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-const CachedTexture* SdlRenderer::Picture(uint32_t key, const SpriteLibrary* lib, int w, int h) {
-    return pictures_.Get(key, w, h,
-                         [&](int mw, int mh, CachedTexture& out) { return MakePicture(key, lib, mw, mh, out); });
-}
-
-bool SdlRenderer::MakePicture(uint32_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out) {
-    if (key == kDiscKey) {
+bool SdlRenderer::MakePicture(uint64_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out) {
+    const auto what = static_cast<uint32_t>(key & 0xffffffffu);
+    const auto baked = static_cast<uint32_t>(key >> 32);
+    const SDL_Color tint = baked ? SDL_Color{static_cast<Uint8>(baked >> 24), static_cast<Uint8>(baked >> 16),
+                                             static_cast<Uint8>(baked >> 8), static_cast<Uint8>(baked)}
+                                 : SDL_Color{255, 255, 255, 255};
+    if (what == kDiscKey) {
         // A white disc with a soft edge, tinted when drawn.
         bitmap_.Resize(w, h);
         const float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
-        const float rx = cx, ry = cy;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f - cx) / rx, dy = (static_cast<float>(y) + 0.5f - cy) / ry;
+                float dx = (static_cast<float>(x) + 0.5f - cx) / cx,
+                      dy = (static_cast<float>(y) + 0.5f - cy) / cy;
                 float d = std::sqrt(dx * dx + dy * dy);
-                float edge = std::clamp((1.f - d) * std::min(rx, ry) + 0.5f, 0.f, 1.f);
+                float edge = std::clamp((1.f - d) * std::min(cx, cy) + 0.5f, 0.f, 1.f);
                 uint8_t* p = bitmap_.At(x, y);
                 p[0] = p[1] = p[2] = 255;
                 p[3] = Byte(edge);
             }
-        return Upload(bitmap_, false, out);
+        return Upload(bitmap_, false, tint, out);
     }
     if (!lib) return false;
-    Sprite s{static_cast<uint16_t>(key)};
+    Sprite s{static_cast<uint16_t>(what)};
     const SpriteInfo* info = lib->Get(s);
     if (!info || !lib->Render(s, w, h, bitmap_)) return false;
-    return Upload(bitmap_, info->opaque, out);
+    return Upload(bitmap_, info->opaque, tint, out);
 }
 
-bool SdlRenderer::Upload(const Bitmap& bmp, bool opaqueHint, CachedTexture& out) {
+bool SdlRenderer::Upload(Bitmap& bmp, bool opaqueHint, SDL_Color tint, CachedTexture& out) {
     if (bmp.w <= 0 || bmp.h <= 0) return false;
     const size_t n = static_cast<size_t>(bmp.w) * static_cast<size_t>(bmp.h);
+    const bool tinted = (tint.r & tint.g & tint.b & tint.a) != 255;
     argb_.resize(n);
     bool opaque = true;
-    const uint8_t* src = bmp.rgba.data();
+    uint8_t* src = bmp.rgba.data();
     for (size_t i = 0; i < n; ++i, src += 4) {
+        if (tinted) {
+            src[0] = static_cast<uint8_t>((src[0] * tint.r + 127) / 255);
+            src[1] = static_cast<uint8_t>((src[1] * tint.g + 127) / 255);
+            src[2] = static_cast<uint8_t>((src[2] * tint.b + 127) / 255);
+            src[3] = static_cast<uint8_t>((src[3] * tint.a + 127) / 255);
+        }
         argb_[i] = static_cast<uint32_t>(src[3]) << 24 | static_cast<uint32_t>(src[0]) << 16 |
                    static_cast<uint32_t>(src[1]) << 8 | src[2];
         opaque = opaque && src[3] == 255;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bmp.w, bmp.h);
+    opaque = opaque || (opaqueHint && tint.a == 255);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                                       SDL_TEXTUREACCESS_STATIC, bmp.w, bmp.h);
     if (!t) {
         log_.Warning(std::string("Cannot make a texture: ") + SDL_GetError());
         return false;
     }
     SDL_UpdateTexture(t, nullptr, argb_.data(), bmp.w * 4);
-    if (software_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     out.texture = t;
     out.w = bmp.w;
     out.h = bmp.h;
-    out.opaque = opaqueHint || opaque;
+    out.opaque = opaque;
     out.scale = 1;
+    out.cores.clear();
+    if (software_ && !opaque && n >= 64 * 64) FindCores(bmp, out.cores);
     return true;
 }
 
@@ -426,7 +590,8 @@ void SdlRenderer::DrawUiObject(Scene& scene, Object& obj, const Camera* cam) {
 
     if (const auto* img = obj.GetComponent<Image>(); img && img->enabled()) {
         Color c = img->color;
-        if (const auto* b = obj.GetComponent<Button>(); b && b->enabled() && !b->interactable) c = Mul(c, kDisabledTint);
+        if (const auto* b = obj.GetComponent<Button>(); b && b->enabled() && !b->interactable)
+            c = Mul(c, kDisabledTint);
         const SpriteLibrary& lib = scene.engine().sprites();
         if (const SpriteInfo* info = img->sprite.valid() ? lib.Get(img->sprite) : nullptr) {
             Rect pr = r;

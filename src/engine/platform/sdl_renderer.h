@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/platform/ribbon_raster.h"
 #include "engine/platform/text_renderer.h"
 #include "engine/platform/texture_cache.h"
 #include "engine/render/bitmap.h"
@@ -23,7 +24,9 @@ class SpriteLibrary;
 // canvases, then the advert card. Pictures are made at their on-screen size and kept while drawn.
 class SdlRenderer final : public FrameRenderer {
 public:
-    SdlRenderer(SDL_Renderer* renderer, Log& log);
+    // `targetFormat`: the pixel format drawn into; opaque pictures are made in it when it has no
+    // alpha, so that the software renderer copies them without converting.
+    SdlRenderer(SDL_Renderer* renderer, Log& log, Uint32 targetFormat = SDL_PIXELFORMAT_ARGB8888);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -41,8 +44,9 @@ public:
     uint64_t textsMade() const { return text_.made(); }
 
 private:
-    // A picture key: what it is (sprite id, or one of our own shapes) in one number.
-    static constexpr uint32_t kDiscKey = 0x10000;
+    // A picture key: what it is (sprite id, or one of our own shapes) in the low 32 bits, and a
+    // colour baked into its pixels (RGBA, 0 for none) in the high 32.
+    static constexpr uint64_t kDiscKey = 0x10000;
 
     struct Target {
         int w = 0, h = 0;
@@ -56,39 +60,51 @@ private:
     // Local units (y up) to SDL pixels: screen = o + ux * x + uy * y.
     struct Frame {
         SDL_FPoint o, ux, uy;
-        SDL_FPoint At(float x, float y) const { return {o.x + ux.x * x + uy.x * y, o.y + ux.y * x + uy.y * y}; }
-        Quad Of(const Rect& r) const { return {{At(r.x, r.y), At(r.x + r.w, r.y), At(r.x + r.w, r.y + r.h), At(r.x, r.y + r.h)}}; }
+        SDL_FPoint At(float x, float y) const {
+            return {o.x + ux.x * x + uy.x * y, o.y + ux.y * x + uy.y * y};
+        }
+        Quad Of(const Rect& r) const {
+            return {{At(r.x, r.y), At(r.x + r.w, r.y), At(r.x + r.w, r.y + r.h), At(r.x, r.y + r.h)}};
+        }
     };
 
-    void DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui);
-    void DrawWorld(Scene& scene, const Camera& cam);
+    // False when nothing was drawn (the viewport is empty or off screen).
+    bool DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui);
+    // Items from `first` on, in drawing order.
+    void DrawWorld(Scene& scene, const Camera& cam, size_t first);
+    // The last item that covers the whole clip with opaque pixels: nothing under it is visible.
+    size_t FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered) const;
+    bool ClipFor(const Camera& cam, SDL_Rect& clip) const;
     void DrawUi(Scene& scene, const std::vector<Object*>& ui, const Camera* cam);
     void DrawUiObject(Scene& scene, Object& obj, const Camera* cam);
     void DrawAdCard(AdService& ads);
 
     // The picture filling `q`, tinted. `key` is a sprite id or an own shape.
-    void DrawPicture(uint32_t key, const SpriteLibrary* lib, const Quad& q, Color tint);
+    void DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint);
     void DrawTexture(const CachedTexture& tex, const Quad& q, Color tint);
+    void DrawWithCores(const CachedTexture& tex, const SDL_Rect& dst);
+    void UseScaleMode(SDL_Texture* t, SDL_ScaleMode mode);
     void FillQuad(const Quad& q, Color c);
     // Text laid out in `rect` (local units of `frame`), aligned horizontally, centred vertically.
-    void DrawText(const std::string& text, const TextRenderer::Style& style, const Rect& rect, const Frame& frame,
-                  float alpha);
+    void DrawText(const std::string& text, const TextRenderer::Style& style, const Rect& rect,
+                  const Frame& frame, float alpha);
     bool Visible(const Quad& q) const;
 
-    const CachedTexture* Picture(uint32_t key, const SpriteLibrary* lib, int w, int h);
-    bool MakePicture(uint32_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out);
-    bool Upload(const Bitmap& bmp, bool opaqueHint, CachedTexture& out);
+    bool MakePicture(uint64_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out);
+    bool Upload(Bitmap& bmp, bool opaqueHint, SDL_Color tint, CachedTexture& out);
 
     SDL_Renderer* renderer_;
     Log& log_;
     bool software_;
+    Uint32 opaqueFormat_;
     int maxTexture_ = 8192;
     AdService* ads_ = nullptr;
     Target target_;
     int lastW_ = 0, lastH_ = 0;
 
-    SizedTextureCache<uint32_t> pictures_;
+    SizedTextureCache<uint64_t> pictures_;
     TextRenderer text_;
+    RibbonRaster ribbons_;
 
     // Reused every frame.
     struct Item {

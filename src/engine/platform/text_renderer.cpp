@@ -55,8 +55,7 @@ size_t TextKeyHash::operator()(const TextKey& k) const {
     return h;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log, bool nearestScaling)
-    : renderer_(renderer), log_(log), nearest_(nearestScaling) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log_.Warning(std::string("Text is not drawn: ") + TTF_GetError());
 }
@@ -114,13 +113,15 @@ const CachedTexture* TextRenderer::Get(const std::string& text, const Style& sty
 
 bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, CachedTexture& out) {
     ParseRichText(key.text, style.richText, style.bold, style.fontSize, runs_);
-    const int outlinePx = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
+    const int outlinePx =
+        style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
     const float wrapPx = style.wrapWidth * scale;
     auto runFont = [&](const TextRun& r, int outline) {
         int rp = std::clamp(static_cast<int>(std::lround(r.size * scale)), 1, 1024);
         return Font(rp, r.bold, outline);
     };
-    TTF_Font* base = Font(std::clamp(static_cast<int>(std::lround(style.fontSize * scale)), 1, 1024), style.bold, 0);
+    TTF_Font* base =
+        Font(std::clamp(static_cast<int>(std::lround(style.fontSize * scale)), 1, 1024), style.bold, 0);
     if (!base) return false;
 
     // Greedy layout: words keep their trailing spaces; a line breaks only after a space.
@@ -200,9 +201,9 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
         const int outline = pass == 0 ? outlinePx : 0;
         int y = outlinePx;
         for (const Line& line : lines) {
-            int x0 = style.align == Align::Left     ? 0
+            int x0 = style.align == Align::Left    ? 0
                      : style.align == Align::Right ? blockW - line.width
-                                                    : (blockW - line.width) / 2;
+                                                   : (blockW - line.width) / 2;
             for (const Piece& p : line.pieces) {
                 if (p.text.empty()) continue;
                 const TextRun& run = runs_[p.run];
@@ -223,14 +224,16 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
                     for (int sy = 0; sy < conv->h; ++sy) {
                         int dy = oy + sy;
                         if (dy < 0 || dy >= H) continue;
-                        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
-                                                                            static_cast<ptrdiff_t>(sy) * conv->pitch);
+                        const auto* row =
+                            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
+                                                              static_cast<ptrdiff_t>(sy) * conv->pitch);
                         for (int sx = 0; sx < conv->w; ++sx) {
                             int dx = ox + sx;
                             if (dx < 0 || dx >= W) continue;
                             uint32_t a = row[sx] >> 24;
                             if (a == 0) continue;
-                            Over(pixels_[static_cast<size_t>(dy) * static_cast<size_t>(W) + static_cast<size_t>(dx)],
+                            Over(pixels_[static_cast<size_t>(dy) * static_cast<size_t>(W) +
+                                         static_cast<size_t>(dx)],
                                  static_cast<float>(a) / 255.f, c);
                         }
                     }
@@ -247,7 +250,6 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
     if (!t) return false;
     SDL_UpdateTexture(t, nullptr, pixels_.data(), W * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (nearest_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     out.texture = t;
     out.w = W;
     out.h = H;

@@ -37,7 +37,7 @@ class TextRenderer {
 public:
     enum class Align { Left, Center, Right };
 
-    TextRenderer(SDL_Renderer* renderer, Log& log, bool nearestScaling);
+    TextRenderer(SDL_Renderer* renderer, Log& log);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -67,7 +67,6 @@ private:
 
     SDL_Renderer* renderer_;
     Log& log_;
-    bool nearest_;
     bool ttfReady_ = false;
     bool warned_ = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;

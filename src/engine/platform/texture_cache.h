@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,11 @@ struct CachedTexture {
     int w = 0, h = 0;
     bool opaque = false;  // every pixel fully opaque: may be drawn without blending
     float scale = 1;      // text: pixels per canvas unit it was made at
+    // Bands of rows whose columns x0..x1 are all opaque: copied without blending, the rest blended.
+    struct Span {
+        int y, h, x0, x1;
+    };
+    std::vector<Span> cores;
 };
 
 // Textures made at the size they are drawn at, keyed by content and pixel size.
@@ -42,7 +48,8 @@ public:
         lastSweep_ = now;
         for (auto it = exact_.begin(); it != exact_.end();) {
             Entry& e = it->second;
-            bool stale = e.lastDraw + 1 < draw_ && (now - e.lastTime > kKeepSeconds || exact_.size() > kHardCap);
+            bool stale =
+                e.lastDraw + 1 < draw_ && (now - e.lastTime > kKeepSeconds || exact_.size() > kHardCap);
             if (!stale) {
                 ++it;
                 continue;
@@ -60,19 +67,10 @@ public:
     // `out` and returns false on failure.
     template <class Make>
     const CachedTexture* Get(const K& key, int w, int h, Make&& make) {
-        scratch_.key = key;
-        scratch_.w = w;
-        scratch_.h = h;
-        auto it = exact_.find(scratch_);
-        if (it == exact_.end()) it = exact_.emplace(scratch_, Entry{}).first;
+        auto it = Touch(key, w, h);
         Entry& e = it->second;
-        const bool sameDraw = e.lastDraw == draw_;
-        const bool consecutive = e.lastDraw + 1 == draw_;
-        e.lastDraw = draw_;
-        e.lastTime = now_;
         if (e.tex.texture) return &e.tex;
         if (e.failed) return nullptr;
-        if (!sameDraw) e.streak = consecutive ? e.streak + 1 : 1;
 
         Full bk = BucketOf(it->first);
         auto b = bucket_.find(bk);
@@ -88,6 +86,22 @@ public:
         }
         ++made_;
         if (b == bucket_.end()) bucket_.emplace(bk, &e);
+        return &e.tex;
+    }
+
+    // Like Get, but makes nothing until this exact key and size has been asked for on a few draws
+    // in a row, and never stands in a similar size: null means "not (yet) worth making".
+    template <class Make>
+    const CachedTexture* GetWhenSettled(const K& key, int w, int h, Make&& make) {
+        Entry& e = Touch(key, w, h)->second;
+        if (e.tex.texture) return &e.tex;
+        if (e.failed || e.streak < kStableDraws) return nullptr;
+        if (!make(w, h, e.tex) || !e.tex.texture) {
+            e.tex = {};
+            e.failed = true;
+            return nullptr;
+        }
+        ++made_;
         return &e.tex;
     }
 
@@ -114,8 +128,10 @@ private:
     struct FullHash {
         size_t operator()(const Full& f) const {
             size_t h = Hash{}(f.key);
-            h ^= static_cast<size_t>(static_cast<uint32_t>(f.w)) * 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= static_cast<size_t>(static_cast<uint32_t>(f.h)) * 0xc2b2ae3d27d4eb4full + (h << 6) + (h >> 2);
+            h ^=
+                static_cast<size_t>(static_cast<uint32_t>(f.w)) * 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h ^=
+                static_cast<size_t>(static_cast<uint32_t>(f.h)) * 0xc2b2ae3d27d4eb4full + (h << 6) + (h >> 2);
             return h;
         }
     };
@@ -126,6 +142,21 @@ private:
         int streak = 0;
         bool failed = false;
     };
+
+    auto Touch(const K& key, int w, int h) {
+        scratch_.key = key;
+        scratch_.w = w;
+        scratch_.h = h;
+        auto it = exact_.find(scratch_);
+        if (it == exact_.end()) it = exact_.emplace(scratch_, Entry{}).first;
+        Entry& e = it->second;
+        const bool sameDraw = e.lastDraw == draw_;
+        const bool consecutive = e.lastDraw + 1 == draw_;
+        e.lastDraw = draw_;
+        e.lastTime = now_;
+        if (!sameDraw) e.streak = consecutive ? e.streak + 1 : 1;
+        return it;
+    }
 
     // Sizes a quarter octave apart share a bucket.
     static int Quantise(int v) {

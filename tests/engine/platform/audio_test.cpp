@@ -41,15 +41,16 @@ TEST(MakeWav, SdlReadsBackTheSamePcm) {
         SoundData d = Tone(channels, 0.01f);
         d.sampleRate = 22050;
         auto wav = engine::MakeWav(d);
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec got{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buf, &len),
-                  nullptr)
+        ASSERT_NE(
+            SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &got, &buf, &len),
+            nullptr)
             << SDL_GetError();
-        EXPECT_EQ(spec.freq, 22050);
-        EXPECT_EQ(spec.channels, channels);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        EXPECT_EQ(got.freq, 22050);
+        EXPECT_EQ(got.channels, channels);
+        EXPECT_EQ(got.format, AUDIO_S16LSB);
         ASSERT_EQ(len, d.samples.size() * 2);
         std::vector<int16_t> back(d.samples.size());
         std::memcpy(back.data(), buf, len);

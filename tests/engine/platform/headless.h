@@ -49,7 +49,8 @@ struct Shot {
     std::vector<uint8_t> rgba;
     Rgba At(int x, int y) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1, -1};
-        const uint8_t* p = &rgba[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &rgba[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
 };

@@ -24,11 +24,23 @@ TEST(KeyMap, GameKeysAndBackAsEscape) {
         SDL_Keycode sdl;
         int ours;
     } cases[] = {
-        {SDLK_h, Key::H},       {SDLK_j, Key::J},         {SDLK_a, 'a'},           {SDLK_7, '7'},
-        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Return},
-        {SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
-        {SDLK_DOWN, Key::Down}, {SDLK_F11, Key::F11},     {SDLK_LALT, Key::LeftAlt}, {SDLK_RALT, Key::RightAlt},
-        {SDLK_F1, -1},          {SDLK_LCTRL, -1},
+        {SDLK_h, Key::H},
+        {SDLK_j, Key::J},
+        {SDLK_a, 'a'},
+        {SDLK_7, '7'},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_AC_BACK, Key::Escape},
+        {SDLK_RETURN, Key::Return},
+        {SDLK_SPACE, Key::Space},
+        {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},
+        {SDLK_F11, Key::F11},
+        {SDLK_LALT, Key::LeftAlt},
+        {SDLK_RALT, Key::RightAlt},
+        {SDLK_F1, -1},
+        {SDLK_LCTRL, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::MapKey(c.sdl), c.ours) << SDL_GetKeyName(c.sdl);
 }

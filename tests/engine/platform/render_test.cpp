@@ -1,16 +1,18 @@
 // Headless drawing through the real SDL software renderer, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "engine/ads/local_ad_service.h"
 #include "engine/core/scene.h"
+#include "engine/platform/headless.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/platform/headless.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ protected:
     engine::Sprite Picture(const char* name, Rgba top, Rgba bottom) {
         return engine.sprites().Register(Solid(name, top, bottom));
     }
-    engine::SpriteRenderer& AddSprite(engine::Sprite s, float x, float y, float size = 2, Object* parent = nullptr) {
+    engine::SpriteRenderer& AddSprite(engine::Sprite s, float x, float y, float size = 2,
+                                      Object* parent = nullptr) {
         Object& o = scene().CreateObject("sprite", parent);
         o.SetPosition({x, y, 0});
         auto& r = o.AddComponent<engine::SpriteRenderer>();
@@ -62,9 +65,9 @@ TEST_F(RenderTest, SpritesAreDrawnWhereTheirObjectsAreTurnedAndScaled) {
     AddSprite(twoTone, 2, 2).object().SetRotation(90);  // its top turns to the left
     Object& parent = scene().CreateObject("parent");
     parent.SetLocalScale({2, 2, 1});
-    AddSprite(red, 6, 2, 1, &parent);  // 1 unit at scale 2: 36 pixels wide
+    AddSprite(red, 6, 2, 1, &parent);                               // 1 unit at scale 2: 36 pixels wide
     AddSprite(twoTone, -6, -2).object().SetLocalScale({1, -1, 1});  // mirrored: green below
-    AddSprite(twoTone, 2, -2).object().SetRotation(-90);             // top to the right
+    AddSprite(twoTone, 2, -2).object().SetRotation(-90);            // top to the right
 
     auto shot = Snap();
     struct Probe {
@@ -222,6 +225,59 @@ TEST_F(RenderTest, OpaquePicturesAreCopiedWithoutBlending) {
     auto shot = Snap();
     EXPECT_TRUE(Near(shot.At(Px(-3), Py(0)), kRed, 4)) << Str(shot.At(Px(-3), Py(0)));
     EXPECT_TRUE(Near(shot.At(Px(3), Py(0)), {141, 13, 13}, 6)) << Str(shot.At(Px(3), Py(0)));
+}
+
+TEST_F(RenderTest, SettledPicturesLookAsTheyDidWhenFirstDrawn) {
+    // Once a picture settles, software drawing bakes its tint and copies its opaque middle without
+    // blending: neither may change a pixel.
+    auto paint = [](engine::Bitmap& out) {
+        for (int y = 0; y < out.h; ++y)
+            for (int x = 0; x < out.w; ++x) {
+                float dx = (x + 0.5f) / out.w - 0.5f, dy = (y + 0.5f) / out.h - 0.5f;
+                float d = std::sqrt(dx * dx + dy * dy) * 2;
+                uint8_t* p = out.At(x, y);
+                p[0] = static_cast<uint8_t>(255 * x / out.w);
+                p[1] = 200;
+                p[2] = static_cast<uint8_t>(255 * y / out.h);
+                p[3] = d < 0.9f ? 255 : d < 1 ? 128 : 0;
+            }
+    };
+    engine::SpriteInfo round;
+    round.name = "round";
+    round.generate = paint;
+    auto s = engine.sprites().Register(std::move(round));
+    AddSprite(s, -3, 0, 8);                             // plain, 144 pixels across
+    AddSprite(s, 5, 0, 4).color = {0.5f, 1, 0.25f, 1};  // tinted
+    AddSprite(s, 5, 3.5f, 2).color = {1, 1, 1, 0.5f};   // half transparent
+    auto first = Snap();
+    Step(10);
+    auto settled = Save();
+    int worst = 0, wx = 0, wy = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Rgba a = first.At(x, y), b = settled.At(x, y);
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > worst) worst = d, wx = x, wy = y;
+        }
+    EXPECT_LE(worst, 3) << "at (" << wx << ", " << wy << "): " << Str(first.At(wx, wy)) << " then "
+                        << Str(settled.At(wx, wy));
+    EXPECT_TRUE(Near(settled.At(Px(5), Py(0)), {50, 200, 32}, 20)) << Str(settled.At(Px(5), Py(0)));
+
+    // The plain one, pixel for pixel, is its picture blended over the background.
+    engine::Bitmap ref;
+    ref.Resize(144, 144);
+    paint(ref);
+    worst = 0;
+    for (int j = 0; j < 144; ++j)
+        for (int i = 0; i < 144; ++i) {
+            const uint8_t* p = ref.At(i, j);
+            auto mix = [&](int c, int bg) { return (c * p[3] + bg * (255 - p[3]) + 127) / 255; };
+            Rgba got = settled.At(Px(-3) - 72 + i, Py(0) + 71 - j);
+            int d = std::max({std::abs(got.r - mix(p[0], 26)), std::abs(got.g - mix(p[1], 26)),
+                              std::abs(got.b - mix(p[2], 26))});
+            if (d > worst) worst = d, wx = i, wy = j;
+        }
+    EXPECT_LE(worst, 2) << "picture pixel (" << wx << ", " << wy << ")";
 }
 
 TEST_F(RenderTest, AdvertCardCoversTheGameWithCountdownAndLateSkipButton) {

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(UiRenderTest, ImagesFillTheirRectanglesTurnedWithThemAndDisabledButtonsAreDimmed) {
     auto twoTone = engine.sprites().Register(Solid("two-tone", kGreen, kBlue));
-    AddImage({-400, 200}, {160, 160}, {1, 0, 0, 1});                                  // plain rectangle
+    AddImage({-400, 200}, {160, 160}, {1, 0, 0, 1});  // plain rectangle
     AddImage({0, 200}, {160, 160}, engine::Color::White(), twoTone).object().SetLocalRotation(90);
     auto& off = AddImage({400, 200}, {160, 160}, engine::Color::White());
     off.object().AddComponent<engine::Button>().interactable = false;
@@ -193,6 +193,21 @@ TEST_F(UiRenderTest, RichTextTagsAndBoldChangeTheInk) {
     EXPECT_GT(redRight, 20);
     EXPECT_EQ(redLeft, 0);
     EXPECT_GT(InkIn(shot, 0, 10, 160, 50).count, 20) << "the bold part is white";
+}
+
+TEST_F(UiRenderTest, OutlineDarkensTheEdgesOfWhiteTextOnWhite) {
+    AddImage({0, 0}, {1280, 720}, engine::Color::White());
+    AddLabel({0, 160}, {1200, 200}, "Outlined").outline = 4;
+    AddLabel({0, -160}, {1200, 200}, "Plain");
+    auto shot = Snap();
+    auto dark = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x) n += shot.At(x, y).r < 100 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(dark(110, 150), 60);
+    EXPECT_EQ(dark(30, 70), 0);
 }
 
 TEST_F(UiRenderTest, LabelTextureIsMadeOnceAndKeptThroughFadesUntilTheTextChanges) {
