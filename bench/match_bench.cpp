@@ -147,29 +147,38 @@ private:
     std::vector<b2Body*> pushed_;
 };
 
+// Box2D alone is timed on every eighth frame: each sample steps the world twice more, and although
+// the bodies are put back, Box2D's sleep timers are not, so sampling every frame would put the
+// segments to sleep early and flatter both figures.
+constexpr int kFramesPerSample = 8;
+
 void BM_Box2DAlone(benchmark::State& state, const char* scene) {
     Match match(scene);
     Box2DAlone alone;
     double frames = 0, box2d = 0, segments = 0, bodies = 0;
     for (auto _ : state) {
-        match.KeepFull();
+        for (int f = 0; f < kFramesPerSample; ++f) {
+            match.KeepFull();
+            bench::MatchRig& rig = match.rig();
+            rig.Bots();
+            const auto t0 = Clock::now();
+            rig.Step();
+            frames += Seconds(t0, Clock::now());
+            if (f + 1 < kFramesPerSample) rig.AfterFrame();
+        }
         bench::MatchRig& rig = match.rig();
-        rig.Bots();
-        const auto t0 = Clock::now();
-        rig.Step();
-        const auto t1 = Clock::now();
         const double b = alone.Step(rig);
         state.SetIterationTime(b);
-        frames += Seconds(t0, t1);
         box2d += b;
         segments += bench::SegmentCount(rig.scene());
         bodies += rig.scene().physics().bodyCount();
         rig.AfterFrame();
     }
     Report(state, match, segments, bodies);
-    state.counters["frame_us"] = benchmark::Counter(frames * 1e6, benchmark::Counter::kAvgIterations);
-    // Our whole frame step over Box2D alone, both timed on the same frames of this run.
-    state.counters["frame_x_box2d"] = box2d > 0 ? frames / box2d : 0;
+    const double perFrame = frames / kFramesPerSample;
+    state.counters["frame_us"] = benchmark::Counter(perFrame * 1e6, benchmark::Counter::kAvgIterations);
+    // Our whole frame step over Box2D alone, both timed in this run on the same stretch of play.
+    state.counters["frame_x_box2d"] = box2d > 0 ? perFrame / box2d : 0;
 }
 
 constexpr const char* kScenes[] = {game::scenes::kRumble, game::scenes::kModeTron, game::scenes::kBomb};
