@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,7 +70,7 @@ void Report(benchmark::State& state, const Match& match, double segments, double
 
 void BM_MatchFrame(benchmark::State& state, const char* scene) {
     Match match(scene);
-    double bots = 0, frames = 0, segments = 0, bodies = 0;
+    double bots = 0, segments = 0, bodies = 0;
     for (auto _ : state) {
         match.KeepFull();
         bench::MatchRig& rig = match.rig();
@@ -80,7 +81,6 @@ void BM_MatchFrame(benchmark::State& state, const char* scene) {
         const auto t2 = Clock::now();
         state.SetIterationTime(Seconds(t1, t2));
         bots += Seconds(t0, t1);
-        frames += Seconds(t1, t2);
         segments += bench::SegmentCount(rig.scene());
         bodies += rig.scene().physics().bodyCount();
         rig.AfterFrame();
@@ -90,7 +90,7 @@ void BM_MatchFrame(benchmark::State& state, const char* scene) {
 }
 
 // What a bare Box2D game would do each frame: push the four avatars and take our two substeps.
-// The bodies are put back afterwards, so the match goes on exactly as if it had not happened.
+// The bodies are put back afterwards, so the match goes on much as if it had not happened.
 class Box2DAlone {
 public:
     double Step(bench::MatchRig& rig) {
