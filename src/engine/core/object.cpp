@@ -24,6 +24,8 @@ ObjectHandle Object::handle() const {
 void Object::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
+    // Most objects carry a handful of components: one allocation instead of doubling from one.
+    if (components_.empty()) components_.reserve(kTypicalComponents);
     components_.push_back(std::move(c));
     if (!isTemplate_) {
         raw->attached_ = true;

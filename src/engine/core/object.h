@@ -123,6 +123,8 @@ private:
     void RefreshActive(bool parentActive);
     void MarkTransformDirty();
 
+    static constexpr size_t kTypicalComponents = 4;
+
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -96,12 +96,14 @@ void Scene::Destroy(Object& obj) {
 
 void Scene::FlushDestroyed() {
     // Removals may queue more (a detach handler destroying something); loop until quiet.
+    // Both lists keep their storage from frame to frame: no allocation in a steady frame.
     while (!pendingDestroy_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(pendingDestroy_);
-        for (Object* o : batch)
+        destroyBatch_.clear();
+        destroyBatch_.swap(pendingDestroy_);
+        for (Object* o : destroyBatch_)
             if (!o->parent_ || !o->parent_->destroyed_) DestroyNow(o);
     }
+    destroyBatch_.clear();
 }
 
 void Scene::DestroyNow(Object* obj) {

@@ -88,6 +88,7 @@ private:
     std::vector<Object*> roots_;
     std::vector<Script*> scripts_;                 // creation order
     std::vector<Object*> pendingDestroy_;
+    std::vector<Object*> destroyBatch_;  // the removals being carried out
     size_t liveObjects_ = 0;
     uint64_t nextCreation_ = 1;
     bool updating_ = false;

@@ -92,6 +92,33 @@ TEST_F(LifecycleTest, DestroyIsDeferredHarmlessTwiceAndHandlesReadNone) {
     EXPECT_FALSE(h);
 }
 
+// Takes another object with it when removed, as a detach handler may.
+struct Companion : engine::Component {
+    Object* other = nullptr;
+    void OnDetach() override {
+        if (other) scene().Destroy(*other);
+    }
+};
+
+TEST_F(LifecycleTest, RemovalsQueuedByRemovalsGoTheSameFrameEveryFrame) {
+    // Twice over: the removal lists are reused from one frame to the next.
+    for (int frame = 0; frame < 2; ++frame) {
+        Object& a = scene().CreateObject("a");
+        Object& b = scene().CreateObject("b");
+        Object& c = scene().CreateObject("c");
+        a.AddComponent<Companion>().other = &b;
+        b.AddComponent<Companion>().other = &c;
+        auto hb = b.handle();
+        auto hc = c.handle();
+        const size_t before = scene().objectCount();
+        scene().Destroy(a);
+        Step(1);
+        EXPECT_FALSE(hb) << "frame " << frame;
+        EXPECT_FALSE(hc) << "frame " << frame;
+        EXPECT_EQ(scene().objectCount(), before - 3) << "frame " << frame;
+    }
+}
+
 TEST_F(LifecycleTest, FindActiveSkipsInactiveAndPicksEarliest) {
     Object& a = scene().CreateObject("a");
     Object& b = scene().CreateObject("b");
