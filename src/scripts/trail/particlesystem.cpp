@@ -29,20 +29,7 @@ void Particlesystem::OnStart() {
     player4 = scene().FindActive<Player4>();
 }
 
-Avatar* Particlesystem::Slot(int k) const {
-    switch (k) {
-        case 1:
-            return player1;
-        case 2:
-            return player2;
-        case 3:
-            return player3;
-        case 4:
-            return player4;
-        default:
-            return nullptr;
-    }
-}
+Avatar* Particlesystem::Slot(int k) const { return AvatarOfSlot(k, player1, player2, player3, player4); }
 
 void Particlesystem::OnUpdate(float dt) {
     // A frame either counts or drops a segment, never both; the count restarts from 0.

@@ -34,20 +34,7 @@ void test::OnStart() {
                scene().FindActive<Player3>(), scene().FindActive<Player4>());
 }
 
-Avatar* test::Slot(int j) const {
-    switch (j) {
-        case 1:
-            return player1;
-        case 2:
-            return player2;
-        case 3:
-            return player3;
-        case 4:
-            return player4;
-        default:
-            return nullptr;
-    }
-}
+Avatar* test::Slot(int j) const { return AvatarOfSlot(j, player1, player2, player3, player4); }
 
 void test::OnUpdate(float dt) {
     if (timer < kLifetime) {
