@@ -48,7 +48,8 @@ engine::Object& Water(engine::Scene& scene, engine::Vec2 drift) {
             tile.SetLocalPosition({static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
             auto& sr = tile.AddComponent<engine::SpriteRenderer>();
             sr.sprite = art;
-            sr.size = {kWaterTile, kWaterTile};
+            // A hair of overlap: filtered edges of neighbouring tiles would otherwise show a seam.
+            sr.size = {kWaterTile * 1.004f, kWaterTile * 1.004f};
             sr.sortingOrder = -100;
         }
     auto& scroll = water.AddScript<Scrollingwater>();
