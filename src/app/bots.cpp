@@ -34,14 +34,20 @@ constexpr float kAimTolerance = 22.0f;  // degrees
 
 Avatar* AvatarOf(engine::Scene& s, int slot) {
     switch (slot) {
-        case 0: return s.FindActive<Player1re>();
-        case 1: return s.FindActive<Player2re>();
-        case 2: return s.FindActive<Player3>();
-        default: return s.FindActive<Player4>();
+        case 0:
+            return s.FindActive<Player1re>();
+        case 1:
+            return s.FindActive<Player2re>();
+        case 2:
+            return s.FindActive<Player3>();
+        default:
+            return s.FindActive<Player4>();
     }
 }
 
-float AngleBetweenDeg(Vec2 a, Vec2 b) { return Vec2::Angle(a, b); }
+float AngleBetweenDeg(Vec2 a, Vec2 b) {
+    return Vec2::Angle(a, b);
+}
 
 }  // namespace
 

@@ -55,7 +55,8 @@ private:
         return b;
     }
     void Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode);
-    engine::Vec2 Steer(engine::Scene& scene, engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal, float mode);
+    engine::Vec2 Steer(engine::Scene& scene, engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal,
+                       float mode);
     bool StickCentre(engine::Engine& engine, Joystick& stick, engine::Vec2& centre, float& radius) const;
     void Press(engine::Engine& e, Bot& b, engine::Vec2 at);
     void MoveTo(engine::Engine& e, Bot& b, engine::Vec2 at);

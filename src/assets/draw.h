@@ -95,12 +95,12 @@ inline float Stripes(float x, float period, float halfWidth) {
 }
 // Sectors between `count` lines through the origin, alternate ones inside (2 * count wedges).
 class Wedges {
-  public:
+public:
     static constexpr int kMaxLines = 16;
     Wedges(int count, float offsetRad);
     float operator()(Vec2 p) const;
 
-  private:
+private:
     std::array<Vec2, kMaxLines> normals_{};
     int count_;
 };
@@ -184,7 +184,7 @@ struct Frame {
 };
 
 class Canvas {
-  public:
+public:
     // One unit is half the shorter side; the whole bitmap is the drawing area.
     explicit Canvas(engine::Bitmap& bmp);
     // The design box [-halfW, halfW] x [-halfH, halfH] is fitted inside the bitmap, centred.
@@ -233,7 +233,7 @@ class Canvas {
     // Every pixel, including the ones outside the design box.
     void Flood(const Paint& p);
 
-  private:
+private:
     Vec2 ToUnits(float px, float py) const { return {(px - cx_) / scale_, (cy_ - py) / scale_}; }
 
     engine::Bitmap& bmp_;

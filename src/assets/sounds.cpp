@@ -89,7 +89,7 @@ int Samples(float seconds) {
 // ---- A looping track: whatever runs past the end continues at the start, so the seam is silent. --
 
 class Track {
-  public:
+public:
     explicit Track(int length) : buf_(static_cast<size_t>(length), 0.f) {}
     int size() const { return static_cast<int>(buf_.size()); }
     std::vector<float>& data() { return buf_; }
@@ -105,7 +105,7 @@ class Track {
         }
     }
 
-  private:
+private:
     std::vector<float> buf_;
 };
 

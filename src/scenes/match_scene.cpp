@@ -52,12 +52,12 @@ namespace names = assets::names;
 using ui::Anchor;
 
 // ---- Tuning (world units, seconds, kilograms) ----
-constexpr float kCameraSize = 5.0f;          // half the arena view's height
-constexpr float kArenaRadius = 4.1f;         // the "Map" trigger: fall off past it
-constexpr float kArenaArtRadius = 4.35f;     // floor picture with its rim
-constexpr float kSpawnRadius = 2.8f;         // spawn points, on the diagonals
-constexpr float kAvatarScale = 0.55f;        // local scale of every avatar (flag mode changes it)
-constexpr float kAvatarRadius = 0.62f;       // collider radius at scale 1 (0.34 at the usual 0.55)
+constexpr float kCameraSize = 5.0f;       // half the arena view's height
+constexpr float kArenaRadius = 4.1f;      // the "Map" trigger: fall off past it
+constexpr float kArenaArtRadius = 4.35f;  // floor picture with its rim
+constexpr float kSpawnRadius = 2.8f;      // spawn points, on the diagonals
+constexpr float kAvatarScale = 0.55f;     // local scale of every avatar (flag mode changes it)
+constexpr float kAvatarRadius = 0.62f;    // collider radius at scale 1 (0.34 at the usual 0.55)
 constexpr float kAvatarMass = 3.0f;
 constexpr float kAvatarRestitution = 0.85f;  // bumps should bounce
 constexpr float kPushDamping = 1.2f;         // edge from the centre in ~1.5 s of thrust
@@ -73,10 +73,10 @@ constexpr float kSegmentRadius = 0.11f;      // trail segments
 constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
 constexpr float kFlagRadius = 0.35f;
 constexpr Vec3 kFlagHome{1.0f, 2.15f, 0.0f};
-constexpr Vec2 kWaterDrift{0.15f, 0.35f};    // Scrollingwater speed
+constexpr Vec2 kWaterDrift{0.15f, 0.35f};  // Scrollingwater speed
 
 // UI (canvas units on the 1280x720 reference).
-constexpr float kStickZone = 340;   // touch area in each corner
+constexpr float kStickZone = 340;  // touch area in each corner
 constexpr float kStickRing = 210;
 constexpr float kStickKnob = 96;
 constexpr float kStickDeadZone = 0.15f;
@@ -85,7 +85,6 @@ constexpr float kStickMoveThreshold = 1.0f;
 // Collision categories: trail segments only meet the avatars' trail sensors.
 constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
                    kCatFlag = 0x0010, kCatObstacle = 0x0020;
-
 
 constexpr std::array<float, 4> kSpawnAngle = {-45, 45, 135, -135};
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
@@ -107,8 +106,6 @@ struct Built {
     std::array<Object*, 4> winnerMarks{};
     std::array<engine::ParticleEmitter*, 4> particles{};
 };
-
-
 
 Object& BuildArena(engine::Scene& scene, MatchKind kind) {
     Object& floor = scene.CreateObject("Arena");
@@ -142,14 +139,19 @@ Object& BuildArena(engine::Scene& scene, MatchKind kind) {
 
 Avatar& AddAvatarScript(Object& o, int slot) {
     switch (slot) {
-        case 0: return o.AddScript<Player1re>();
-        case 1: return o.AddScript<Player2re>();
-        case 2: return o.AddScript<Player3>();
-        default: return o.AddScript<Player4>();
+        case 0:
+            return o.AddScript<Player1re>();
+        case 1:
+            return o.AddScript<Player2re>();
+        case 2:
+            return o.AddScript<Player3>();
+        default:
+            return o.AddScript<Player4>();
     }
 }
 
-Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b, engine::Object* segmentTemplate) {
+Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
+                    engine::Object* segmentTemplate) {
     const auto i = static_cast<size_t>(slot);
     Object& o = scene.CreateObject("Avatar" + std::to_string(slot + 1));
     o.SetTag(tags::kPlayer[i]);
@@ -259,8 +261,8 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     zoneImg.sprite = {};
     zoneImg.color = {1, 1, 1, 0};  // invisible, but it takes the presses
     // A faint ring at rest shows where to touch.
-    ui::Image(zone, "Hint", Anchor::Centre(), {}, {kStickRing, kStickRing}, ui::Art(scene, names::kJoystickRing),
-              {1, 1, 1, 0.35f})
+    ui::Image(zone, "Hint", Anchor::Centre(), {}, {kStickRing, kStickRing},
+              ui::Art(scene, names::kJoystickRing), {1, 1, 1, 0.35f})
         .raycastTarget = false;
     engine::Image& ring = ui::Image(zone, "Ring", Anchor::Centre(), {}, {kStickRing, kStickRing},
                                     ui::Art(scene, names::kJoystickRing));
@@ -299,7 +301,6 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     }
 }
 
-
 }  // namespace
 
 void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
@@ -318,7 +319,8 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
     std::array<Object*, 4> avatarObjects{};
     for (int s = 0; s < 4; ++s)
-        avatarObjects[static_cast<size_t>(s)] = &BuildAvatar(scene, s, kind, b, segTemplates[static_cast<size_t>(s)]);
+        avatarObjects[static_cast<size_t>(s)] =
+            &BuildAvatar(scene, s, kind, b, segTemplates[static_cast<size_t>(s)]);
 
     Object* flag = nullptr;
     if (kind == MatchKind::Flag) {
@@ -342,7 +344,8 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
     // Round banner, with the countdown under it.
     Object& manche = ui::Rect(hud, "Manche", Anchor::Centre(), {0, 40}, {720, 170});
-    ui::Image(manche, "Ribbon", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBanner)).raycastTarget = false;
+    ui::Image(manche, "Ribbon", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBanner)).raycastTarget =
+        false;
     engine::Label& roundLabel = ui::Label(manche, "RoundText", Anchor::Stretch(), {}, {}, "Manche 1", 88);
     roundLabel.outline = 4;
     manche.SetLocalScale({0, 0, 1});
@@ -391,8 +394,8 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
     ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
     ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 0}, {460, 200}, ui::Art(scene, names::kPanel));
-    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, 0}, {140, 140}, ui::Art(scene, names::kBtnRestart),
-               [&ref] { ref.restartmenu(2); });
+    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, 0}, {140, 140},
+               ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); });
     ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, 0}, {140, 140}, ui::Art(scene, names::kBtnMenu),
                [&ref] { ref.restartmenu(1); });
     engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 150}, {600, 90}, "", 56);
@@ -401,8 +404,9 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
         const auto i = static_cast<size_t>(s);
         Vec2 corner = kCorner[i];
         Vec2 inward{corner.x < 0.5f ? 1.0f : -1.0f, corner.y < 0.5f ? 1.0f : -1.0f};
-        engine::Image& mark = ui::Image(endMenu, "Winner" + std::to_string(s + 1), Anchor::At(corner.x, corner.y),
-                                        inward * (kStickZone * 0.5f), {220, 220}, ui::Art(scene, names::kWinnerMark));
+        engine::Image& mark =
+            ui::Image(endMenu, "Winner" + std::to_string(s + 1), Anchor::At(corner.x, corner.y),
+                      inward * (kStickZone * 0.5f), {220, 220}, ui::Art(scene, names::kWinnerMark));
         mark.raycastTarget = false;
         if (s >= 2) mark.object().SetLocalRotation(180);
         mark.object().SetActive(false);
@@ -438,7 +442,8 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
         engine::Button& btn = ui::Button(pausePanel, pb.name, Anchor::Centre(), {pb.x, 0}, {120, 120},
                                          ui::Art(scene, pb.art), [&pause, num] { pause.PausMenu(num); });
         if (num == 1 || num == 2) {
-            engine::Image& bar = ui::Image(btn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
+            engine::Image& bar =
+                ui::Image(btn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
             bar.raycastTarget = false;
             (num == 1 ? musicBar : soundBar) = &bar.object();
         }

@@ -48,13 +48,11 @@ constexpr Vec2 kWaterDrift{0.1f, 0.3f};
 
 // Selection board, in canvas units of the 1280x720 layout (the overlay canvas maps them to pixels).
 constexpr float kTokenSize = 92;
-constexpr float kTokenRadius = 40;    // trigger radius
+constexpr float kTokenRadius = 40;  // trigger radius
 constexpr float kCircleSize = 170;
 constexpr float kCircleRadius = 62;  // a token's centre must come this close to fill the slot
 constexpr std::array<Vec2, 4> kCircleAt = {Vec2{190, 160}, Vec2{1090, 160}, Vec2{1090, 560}, Vec2{190, 560}};
 constexpr Color kText{1, 1, 1, 1};
-
-
 
 void BuildWorld(engine::Scene& scene) {
     parts::Water(scene, kWaterDrift);
@@ -85,7 +83,8 @@ Object& Panel(Object& parent, const std::string& name, Vec2 size) {
 }
 
 engine::Label& Title(Object& parent, const std::string& text, Vec2 at, float size) {
-    engine::Label& l = ui::Label(parent, "Title", Anchor::Centre(), at, {900, size * 1.4f}, text, size, kText);
+    engine::Label& l =
+        ui::Label(parent, "Title", Anchor::Centre(), at, {900, size * 1.4f}, text, size, kText);
     l.outline = 4;
     return l;
 }
@@ -113,9 +112,10 @@ void BuildMenuScene(engine::Scene& scene) {
     ui::Image(s1, "TitleArt", Anchor::Centre(), {0, 90}, {760, 340}, ui::Art(scene, names::kTitleArt))
         .raycastTarget = false;
     Title(s1, "Corner Clash", {0, 250}, 96).raycastTarget = false;
-    ui::Image(s1, "TapBand", Anchor::Centre(), {0, -190}, {520, 84}, {}, {1, 1, 1, 0.85f}).raycastTarget = false;
-    engine::Label& tap = ui::Label(s1, "Tap", Anchor::Centre(), {0, -190}, {520, 84}, "Touchez pour jouer", 46,
-                                   {0, 0, 0, 0});
+    ui::Image(s1, "TapBand", Anchor::Centre(), {0, -190}, {520, 84}, {}, {1, 1, 1, 0.85f}).raycastTarget =
+        false;
+    engine::Label& tap =
+        ui::Label(s1, "Tap", Anchor::Centre(), {0, -190}, {520, 84}, "Touchez pour jouer", 46, {0, 0, 0, 0});
     ui::Button(s1, "Options", Anchor::At(1, 1), {-70, -70}, {100, 100}, ui::Art(scene, names::kBtnOptions),
                [&menu] { menu.OptionMen(1); });
 
@@ -153,9 +153,13 @@ void BuildMenuScene(engine::Scene& scene) {
         const auto k = static_cast<size_t>(i);
         // Circles sit at the canvas's bottom-left origin plus their layout position, so their world
         // position is their screen position on a 1280x720 screen.
-        engine::Image& circle = ui::Image(s2, "Circle" + std::to_string(i + 1), Anchor::At(0, 0), kCircleAt[k],
-                                          {kCircleSize, kCircleSize}, ui::Art(scene, names::kPlayerCircle),
-                                          assets::SkinTrailColor(i == 0 ? 1 : i == 1 ? 2 : i == 2 ? 8 : 10));
+        engine::Image& circle =
+            ui::Image(s2, "Circle" + std::to_string(i + 1), Anchor::At(0, 0), kCircleAt[k],
+                      {kCircleSize, kCircleSize}, ui::Art(scene, names::kPlayerCircle),
+                      assets::SkinTrailColor(i == 0   ? 1
+                                             : i == 1 ? 2
+                                             : i == 2 ? 8
+                                                      : 10));
         circle.raycastTarget = false;
         circle.object().SetTag(tags::kPlayer[k]);
         auto& cc = circle.object().AddComponent<engine::Collider>();
@@ -165,14 +169,15 @@ void BuildMenuScene(engine::Scene& scene) {
                                       "J" + std::to_string(i + 1), 34, kText);
         pl.outline = 3;
         if (i >= 2) circle.object().SetLocalRotation(180);
-        engine::Button& slot = ui::Button(circle.object(), "Slot", Anchor::Centre(), {}, {10, 10}, {}, nullptr);
+        engine::Button& slot =
+            ui::Button(circle.object(), "Slot", Anchor::Centre(), {}, {10, 10}, {}, nullptr);
         slot.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0};
         slot.object().GetComponent<engine::Image>()->raycastTarget = false;
         board.buttons[k] = &slot;
     }
     // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
-    engine::Image& plate = ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270},
-                                     ui::Art(scene, names::kPanel));
+    engine::Image& plate =
+        ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270}, ui::Art(scene, names::kPanel));
     plate.raycastTarget = false;
     Object& list = plate.object();
     for (int n = 1; n <= 10; ++n) {
@@ -211,15 +216,17 @@ void BuildMenuScene(engine::Scene& scene) {
     for (int m = 0; m < 3; ++m) {
         float x = -380.0f + 380.0f * static_cast<float>(m);
         int mode = m + 1;
-        engine::Button& card = ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, {330, 330},
-                                          ui::Art(scene, names::kModeCard), [&menu, mode] { menu.chargegame(mode); });
+        engine::Button& card =
+            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, {330, 330},
+                       ui::Art(scene, names::kModeCard), [&menu, mode] { menu.chargegame(mode); });
         engine::Image& frame = ui::Image(card.object(), "Cadre", Anchor::Stretch(), {}, {24, 24},
                                          ui::Art(scene, names::kFrameHighlight));
         frame.raycastTarget = false;
         frame.object().SetActive(false);
         menu.Cadre[static_cast<size_t>(m)] = &frame.object();
         // A still of each mode, so every card shows something before one is picked.
-        ui::Image(card.object(), "Still", Anchor::Centre(), {0, 30}, {260, 200}, ui::Art(scene, modes[m].frames[0]))
+        ui::Image(card.object(), "Still", Anchor::Centre(), {0, 30}, {260, 200},
+                  ui::Art(scene, modes[m].frames[0]))
             .raycastTarget = false;
         engine::Image& gif = ui::Image(card.object(), "Preview", Anchor::Centre(), {0, 30}, {260, 200},
                                        ui::Art(scene, modes[m].frames[0]));
@@ -233,7 +240,8 @@ void BuildMenuScene(engine::Scene& scene) {
         gif.object().AddScript<AnimatedImageUi>();
         gif.object().SetActive(false);
         gifs[static_cast<size_t>(m)] = &gif.object();
-        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText).outline = 3;
+        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText)
+            .outline = 3;
     }
     engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
                                       ui::Art(scene, names::kBtnPlay), [&menu] { menu.StartGame(true); });
@@ -266,6 +274,8 @@ void BuildMenuScene(engine::Scene& scene) {
 
 namespace game {
 
-void RegisterMenuScene(engine::Engine& engine) { engine.RegisterScene(scenes::kMenu, BuildMenuScene); }
+void RegisterMenuScene(engine::Engine& engine) {
+    engine.RegisterScene(scenes::kMenu, BuildMenuScene);
+}
 
 }  // namespace game

@@ -45,7 +45,8 @@ engine::Object& Water(engine::Scene& scene, engine::Vec2 drift) {
         for (int x = -3; x <= 3; ++x) {
             engine::Object& tile = scene.CreateObject("WaterTile", &water);
             tile.SetLayer(kLayerWater);
-            tile.SetLocalPosition({static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
+            tile.SetLocalPosition(
+                {static_cast<float>(x) * kWaterTile, static_cast<float>(y) * kWaterTile, 0});
             auto& sr = tile.AddComponent<engine::SpriteRenderer>();
             sr.sprite = art;
             // A hair of overlap: filtered edges of neighbouring tiles would otherwise show a seam.

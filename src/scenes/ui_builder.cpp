@@ -10,9 +10,12 @@
 
 namespace game::ui {
 
-engine::Sprite Art(engine::Scene& scene, std::string_view name) { return scene.engine().sprites().Find(name); }
+engine::Sprite Art(engine::Scene& scene, std::string_view name) {
+    return scene.engine().sprites().Find(name);
+}
 
-engine::Object& Canvas(engine::Scene& scene, const std::string& name, int sortingOrder, engine::Camera* camera) {
+engine::Object& Canvas(engine::Scene& scene, const std::string& name, int sortingOrder,
+                       engine::Camera* camera) {
     engine::Object& o = scene.CreateObject(name);
     auto& c = o.AddComponent<engine::Canvas>();
     c.sortingOrder = sortingOrder;

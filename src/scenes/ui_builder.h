@@ -36,8 +36,8 @@ engine::Object& Rect(engine::Object& parent, const std::string& name, Anchor anc
 engine::Image& Image(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                      engine::Vec2 size, engine::Sprite sprite, engine::Color color = engine::Color::White());
 engine::Label& Label(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
-                     engine::Vec2 size, std::string text, float fontSize, engine::Color color = engine::Color::White(),
-                     bool bold = true);
+                     engine::Vec2 size, std::string text, float fontSize,
+                     engine::Color color = engine::Color::White(), bool bold = true);
 engine::Button& Button(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                        engine::Vec2 size, engine::Sprite sprite, std::function<void()> onClick);
 

@@ -23,8 +23,10 @@ protected:
         return json::parse(testing_support::ReadFile(dir.path() / "state.json"), nullptr, false);
     }
     static std::vector<std::string> Match(const char* scene, const char* mode) {
-        return {"--scene", scene, "--set", "numskinp1=1.0", "--set", "numskinp2=2.0", "--set", "numskinp3=3.0",
-                "--set", "numskinp4=4.0", "--set", std::string("PlayerScriptMode=") + mode, "--bots", "1234"};
+        return {"--scene", scene,           "--set", "numskinp1=1.0",
+                "--set",   "numskinp2=2.0", "--set", "numskinp3=3.0",
+                "--set",   "numskinp4=4.0", "--set", std::string("PlayerScriptMode=") + mode,
+                "--bots",  "1234"};
     }
     testing_support::TempDir dir;
 };
@@ -55,7 +57,8 @@ TEST_P(FourBotMatch, EndsWithAWinner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FourBotMatch,
-                         ::testing::Values(MatchCase{"Rumble", "1.0", "36000"}, MatchCase{"ModeTron", "2.0", "36000"},
+                         ::testing::Values(MatchCase{"Rumble", "1.0", "36000"},
+                                           MatchCase{"ModeTron", "2.0", "36000"},
                                            MatchCase{"Bomb", "3.0", "36000"}),
                          [](const auto& i) { return std::string(i.param.scene); });
 

@@ -32,8 +32,8 @@ public:
     }
     std::array<Avatar*, 4> Avatars() {
         auto& s = scene();
-        return {s.FindAll<game::Player1re>()[0], s.FindAll<game::Player2re>()[0], s.FindAll<game::Player3>()[0],
-                s.FindAll<game::Player4>()[0]};
+        return {s.FindAll<game::Player1re>()[0], s.FindAll<game::Player2re>()[0],
+                s.FindAll<game::Player3>()[0], s.FindAll<game::Player4>()[0]};
     }
     game::WinnerPlayer& Ref() { return *scene().FindActive<game::WinnerPlayer>(); }
     void TestBody() override {}

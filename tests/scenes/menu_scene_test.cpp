@@ -38,7 +38,8 @@ public:
         engine.input().QueuePointer(2, PointerPhase::Down, from);
         Step(1);
         for (int i = 1; i <= 10; ++i) {
-            engine.input().QueuePointer(2, PointerPhase::Move, from + (to - from) * (static_cast<float>(i) / 10));
+            engine.input().QueuePointer(2, PointerPhase::Move,
+                                        from + (to - from) * (static_cast<float>(i) / 10));
             Step(1);
         }
         engine.input().QueuePointer(2, PointerPhase::Up, to);

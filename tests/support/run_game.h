@@ -38,7 +38,7 @@ struct Outcome {
 
 // Runs the game with `args`; `env` changes the inherited environment (an empty value removes a name).
 inline Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60) {
+                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60) {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -83,6 +83,5 @@ inline Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::
     r.err = ReadFile(errFile);
     return r;
 }
-
 
 }  // namespace testing_support

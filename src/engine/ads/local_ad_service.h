@@ -12,7 +12,7 @@ namespace engine {
 // The advertising service without any network: a placeholder card that counts down on the game's
 // own clock. Results always reach the finish callback from Update, never from inside Show.
 class LocalAdService : public AdService {
-  public:
+public:
     enum class Mode {
         Supported,    // ready a short while after Initialize, shows the placeholder card
         Unsupported,  // --no-ads: never initialised, never ready, no content
@@ -46,7 +46,7 @@ class LocalAdService : public AdService {
     // Skip button in screen pixels (origin bottom-left, y up): top right, sized with the screen height.
     Rect SkipButtonRect(int screenW, int screenH) const;
 
-  private:
+private:
     struct Pending {
         std::function<void(ShowResult)> onFinish;
         ShowResult result;

@@ -10,7 +10,9 @@ void AudioSource::OnAttach() {
     scene().render().audioSources.push_back(this);
     if (object().activeInTree()) ++pendingPlays_;
 }
-void AudioSource::OnDetach() { RenderWorld::Remove(scene().render().audioSources, this); }
+void AudioSource::OnDetach() {
+    RenderWorld::Remove(scene().render().audioSources, this);
+}
 
 void AudioSource::OnActiveChanged(bool activeInTree) {
     // Every wake-up plays, so switching off and on within a frame replays the sound.

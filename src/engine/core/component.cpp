@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::SetEnabled(bool e) {
     if (e == enabled_) return;
@@ -15,11 +17,21 @@ void Component::SetEnabled(bool e) {
     if (attached_) OnEnabledChanged();
 }
 
-PrefsStore& Script::prefs() const { return scene().engine().prefs(); }
-const Input& Script::input() const { return scene().engine().input(); }
-Log& Script::log() const { return scene().engine().log(); }
+PrefsStore& Script::prefs() const {
+    return scene().engine().prefs();
+}
+const Input& Script::input() const {
+    return scene().engine().input();
+}
+Log& Script::log() const {
+    return scene().engine().log();
+}
 
-void Script::OnAttach() { scene().RegisterScript(this); }
-void Script::OnDetach() { scene().UnregisterScript(this); }
+void Script::OnAttach() {
+    scene().RegisterScript(this);
+}
+void Script::OnDetach() {
+    scene().UnregisterScript(this);
+}
 
 }  // namespace engine

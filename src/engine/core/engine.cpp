@@ -13,11 +13,17 @@ namespace engine {
 
 Engine::Engine(Log& log, PrefsStore& prefs) : log_(log), prefs_(prefs) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Engine::HasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 bool Engine::LoadSceneNow(std::string_view name) {
     auto it = builders_.find(name);
@@ -39,7 +45,9 @@ Scene& Engine::LoadEmptyScene(std::string name) {
     return *scene_;
 }
 
-void Engine::RequestScene(std::string_view name) { pendingScene_.assign(name); }
+void Engine::RequestScene(std::string_view name) {
+    pendingScene_.assign(name);
+}
 
 void Engine::SetScreenSize(int w, int h) {
     if (w < 1) w = 1;
@@ -61,7 +69,8 @@ void Engine::Frame(float dt) {
         adWasShowing_ = adShowing;
         if (adShowing) {
             for (const auto& p : input_.pendingPointers())
-                if (p.phase == PointerPhase::Down) ads_->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
+                if (p.phase == PointerPhase::Down)
+                    ads_->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
         } else {
             s->ui().Dispatch(input_.pendingPointers());
         }

@@ -18,6 +18,8 @@ void Input::EndFrame() {
     pointers_.clear();
 }
 
-void Input::ReleaseAllKeys() { held_.fill(false); }
+void Input::ReleaseAllKeys() {
+    held_.fill(false);
+}
 
 }  // namespace engine

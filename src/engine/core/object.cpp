@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Object* ObjectHandle::get() const { return scene_ ? scene_->Resolve(index_, generation_) : nullptr; }
+Object* ObjectHandle::get() const {
+    return scene_ ? scene_->Resolve(index_, generation_) : nullptr;
+}
 
 Object::Object(Scene& scene, std::string name, bool isTemplate)
     : scene_(&scene), name_(std::move(name)), isTemplate_(isTemplate) {}
@@ -129,11 +131,14 @@ float Object::rotation() const {
     return r;
 }
 
-void Object::SetRotation(float deg) { SetLocalRotation(parent_ ? deg - parent_->rotation() : deg); }
+void Object::SetRotation(float deg) {
+    SetLocalRotation(parent_ ? deg - parent_->rotation() : deg);
+}
 
 Vec2 Object::lossyScale() const {
     Vec2 s{localScale_.x, localScale_.y};
-    for (const Object* p = parent_; p; p = p->parent_) s = Vec2::Scale(s, {p->localScale_.x, p->localScale_.y});
+    for (const Object* p = parent_; p; p = p->parent_)
+        s = Vec2::Scale(s, {p->localScale_.x, p->localScale_.y});
     return s;
 }
 

@@ -139,9 +139,13 @@ Object* Scene::Resolve(uint32_t index, uint32_t generation) const {
     return o && !o->destroyed_ ? o : nullptr;
 }
 
-void Scene::LoadScene(std::string_view name) { engine_.RequestScene(name); }
+void Scene::LoadScene(std::string_view name) {
+    engine_.RequestScene(name);
+}
 
-void Scene::RegisterScript(Script* s) { scripts_.push_back(s); }
+void Scene::RegisterScript(Script* s) {
+    scripts_.push_back(s);
+}
 
 void Scene::UnregisterScript(Script* s) {
     auto it = std::find(scripts_.begin(), scripts_.end(), s);
@@ -173,6 +177,8 @@ void Scene::UpdateScripts(float dt) {
     updating_ = false;
 }
 
-void Scene::StepPhysics(float dt) { physics_->Step(dt); }
+void Scene::StepPhysics(float dt) {
+    physics_->Step(dt);
+}
 
 }  // namespace engine

@@ -82,11 +82,11 @@ private:
 
     Engine& engine_;
     std::string name_;
-    std::vector<std::unique_ptr<Object>> owned_;   // every object and template, by slot
+    std::vector<std::unique_ptr<Object>> owned_;  // every object and template, by slot
     std::vector<uint32_t> generations_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Object*> roots_;
-    std::vector<Script*> scripts_;                 // creation order
+    std::vector<Script*> scripts_;  // creation order
     std::vector<Object*> pendingDestroy_;
     std::vector<Object*> destroyBatch_;  // the removals being carried out
     size_t liveObjects_ = 0;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Body::OnAttach() { scene().physics().AddBody(this); }
+void Body::OnAttach() {
+    scene().physics().AddBody(this);
+}
 void Body::OnDetach() {
     if (world_) world_->RemoveBody(this);
 }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Collider::OnAttach() { scene().physics().AddCollider(this); }
+void Collider::OnAttach() {
+    scene().physics().AddCollider(this);
+}
 void Collider::OnDetach() {
     if (world_) world_->RemoveCollider(this);
 }
@@ -20,9 +22,13 @@ void Collider::OnEnabledChanged() {
     if (!enabled() && world_) world_->Silence(this);
 }
 
-void Collider::SetTrigger(bool t) { trigger_ = t; }
+void Collider::SetTrigger(bool t) {
+    trigger_ = t;
+}
 
-Body* Collider::attachedBody() const { return object().GetComponentInParent<Body>(); }
+Body* Collider::attachedBody() const {
+    return object().GetComponentInParent<Body>();
+}
 
 std::unique_ptr<Component> Collider::Clone() const {
     auto c = std::make_unique<Collider>();

@@ -44,13 +44,12 @@ private:
     PhysicsWorld* world_ = nullptr;
     bool trigger_ = false;
     b2Fixture* fixture_ = nullptr;
-    Body* owner_ = nullptr;        // explicit body, when there is one
-    b2Body* implicit_ = nullptr;   // the bridge's own body, when there is none
+    Body* owner_ = nullptr;       // explicit body, when there is one
+    b2Body* implicit_ = nullptr;  // the bridge's own body, when there is none
     uint32_t syncedVersion_ = 0;
     float syncedRadius_ = -1;
     bool syncedTrigger_ = false;
     bool refresh_ = false;  // silenced while Box2D still holds its contacts
 };
-
 
 }  // namespace engine

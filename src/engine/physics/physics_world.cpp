@@ -14,8 +14,12 @@
 namespace engine {
 
 namespace {
-Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
-float ToRad(float deg) { return deg / kDegPerRad; }
+Collider* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+float ToRad(float deg) {
+    return deg / kDegPerRad;
+}
 }  // namespace
 
 // Box2D calls these inside Step (and inside fixture or body removal): they only record.
@@ -38,7 +42,9 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(*this)) {
+    : scene_(scene),
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
     touching_.reserve(256);
     reported_.reserve(256);
@@ -61,8 +67,12 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
 }
 
-int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
-b2World& PhysicsWorld::box2d() { return *world_; }
+int PhysicsWorld::bodyCount() const {
+    return world_->GetBodyCount();
+}
+b2World& PhysicsWorld::box2d() {
+    return *world_;
+}
 
 void PhysicsWorld::AddBody(Body* b) {
     b->world_ = this;
@@ -121,7 +131,9 @@ void PhysicsWorld::OnBegin(Collider* a, Collider* b) {
     if (stepping_) Insert(begun_, p);
 }
 
-void PhysicsWorld::OnEnd(Collider* a, Collider* b) { Erase(touching_, MakePair(a, b)); }
+void PhysicsWorld::OnEnd(Collider* a, Collider* b) {
+    Erase(touching_, MakePair(a, b));
+}
 
 bool PhysicsWorld::Effective(const Collider* c) const {
     // An object destroyed this frame still hears its events until it is removed at the frame's end.
@@ -162,7 +174,8 @@ void ShapeFor(const Collider& c, const Object* bodyObj, b2Vec2& centre, float& r
         Vec3 p = o.position();
         world = world - p.xy();
         float r = -o.rotation() / kDegPerRad;
-        centre.Set(world.x * std::cos(r) - world.y * std::sin(r), world.x * std::sin(r) + world.y * std::cos(r));
+        centre.Set(world.x * std::cos(r) - world.y * std::sin(r),
+                   world.x * std::sin(r) + world.y * std::cos(r));
         return;
     }
     Vec3 bp = bodyObj->position();
@@ -415,9 +428,15 @@ void PhysicsWorld::Deliver() {
             if (!Effective(self) || !Effective(other)) break;
             ToScripts(scene_, self->object(), [&](Script& s) {
                 switch (e.kind) {
-                    case Event::Kind::ContactBegin: s.OnContactBegin(*other); break;
-                    case Event::Kind::TriggerEnter: s.OnTriggerEnter(*other); break;
-                    case Event::Kind::TriggerExit: s.OnTriggerExit(*other); break;
+                    case Event::Kind::ContactBegin:
+                        s.OnContactBegin(*other);
+                        break;
+                    case Event::Kind::TriggerEnter:
+                        s.OnTriggerEnter(*other);
+                        break;
+                    case Event::Kind::TriggerExit:
+                        s.OnTriggerExit(*other);
+                        break;
                 }
             });
         }

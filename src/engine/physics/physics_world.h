@@ -73,9 +73,9 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
-    std::vector<Pair> touching_;   // as Box2D sees it now
-    std::vector<Pair> reported_;   // as the scripts were told
-    std::vector<Pair> begun_;      // pairs that began during this step
+    std::vector<Pair> touching_;  // as Box2D sees it now
+    std::vector<Pair> reported_;  // as the scripts were told
+    std::vector<Pair> begun_;     // pairs that began during this step
     std::vector<Event> events_;
     std::vector<Event> scratchEvents_;
     bool stepping_ = false;

@@ -41,7 +41,7 @@ bool SameValue(const PrefsStore::Value& a, const PrefsStore::Value& b) {
 
 // Accepts exactly one flat object of numbers; anything else stops the parse at once (no DOM, no depth).
 class FlatReader final : public nlohmann::json_sax<Json> {
-  public:
+public:
     explicit FlatReader(std::map<std::string, PrefsStore::Value, std::less<>>& out) : out_(out) {}
 
     bool done() const { return done_; }
@@ -82,7 +82,7 @@ class FlatReader final : public nlohmann::json_sax<Json> {
         return false;
     }
 
-  private:
+private:
     bool Put(PrefsStore::Value v) {
         if (depth_ != 1) return false;
         out_.insert_or_assign(std::move(key_), v);

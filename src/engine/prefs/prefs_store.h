@@ -13,7 +13,7 @@ class Log;
 // Integers and floats by string key, kept in memory and persisted by the store itself.
 // A missing key reads 0; a key holds one type, and reading it as the other reads 0.
 class PrefsStore {
-  public:
+public:
     using Value = std::variant<int, float>;
 
     explicit PrefsStore(Log& log);
@@ -41,7 +41,7 @@ class PrefsStore {
     const std::filesystem::path& path() const { return path_; }
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
 
-  private:
+private:
     friend struct PrefsStoreTestAccess;
 
     bool WriteFile();

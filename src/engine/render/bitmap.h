@@ -15,7 +15,9 @@ struct Bitmap {
         h = height;
         rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     }
-    uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]; }
+    uint8_t* At(int x, int y) {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    }
     const uint8_t* At(int x, int y) const {
         return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
     }

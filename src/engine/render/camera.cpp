@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void Camera::OnAttach() { scene().render().cameras.push_back(this); }
-void Camera::OnDetach() { RenderWorld::Remove(scene().render().cameras, this); }
+void Camera::OnAttach() {
+    scene().render().cameras.push_back(this);
+}
+void Camera::OnDetach() {
+    RenderWorld::Remove(scene().render().cameras, this);
+}
 
 Rect Camera::PixelRect(int screenW, int screenH) const {
     auto w = static_cast<float>(screenW), h = static_cast<float>(screenH);

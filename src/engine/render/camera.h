@@ -9,10 +9,10 @@ namespace engine {
 // Orthographic camera looking down at its object's position.
 class Camera : public Component {
 public:
-    float orthographicSize = 5;   // half the height of the view, in world units
-    Rect viewport{0, 0, 1, 1};    // in viewport units; drawn as given, even outside 0..1
-    float depth = 0;              // lower depths are drawn first
-    uint32_t layerMask = ~0u;     // object layers this camera draws
+    float orthographicSize = 5;  // half the height of the view, in world units
+    Rect viewport{0, 0, 1, 1};   // in viewport units; drawn as given, even outside 0..1
+    float depth = 0;             // lower depths are drawn first
+    uint32_t layerMask = ~0u;    // object layers this camera draws
     Color background{0, 0, 0, 1};
     bool clearBackground = true;  // false: draws over what lower cameras drew
 

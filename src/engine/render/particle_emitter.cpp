@@ -12,7 +12,9 @@ void ParticleEmitter::OnAttach() {
     scene().render().particles.push_back(this);
     particles_.reserve(kMaxParticles);
 }
-void ParticleEmitter::OnDetach() { RenderWorld::Remove(scene().render().particles, this); }
+void ParticleEmitter::OnDetach() {
+    RenderWorld::Remove(scene().render().particles, this);
+}
 
 namespace {
 float Rand01(uint32_t& s) {
@@ -48,8 +50,11 @@ void ParticleEmitter::Advance(float dt, uint32_t& rng) {
         if (particles_.size() >= kMaxParticles) continue;
         float a = Rand01(rng) * 6.2831853f;
         float sp = startSpeed * (0.5f + Rand01(rng));
-        particles_.push_back({origin, {std::cos(a) * sp, std::sin(a) * sp}, 0.0f,
-                              lifetime * (0.7f + 0.6f * Rand01(rng)), startColor});
+        particles_.push_back({origin,
+                              {std::cos(a) * sp, std::sin(a) * sp},
+                              0.0f,
+                              lifetime * (0.7f + 0.6f * Rand01(rng)),
+                              startColor});
     }
 }
 

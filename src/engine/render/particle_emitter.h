@@ -17,13 +17,19 @@ public:
     float startSpeed = 1.0f;  // world units per second, in a random direction
     float startSize = 0.15f;  // world units
     float endSize = 0.0f;
-    Sprite sprite;            // none: a plain disc
+    Sprite sprite;  // none: a plain disc
     int sortingOrder = -2;
     bool playOnAwake = true;
 
-    void Play() { playing_ = true; paused_ = false; }
+    void Play() {
+        playing_ = true;
+        paused_ = false;
+    }
     // Freezes the particles where they are and stops emitting.
-    void Pause() { paused_ = true; playing_ = false; }
+    void Pause() {
+        paused_ = true;
+        playing_ = false;
+    }
     void Stop() { playing_ = false; }
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return playing_; }

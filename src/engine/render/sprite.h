@@ -24,8 +24,8 @@ using SpriteGenerator = std::function<void(Bitmap& out)>;
 struct SpriteInfo {
     std::string name;
     SpriteGenerator generate;
-    Vec2 aspect{1, 1};      // natural width : height, used when only one dimension is known
-    bool opaque = false;    // every pixel fully opaque: drawn without blending
+    Vec2 aspect{1, 1};    // natural width : height, used when only one dimension is known
+    bool opaque = false;  // every pixel fully opaque: drawn without blending
 };
 
 // Every generated picture of the game, registered once at start-up by the asset code.

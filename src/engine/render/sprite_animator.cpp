@@ -7,8 +7,12 @@
 
 namespace engine {
 
-void SpriteAnimator::OnAttach() { scene().render().animators.push_back(this); }
-void SpriteAnimator::OnDetach() { RenderWorld::Remove(scene().render().animators, this); }
+void SpriteAnimator::OnAttach() {
+    scene().render().animators.push_back(this);
+}
+void SpriteAnimator::OnDetach() {
+    RenderWorld::Remove(scene().render().animators, this);
+}
 
 void SpriteAnimator::Advance(float dt) {
     if (frames.empty() || !enabled() || !object().activeInTree()) return;

@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void SpriteRenderer::OnAttach() { scene().render().sprites.push_back(this); }
-void SpriteRenderer::OnDetach() { RenderWorld::Remove(scene().render().sprites, this); }
+void SpriteRenderer::OnAttach() {
+    scene().render().sprites.push_back(this);
+}
+void SpriteRenderer::OnDetach() {
+    RenderWorld::Remove(scene().render().sprites, this);
+}
 
 std::unique_ptr<Component> SpriteRenderer::Clone() const {
     auto s = std::make_unique<SpriteRenderer>();

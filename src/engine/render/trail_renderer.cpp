@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void TrailRenderer::OnAttach() { scene().render().trails.push_back(this); }
-void TrailRenderer::OnDetach() { RenderWorld::Remove(scene().render().trails, this); }
+void TrailRenderer::OnAttach() {
+    scene().render().trails.push_back(this);
+}
+void TrailRenderer::OnDetach() {
+    RenderWorld::Remove(scene().render().trails, this);
+}
 
 void TrailRenderer::Advance(double now) {
     while (count_ > 0 && now - point(0).time > static_cast<double>(time)) {

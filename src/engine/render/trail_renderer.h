@@ -9,9 +9,9 @@ namespace engine {
 // A ribbon that fades behind a moving object over `time` seconds.
 class TrailRenderer : public Component {
 public:
-    float time = 0.5f;           // seconds a point lasts
-    float startWidth = 0.3f;     // world units at the object
-    float endWidth = 0.0f;       // at the oldest point
+    float time = 0.5f;        // seconds a point lasts
+    float startWidth = 0.3f;  // world units at the object
+    float endWidth = 0.0f;    // at the oldest point
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};  // alpha fades to this
     bool emitting = true;        // false: no new points, old ones fade
@@ -23,7 +23,10 @@ public:
         double time;
     };
     // Erases every point.
-    void Clear() { count_ = 0; head_ = 0; }
+    void Clear() {
+        count_ = 0;
+        head_ = 0;
+    }
     int pointCount() const { return count_; }
     // i = 0 is the oldest point.
     const Point& point(int i) const { return points_[static_cast<size_t>((head_ + i) % kCapacity)]; }

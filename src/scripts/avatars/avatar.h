@@ -34,11 +34,16 @@ class Avatar;
 // The one of four avatars that plays slot k (1 to 4), or none.
 inline Avatar* AvatarOfSlot(int k, Avatar* p1, Avatar* p2, Avatar* p3, Avatar* p4) {
     switch (k) {
-        case 1: return p1;
-        case 2: return p2;
-        case 3: return p3;
-        case 4: return p4;
-        default: return nullptr;
+        case 1:
+            return p1;
+        case 2:
+            return p2;
+        case 3:
+            return p3;
+        case 4:
+            return p4;
+        default:
+            return nullptr;
     }
 }
 

@@ -4,12 +4,12 @@
 namespace game {
 
 namespace keys {
-inline constexpr const char* kSon = "Son";                     // int: sound effects on (1) / off
-inline constexpr const char* kMusic = "Music";                 // int: music on (1) / off
+inline constexpr const char* kSon = "Son";      // int: sound effects on (1) / off
+inline constexpr const char* kMusic = "Music";  // int: music on (1) / off
 inline constexpr const char* kNumSkin[4] = {"numskinp1", "numskinp2", "numskinp3", "numskinp4"};  // float
 inline constexpr const char* kPlayerScriptMode = "PlayerScriptMode";  // float: 1 push, 2 trail, 3 flag
-inline constexpr const char* kMenu = "Menu";                   // int: 1 = open on mode selection
-inline constexpr const char* kCpub = "cpub";                   // int: running count of matches
+inline constexpr const char* kMenu = "Menu";                          // int: 1 = open on mode selection
+inline constexpr const char* kCpub = "cpub";                          // int: running count of matches
 }  // namespace keys
 
 namespace scenes {

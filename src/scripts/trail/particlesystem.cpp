@@ -29,7 +29,9 @@ void Particlesystem::OnStart() {
     player4 = scene().FindActive<Player4>();
 }
 
-Avatar* Particlesystem::Slot(int k) const { return AvatarOfSlot(k, player1, player2, player3, player4); }
+Avatar* Particlesystem::Slot(int k) const {
+    return AvatarOfSlot(k, player1, player2, player3, player4);
+}
 
 void Particlesystem::OnUpdate(float dt) {
     // A frame either counts or drops a segment, never both; the count restarts from 0.

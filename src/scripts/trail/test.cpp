@@ -34,7 +34,9 @@ void test::OnStart() {
                scene().FindActive<Player3>(), scene().FindActive<Player4>());
 }
 
-Avatar* test::Slot(int j) const { return AvatarOfSlot(j, player1, player2, player3, player4); }
+Avatar* test::Slot(int j) const {
+    return AvatarOfSlot(j, player1, player2, player3, player4);
+}
 
 void test::OnUpdate(float dt) {
     if (timer < kLifetime) {

@@ -62,7 +62,9 @@ struct Case {
     std::vector<std::string> expected;
 };
 
-Collider& Col(Object& o) { return *o.GetComponent<Collider>(); }
+Collider& Col(Object& o) {
+    return *o.GetComponent<Collider>();
+}
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
@@ -225,6 +227,8 @@ TEST_P(ContactContract, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContactContract, ::testing::Range<size_t>(0, 13),
-                         [](const ::testing::TestParamInfo<size_t>& i) { return "case" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             return "case" + std::to_string(i.param);
+                         });
 
 }  // namespace

@@ -53,7 +53,7 @@ bool SameBits(float a, float b) {
 }
 
 class PrefsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = ::testing::TempDir() + "prefs_store_XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
