@@ -51,7 +51,10 @@ constexpr float kTokenSize = 92;
 constexpr float kTokenRadius = 40;  // trigger radius
 constexpr float kCircleSize = 170;
 constexpr float kCircleRadius = 62;  // a token's centre must come this close to fill the slot
-constexpr std::array<Vec2, 4> kCircleAt = {Vec2{190, 160}, Vec2{1090, 160}, Vec2{1090, 560}, Vec2{190, 560}};
+// Each circle sits in its player's corner (1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left), so
+// narrower screens (4:3 tablets) keep all four on screen.
+constexpr std::array<Vec2, 4> kCircleCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+constexpr Vec2 kCircleInset{190, 160};
 constexpr Color kText{1, 1, 1, 1};
 
 void BuildWorld(engine::Scene& scene) {
@@ -148,18 +151,22 @@ void BuildMenuScene(engine::Scene& scene) {
     Object& s2 = ui::Rect(canvas, "Scene2", Anchor::Stretch(), {}, {});
     Object& boardObj = scene.CreateObject("SelectionBoard");
     auto& board = boardObj.AddScript<SelectionPlayer>();
-    Title(s2, "Glissez un pion sur votre cercle", {0, 300}, 40).raycastTarget = false;
+    // Two lines between the top players' circles, so it fits a 4:3 screen too.
+    engine::Label& hint = Title(s2, "Glissez un pion sur votre cercle", {0, 245}, 34);
+    hint.object().GetComponent<engine::RectTransform>()->sizeDelta = {380, 96};
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<size_t>(i);
         // Circles sit at the canvas's bottom-left origin plus their layout position, so their world
         // position is their screen position on a 1280x720 screen.
-        engine::Image& circle =
-            ui::Image(s2, "Circle" + std::to_string(i + 1), Anchor::At(0, 0), kCircleAt[k],
-                      {kCircleSize, kCircleSize}, ui::Art(scene, names::kPlayerCircle),
-                      assets::SkinTrailColor(i == 0   ? 1
-                                             : i == 1 ? 2
-                                             : i == 2 ? 8
-                                                      : 10));
+        engine::Image& circle = ui::Image(s2, "Circle" + std::to_string(i + 1),
+                                          Anchor::At(kCircleCorner[k].x, kCircleCorner[k].y),
+                                          Vec2{kCircleCorner[k].x < 0.5f ? kCircleInset.x : -kCircleInset.x,
+                                               kCircleCorner[k].y < 0.5f ? kCircleInset.y : -kCircleInset.y},
+                                          {kCircleSize, kCircleSize}, ui::Art(scene, names::kPlayerCircle),
+                                          assets::SkinTrailColor(i == 0   ? 1
+                                                                 : i == 1 ? 2
+                                                                 : i == 2 ? 8
+                                                                          : 10));
         circle.raycastTarget = false;
         circle.object().SetTag(tags::kPlayer[k]);
         auto& cc = circle.object().AddComponent<engine::Collider>();
@@ -214,10 +221,11 @@ void BuildMenuScene(engine::Scene& scene) {
                            {"Flag", "Drapeau", names::kModeFlag}};
     std::array<Object*, 3> gifs{};
     for (int m = 0; m < 3; ++m) {
-        float x = -380.0f + 380.0f * static_cast<float>(m);
+        // Three cards fit a 4:3 screen (960 canvas units wide) as well as 16:9.
+        float x = -315.0f + 315.0f * static_cast<float>(m);
         int mode = m + 1;
         engine::Button& card =
-            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, {330, 330},
+            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, {290, 330},
                        ui::Art(scene, names::kModeCard), [&menu, mode] { menu.chargegame(mode); });
         engine::Image& frame = ui::Image(card.object(), "Cadre", Anchor::Stretch(), {}, {24, 24},
                                          ui::Art(scene, names::kFrameHighlight));
