@@ -15,8 +15,12 @@ void AudioSource::OnDetach() {
 }
 
 void AudioSource::OnActiveChanged(bool activeInTree) {
-    // Every wake-up plays, so switching off and on within a frame replays the sound.
-    if (activeInTree) ++pendingPlays_;
+    // Every wake-up plays, so switching off and on within a frame replays the sound. Switching off
+    // drops what had not been heard yet: an object built and at once switched off stays silent.
+    if (activeInTree)
+        ++pendingPlays_;
+    else
+        pendingPlays_ = 0;
 }
 
 }  // namespace engine
