@@ -251,17 +251,13 @@ float PrefsStore::GetFloat(std::string_view key) const {
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        if (SameValue(it->second, value)) return;
-        it->second = value;
-    } else {
-        values_.emplace(std::string(key), value);
-    }
-    dirty_ = true;
+    Store(key, value);
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    Store(key, value);
 }
 
-void PrefsStore::SetFloat(std::string_view key, float value) {
+void PrefsStore::Store(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (SameValue(it->second, value)) return;

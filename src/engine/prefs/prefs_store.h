@@ -45,6 +45,8 @@ private:
     friend struct PrefsStoreTestAccess;
 
     bool WriteFile();
+    // Writing an unchanged value of the same type costs nothing.
+    void Store(std::string_view key, Value value);
     void Load();
     void WarnOnce(const std::string& message);
 
