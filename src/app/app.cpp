@@ -16,6 +16,7 @@
 #include "app/state_writer.h"
 #include "app/step_scheduler.h"
 #include "assets/assets.h"
+#include "assets/icon.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -153,6 +154,7 @@ int Run(const AppOptions& options, const Environment& env) {
     po.width = options.width;
     po.height = options.height;
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
+    if (!options.headless) assets::PaintIcon(po.icon, 64);
     // Made before the platform, which draws its card, and so outlived by it.
     std::unique_ptr<engine::AdService> ads = MakeAdService(options.noAds);
     std::string error;
