@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ad_setup.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace game::app {
@@ -43,7 +44,7 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::filesystem::path> stateFile;
     uint32_t seed = 1;
-    bool noAds = false;
+    AdChoice ads = AdChoice::Platform;
     std::string adGameId;  // never logged
 };
 
@@ -52,6 +53,8 @@ struct AppOptions {
 bool ParseWindowSize(std::string_view text, int& width, int& height, std::string& error);
 bool ParseDt(std::string_view text, double& dt, std::string& error);
 bool ParseBotSlots(std::string_view text, std::vector<int>& slots, std::string& error);
+// "test" or "off".
+bool ParseAdChoice(std::string_view text, AdChoice& choice, std::string& error);
 bool ParseAdGameId(std::string_view text, std::string& id, std::string& error);
 bool ParseScreenshot(std::string_view text, ScreenshotRequest& out, std::string& error);
 // KEY=VALUE: "1" stores an integer, "1.0" or "1e0" a float.

@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "assets/names.h"
+#include "engine/ads/ad_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -26,6 +27,7 @@
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/skin_player.h"
+#include "scripts/hud/match_results.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/hud/pub.h"
@@ -76,6 +78,7 @@ constexpr float kStickRing = 210;
 constexpr float kStickKnob = 96;
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kStickMoveThreshold = 1.0f;
+constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
 
 // Collision categories: trail segments only meet the avatars' trail sensors.
 constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
@@ -99,6 +102,7 @@ struct Built {
     std::array<engine::Label*, 4> scores{};
     std::array<Object*, 4> winnerMarks{};
     std::array<engine::ParticleEmitter*, 4> particles{};
+    std::array<Color, 4> slotColours{};
 };
 
 Object& BuildArena(engine::Scene& scene, MatchKind kind) {
@@ -275,6 +279,7 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     score.outline = 3;
     int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
     score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    b.slotColours[i] = score.color;
     b.scores[i] = &score;
     if (across) {
         if (dash) dash->object().SetLocalRotation(180);
@@ -371,16 +376,41 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     ref.Drap = flag;
     ref.BoutonSon = &clickEnd;
 
-    // Match-end menu, winner marks inside it so that play-again hides them too.
+    // Match-end menu, winner marks inside it so that play-again hides them too. The panel names the
+    // winner and shows each player's score and wins; the buttons keep their places below.
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
     ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
-    ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 0}, {460, 200}, ui::Art(scene, names::kPanel));
-    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, 0}, {140, 140},
+    ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 20}, {640, 400}, ui::Art(scene, names::kPanel));
+    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -95}, {130, 130},
                ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); });
-    ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, 0}, {140, 140}, ui::Art(scene, names::kBtnMenu),
+    ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, -95}, {130, 130}, ui::Art(scene, names::kBtnMenu),
                [&ref] { ref.restartmenu(1); });
-    engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 150}, {600, 90}, "", 56);
+    engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 160}, {600, 80}, "", 60);
+    winText.outline = 4;
     ref.textwinner = &winText;
+    auto& results = rules.AddScript<MatchResults>();
+    results.referee = &ref;
+    results.skin = &skin;
+    results.winnerText = &winText;
+    for (int s = 0; s < 4; ++s) {
+        const auto i = static_cast<size_t>(s);
+        Object& col =
+            ui::Rect(endMenu, "Result" + std::to_string(s + 1), Anchor::Centre(), {0, 55}, {140, 130});
+        engine::Label& name = ui::Label(col, "Name", Anchor::Centre(), {0, 42}, {140, 44}, "", 34);
+        name.outline = 3;
+        engine::Label& score = ui::Label(col, "Score", Anchor::Centre(), {0, 0}, {140, 56}, "", 52);
+        score.outline = 3;
+        engine::Label& wins =
+            ui::Label(col, "Wins", Anchor::Centre(), {0, -44}, {150, 36}, "", 26, kResultText, false);
+        wins.outline = 2;
+        results.columns[i] = &col;
+        results.names[i] = &name;
+        results.scores[i] = &score;
+        results.wins[i] = &wins;
+        // A lighter tint of the slot's colour: dark blues and greys stay readable on the panel.
+        const Color c = b.slotColours[i];
+        results.colours[i] = {c.r + (1 - c.r) * 0.35f, c.g + (1 - c.g) * 0.35f, c.b + (1 - c.b) * 0.35f, 1};
+    }
     for (int s = 0; s < 4; ++s) {
         const auto i = static_cast<size_t>(s);
         Vec2 corner = kCorner[i];
@@ -443,6 +473,13 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
                                           ui::Art(scene, names::kBtnAd), nullptr);
     adButton.object().AddScript<Pub>();
+    // Without an advert service there is nothing to offer: the trigger still runs, unseen.
+    const engine::AdService* ads = scene.engine().ads();
+    if (!ads || !ads->IsSupported()) {
+        auto* img = adButton.object().GetComponent<engine::Image>();
+        img->color = {1, 1, 1, 0};
+        img->raycastTarget = false;
+    }
     (void)ref;
 
     // Per-player effects follow the trail colours.

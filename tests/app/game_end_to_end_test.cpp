@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct MatchCase {
     const char* mode;
     const char* frames;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.scene << " for " << c.frames << " frames";
+}
 
 class FourBotMatch : public GameEndToEnd, public ::testing::WithParamInterface<MatchCase> {};
 

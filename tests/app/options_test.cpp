@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -271,8 +272,36 @@ TEST(CommandLineTest, EveryOptionReachesTheOptions) {
     EXPECT_EQ(o.screenshots[0].frame, 10u);
     EXPECT_EQ(o.stateFile, "s.json");
     EXPECT_EQ(o.seed, 4294967295u);
-    EXPECT_TRUE(o.noAds);
+    EXPECT_EQ(o.ads, AdChoice::Off);
     EXPECT_EQ(o.adGameId, "7654321");
+}
+
+TEST(CommandLineTest, AdvertsAreThePlatformsUnlessTheTestCardOrNoneIsAskedFor) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<AdChoice> choice;  // none: refused, naming --ads
+    };
+    const Case cases[] = {
+        {{}, AdChoice::Platform},
+        {{"--ads", "test"}, AdChoice::Test},
+        {{"--ads", "off"}, AdChoice::Off},
+        {{"--no-ads"}, AdChoice::Off},
+        {{"--ads", "test", "--no-ads"}, std::nullopt},
+        {{"--ads", "yes"}, std::nullopt},
+        {{"--ads", ""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = Parse(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args.back();
+        if (c.choice) {
+            ASSERT_FALSE(r.exit) << shown << ": " << r.err;
+            EXPECT_EQ(r.options.ads, *c.choice) << shown;
+        } else {
+            ASSERT_TRUE(r.exit) << shown;
+            EXPECT_EQ(*r.exit, 2) << shown;
+            EXPECT_THAT(r.err, HasSubstr("--ads")) << shown;
+        }
+    }
 }
 
 TEST(CommandLineTest, BadValuesStopWithAMessageNamingTheOption) {
@@ -324,7 +353,7 @@ TEST(CommandLineTest, HelpListsEveryOptionAndHidesTheAdGameId) {
     EXPECT_EQ(*r.exit, 0);
     for (const char* option : {"--scene", "--fullscreen", "--window", "--headless", "--frames", "--dt",
                                "--prefs-dir", "--set", "--bots", "--soak", "--input", "--screenshot",
-                               "--state", "--seed", "--no-ads", "--ad-game-id", "--version"})
+                               "--state", "--seed", "--ads", "--no-ads", "--ad-game-id", "--version"})
         EXPECT_THAT(r.out, HasSubstr(option));
     EXPECT_THAT(r.out, Not(HasSubstr("4817263")));
 }

@@ -200,15 +200,17 @@ TEST_F(RunTest, APlatformThatFailsIsReportedInOneLine) {
     EXPECT_THAT(r.err, HasSubstr("no video device"));
 }
 
-TEST_F(RunTest, NoAdsMakesTheAdvertServiceUnsupported) {
-    ASSERT_EQ(
-        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
-    EXPECT_TRUE(record->adsSupported);
-    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(),
-                      "--no-ads"})
-                  .code,
-              0);
-    EXPECT_FALSE(record->adsSupported);
+TEST_F(RunTest, OnlyTheTestCardIsASupportedAdvertService) {
+    // No build reaches an advert network, so by default the service says it is not supported.
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{}, false}, {{"--ads", "test"}, true}, {{"--ads", "off"}, false}, {{"--no-ads"}, false}};
+    for (const auto& [extra, supported] : cases) {
+        std::vector<std::string> args = {"--headless", "--scene",     "Playground", "--frames",
+                                         "1",          "--prefs-dir", prefsDir()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_EQ(RunApp(args).code, 0);
+        EXPECT_EQ(record->adsSupported, supported) << (extra.empty() ? "(default)" : extra[0]);
+    }
 }
 
 TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
