@@ -142,6 +142,10 @@ int Run(const AppOptions& options, const Environment& env) {
     else
         prefs.Open(prefsDir / kPrefsFile);
     for (const auto& a : options.prefs) {
+        if (std::string problem = PrefTypeProblem(a); !problem.empty()) {
+            log.Warning("--set " + problem);
+            continue;
+        }
         if (const int* i = std::get_if<int>(&a.value))
             prefs.SetInt(a.key, *i);
         else

@@ -10,6 +10,7 @@
 
 #include "app/numbers.h"
 #include "engine/core/engine.h"
+#include "scripts/match/match_facts.h"
 
 #ifndef CC_VERSION
 #define CC_VERSION "0.0.0"
@@ -213,6 +214,17 @@ bool ParsePrefAssignment(std::string_view text, PrefAssignment& out, std::string
     error =
         "the value for " + Quote(key) + " must be an integer (1) or a float (1.0, 1e0), got " + Quote(value);
     return false;
+}
+
+std::string PrefTypeProblem(const PrefAssignment& a) {
+    const auto wanted = keys::TypeOf(a.key);
+    const engine::PrefType given =
+        std::holds_alternative<int>(a.value) ? engine::PrefType::Int : engine::PrefType::Float;
+    if (!wanted || *wanted == given) return {};
+    std::string hint;
+    if (const int* i = std::get_if<int>(&a.value)) hint = "; write " + std::to_string(*i) + ".0";
+    return Quote(a.key) + " holds " + (*wanted == engine::PrefType::Int ? "an integer" : "a float") +
+           ", not " + (given == engine::PrefType::Int ? "an integer" : "a float") + hint + "; not stored";
 }
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,

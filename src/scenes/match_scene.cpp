@@ -24,10 +24,7 @@
 #include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "scripts/avatars/carried_flag.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/slot_avatars.h"
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/skin_player.h"
@@ -37,7 +34,7 @@
 #include "scripts/hud/pub.h"
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/variable_joystick.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/bot.h"
 #include "scripts/trail/particle_systemcolor.h"
@@ -59,7 +56,6 @@ constexpr float kCameraSize = 5.0f;       // half the arena view's height
 constexpr float kArenaRadius = 4.1f;      // the "Map" trigger: fall off past it
 constexpr float kArenaArtRadius = 4.35f;  // floor picture with its rim
 constexpr float kSpawnRadius = 2.8f;      // spawn points, on the diagonals
-constexpr float kAvatarScale = 0.55f;     // local scale of every avatar (flag mode changes it)
 constexpr float kAvatarRadius = 0.62f;    // collider radius at scale 1 (0.34 at the usual 0.55)
 constexpr float kAvatarMass = 3.0f;
 constexpr float kAvatarRestitution = 0.85f;  // bumps should bounce
@@ -76,7 +72,6 @@ constexpr float kSegmentRadius = 0.11f;      // trail segments
 constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
 constexpr float kFlagRadius = 0.35f;
 constexpr float kCarriedFlagSize = 1.0f;  // in avatar units: 0.8 across on the grown carrier
-constexpr Vec3 kFlagHome{1.0f, 2.15f, 0.0f};
 constexpr Vec2 kWaterDrift{0.15f, 0.35f};  // Scrollingwater speed
 
 // UI (canvas units on the 1280x720 reference).
@@ -91,13 +86,12 @@ constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
 constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
                    kCatFlag = 0x0010, kCatObstacle = 0x0020;
 
-constexpr std::array<float, 4> kSpawnAngle = {-45, 45, 135, -135};
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
 constexpr std::array<Vec2, 4> kCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
 
 Vec2 SpawnPoint(int slot) {
     // Facing angle a points along (-sin a, cos a); spawn behind that, towards the corner.
-    Vec2 facing = engine::UpFromAngle(kSpawnAngle[static_cast<size_t>(slot)]);
+    Vec2 facing = engine::UpFromAngle(kSlots[static_cast<size_t>(slot)].spawnAngle);
     return facing * -kSpawnRadius;
 }
 
@@ -143,19 +137,6 @@ Object& BuildArena(engine::Scene& scene, MatchKind kind) {
     return floor;
 }
 
-Avatar& AddAvatarScript(Object& o, int slot) {
-    switch (slot) {
-        case 0:
-            return o.AddScript<Player1re>();
-        case 1:
-            return o.AddScript<Player2re>();
-        case 2:
-            return o.AddScript<Player3>();
-        default:
-            return o.AddScript<Player4>();
-    }
-}
-
 Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
                     engine::Object* segmentTemplate) {
     const auto i = static_cast<size_t>(slot);
@@ -163,7 +144,7 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
     o.SetTag(tags::kPlayer[i]);
     Vec2 p = SpawnPoint(slot);
     o.SetPosition({p.x, p.y, 0});
-    o.SetRotation(kSpawnAngle[i]);
+    o.SetRotation(kSlots[i].spawnAngle);
     o.SetLocalScale({kAvatarScale, kAvatarScale, 1});
 
     auto& body = o.AddComponent<engine::Body>();
@@ -213,7 +194,7 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
     as.clip = scene.engine().sounds().Find("bump");
     bump.SetActive(false);
 
-    Avatar& a = AddAvatarScript(o, slot);
+    Avatar& a = *AddSlotAvatar(o, slot);
     a.rb2dj2 = &body;
     a.TimerDashCd = kDashDuration;
     a.DashTimerCd = kDashCooldown;

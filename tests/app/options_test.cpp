@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "scripts/match/match_facts.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,48 @@ TEST(PrefAssignmentTest, TypesComeFromTheWrittenForm) {
             ASSERT_TRUE(std::holds_alternative<float>(a.value));
             EXPECT_EQ(std::get<float>(a.value), std::get<float>(c.value));
         }
+    }
+}
+
+// A value of the wrong type would read as 0: a skin of 0 silently removes the player.
+TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherType) {
+    const struct {
+        const char* text;
+        const char* problem;  // empty: stored
+    } cases[] = {
+        {"numskinp1=1", "write 1.0"},
+        {"PlayerScriptMode=3", "holds a float"},
+        {"Son=1.0", "holds an integer"},
+        {"app.fullscreen=1e0", "holds an integer"},
+        {"numskinp4=0.0", ""},
+        {"cpub=4", ""},
+        {"x=1", ""},  // unknown keys are the caller's business
+        {"x=1.0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PrefAssignment a;
+        std::string error;
+        ASSERT_TRUE(ParsePrefAssignment(c.text, a, error)) << error;
+        const std::string problem = PrefTypeProblem(a);
+        if (*c.problem == 0) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_THAT(problem, HasSubstr(c.problem));
+            EXPECT_THAT(problem, HasSubstr("not stored"));
+        }
+    }
+}
+
+// The command line's reference lists every key the game reads, with the type it reads.
+TEST(PrefAssignmentTest, EveryKnownKeyIsDocumentedWithItsType) {
+    std::ifstream in(std::string(CC_SOURCE_DIR) + "/docs/cli.md");
+    ASSERT_TRUE(in);
+    std::stringstream doc;
+    doc << in.rdbuf();
+    for (const auto& k : keys::kKnown) {
+        const std::string row = std::string("| `") + k.name + "` | " + engine::PrefTypeName(k.type) + " |";
+        EXPECT_THAT(doc.str(), HasSubstr(row));
     }
 }
 
