@@ -71,7 +71,7 @@ constexpr float kObstacleRadius = 0.45f;     // push mode's spinning bumper
 constexpr float kSegmentRadius = 0.11f;      // trail segments
 constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
 constexpr float kFlagRadius = 0.35f;
-constexpr float kCarriedFlagSize = 1.0f;  // in avatar units: 0.8 across on the grown carrier
+constexpr float kCarriedFlagSize = 1.0f;   // in avatar units: 0.8 across on the grown carrier
 constexpr Vec2 kWaterDrift{0.15f, 0.35f};  // Scrollingwater speed
 
 // UI (canvas units on the 1280x720 reference).
