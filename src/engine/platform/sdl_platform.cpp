@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/user_data_dir.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
@@ -403,11 +405,18 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, Log& 
 }
 
 std::filesystem::path Platform::UserDataDir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Worked out here rather than by SDL, which makes the folder at once and takes an empty or relative
+    // variable as it is. Same place as SDL's for any ordinary environment.
+    return io::XdgUserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "CornerClash",
+                              "CornerClash");
+#else
     char* dir = SDL_GetPrefPath("CornerClash", "CornerClash");
     if (!dir) return {};
     std::filesystem::path p(dir);
     SDL_free(dir);
     return p;
+#endif
 }
 
 }  // namespace engine
