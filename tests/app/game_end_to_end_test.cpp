@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct MatchCase {
     const char* frames;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.scene << " for " << c.frames << " frames";
+}
+
 class FourBotMatch : public GameEndToEnd, public ::testing::WithParamInterface<MatchCase> {};
 
 TEST_P(FourBotMatch, EndsWithAWinner) {
@@ -54,6 +59,11 @@ TEST_P(FourBotMatch, EndsWithAWinner) {
         EXPECT_LE(slot["trailSegments"].get<int>(), 45);
     }
     EXPECT_GE(best, 5.0f);
+    // What the players see at the end: the menu, and a mark on every slot that reached the score.
+    EXPECT_TRUE(m["matchEnd"]["menuShown"].get<bool>());
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(m["matchEnd"]["winnerMarks"][i].get<bool>(), m["slots"][i]["score"].get<float>() >= 5.0f)
+            << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FourBotMatch,
@@ -73,6 +83,8 @@ TEST_F(GameEndToEnd, FrontEndJourneyToAMatchAndBack) {
     std::vector<bool> present;
     for (const auto& s : slots) present.push_back(s["present"].get<bool>());
     EXPECT_EQ(present, (std::vector<bool>{true, true, false, false}));
+    // An absent slot's avatar is switched off in push mode: it has no place on the board to report.
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(slots[i].contains("position"), present[i]) << i;
     EXPECT_EQ(inMatch["prefs"]["numskinp1"]["value"], 3.0);
     EXPECT_EQ(inMatch["prefs"]["numskinp2"]["value"], 5.0);
 

@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
+#include "support/kept_files.h"
 #include "support/temp_dir.h"
 
 namespace game::app {
@@ -60,7 +64,7 @@ protected:
             }
             return std::make_unique<FakePlatform>(record);
         };
-        env.userDataDir = [this] { return home.path(); };
+        env.userDataDir = [this] { return noUserDir ? std::filesystem::path() : home.path(); };
         env.displayAvailable = [this] { return display; };
         env.out = &out;
         env.err = &err;
@@ -84,6 +88,7 @@ protected:
     std::shared_ptr<FakePlatformRecord> record = std::make_shared<FakePlatformRecord>();
     bool display = true;
     bool platformWorks = true;
+    bool noUserDir = false;
 };
 
 TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
@@ -114,6 +119,20 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_NE(record->ads, nullptr);
 }
 
+// `numskinp1=1` would read back as a skin of 0: the player would silently not play.
+TEST_F(RunTest, AWrongTypedSetIsWarnedAboutAndNotStored) {
+    const auto r =
+        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(), "--set",
+                "numskinp1=1", "--set", "Son=1.0", "--set", "numskinp2=2.0", "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto prefs = State()["prefs"];
+    EXPECT_FALSE(prefs.contains("numskinp1"));
+    EXPECT_FALSE(prefs.contains("Son"));
+    EXPECT_EQ(prefs["numskinp2"]["type"], "float");
+    EXPECT_THAT(r.log, HasSubstr("--set \"numskinp1\" holds a float, not an integer; write 1.0; not stored"));
+    EXPECT_THAT(r.log, HasSubstr("\"Son\" holds an integer"));
+}
+
 TEST_F(RunTest, WithoutPrefsDirTheUserDataDirIsUsed) {
     ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--set", "x=3"}).code, 0);
     EXPECT_TRUE(std::filesystem::exists(home.path() / "prefs.json"));
@@ -125,7 +144,9 @@ TEST_F(RunTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
     const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(),
                            "--set", "Music=1", "--state", stateFile()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir.path() / "prefs" / "prefs.json.broken"), "{\"Son\": 1, oops");
+    const auto kept = testing_support::KeptCopies(dir.path() / "prefs" / "prefs.json");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), "{\"Son\": 1, oops");
     const auto prefs = State()["prefs"];
     EXPECT_EQ(prefs.size(), 1u);
     EXPECT_TRUE(prefs.contains("Music"));
@@ -136,9 +157,15 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
     WriteFile(dir.path() / "bad.txt", "0 tap h\n\n5 down 1 0.5w\n");
     WriteFile(dir.path() / "file", "");
     std::filesystem::create_directory(dir.path() / "dir.png");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.path() / "fifo.json", dir.path() / "fifo.png");
+    std::filesystem::create_directory(dir.path() / "ro");
+    std::filesystem::permissions(dir.path() / "ro",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     struct Case {
         std::vector<std::string> extra;
         const char* mentions;
+        bool skipAsRoot = false;  // root writes anywhere
     };
     const Case cases[] = {
         {{"--input", (dir.path() / "bad.txt").string()}, "bad.txt:3:"},
@@ -146,9 +173,13 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         {{"--scene", "Nowhere"}, "Nowhere"},
         {{"--screenshot", "1:" + (dir.path() / "no" / "a.png").string()}, "does not exist"},
         {{"--screenshot", "1:" + (dir.path() / "dir.png").string()}, "is a directory"},
+        {{"--screenshot", "1:" + (dir.path() / "fifo.png").string()}, "is a link to a FIFO"},
+        {{"--state", (dir.path() / "fifo.json").string()}, "--state: "},
+        {{"--state", (dir.path() / "ro" / "s.json").string()}, "cannot be written", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
+        if (c.skipAsRoot && ::geteuid() == 0) continue;
         std::vector<std::string> args = {"--headless", "--frames", "3",       "--prefs-dir", prefsDir(),
                                          "--set",      "a=1",      "--state", stateFile()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -159,9 +190,52 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         EXPECT_FALSE(std::filesystem::exists(prefsDir()));
         EXPECT_FALSE(std::filesystem::exists(stateFile()));
     }
-    const auto r = RunApp({"--headless", "--frames", "3", "--prefs-dir", (dir.path() / "file").string()});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_THAT(r.err, HasSubstr("not a directory"));
+    std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
+    for (const auto& [prefs, mentions] : {std::pair{"file", "is not a directory"},
+                                          std::pair{"dangling", "is a link to a missing directory"}}) {
+        const auto r = RunApp({"--headless", "--frames", "3", "--prefs-dir", (dir.path() / prefs).string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr(mentions));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
+    }
+}
+
+TEST_F(RunTest, LongValuesAreCutInMessages) {
+    const std::string blob(100000, 'z');
+    const std::string missing = (dir.path() / blob).string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--scene", blob}, 2},
+        {{"--input", missing}, 2},
+        {{"--state", (dir.path() / blob / "s.json").string()}, 2},
+        {{"--screenshot", "1:" + (dir.path() / blob / "a.png").string()}, 2},
+        // Runs, with the settings in memory and a warning naming the folder.
+        {{"--prefs-dir", (dir.path() / "file").string() + "/" + blob, "--set", "a=1"}, 0},
+    };
+    WriteFile(dir.path() / "file", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = {"--headless", "--scene", "Playground", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = RunApp(args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_FALSE(r.err.empty() && r.log.empty());
+        EXPECT_LT(r.err.size() + r.log.size(), 400u) << (r.err + r.log).substr(0, 300);
+    }
+}
+
+TEST_F(RunTest, WithNoDataDirectoryTheRunKeepsSettingsInMemoryAndSaysSoOnce) {
+    noUserDir = true;
+    const auto r = RunApp(
+        {"--headless", "--scene", "Playground", "--frames", "3", "--set", "x=3", "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(State()["prefs"]["x"]["value"], 3);
+    EXPECT_THAT(r.log, HasSubstr("no per-user data directory"));
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), '\n'), 1) << r.log;
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
 TEST_F(RunTest, NoDisplaySaysSoInOneLine) {
@@ -186,15 +260,17 @@ TEST_F(RunTest, APlatformThatFailsIsReportedInOneLine) {
     EXPECT_THAT(r.err, HasSubstr("no video device"));
 }
 
-TEST_F(RunTest, NoAdsMakesTheAdvertServiceUnsupported) {
-    ASSERT_EQ(
-        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
-    EXPECT_TRUE(record->adsSupported);
-    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(),
-                      "--no-ads"})
-                  .code,
-              0);
-    EXPECT_FALSE(record->adsSupported);
+TEST_F(RunTest, OnlyTheTestCardIsASupportedAdvertService) {
+    // No build reaches an advert network, so by default the service says it is not supported.
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{}, false}, {{"--ads", "test"}, true}, {{"--ads", "off"}, false}, {{"--no-ads"}, false}};
+    for (const auto& [extra, supported] : cases) {
+        std::vector<std::string> args = {"--headless", "--scene",     "Playground", "--frames",
+                                         "1",          "--prefs-dir", prefsDir()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_EQ(RunApp(args).code, 0);
+        EXPECT_EQ(record->adsSupported, supported) << (extra.empty() ? "(default)" : extra[0]);
+    }
 }
 
 TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
@@ -274,11 +350,12 @@ TEST(StateTest, WritersAddTheirFieldsAndAFailingOneCostsOnlyItself) {
     EXPECT_EQ(log.captured().size(), 1u);
 }
 
-TEST(StateTest, TheFileIsReplacedWholeAndNeverWrittenThroughALink) {
+TEST(StateTest, TheFileIsReplacedWholeAndNeverThroughSomethingNotAFile) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "state.json";
     const auto victim = dir.path() / "victim";
     WriteFile(victim, "keep");
+    // A link where an older version put its fixed temp name is left alone.
     std::filesystem::create_symlink(victim, dir.path() / "state.json.tmp");
     std::string error;
     ASSERT_TRUE(WriteStateFile(file, {{"a", 1}}, error)) << error;
@@ -289,6 +366,46 @@ TEST(StateTest, TheFileIsReplacedWholeAndNeverWrittenThroughALink) {
 
     EXPECT_FALSE(WriteStateFile(dir.path() / "no" / "such" / "dir.json", {}, error));
     EXPECT_THAT(error, HasSubstr("dir.json"));
+}
+
+TEST(StateTest, WhatTheStatePathNamesDecidesHowItIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file, const std::filesystem::path& dir)> make;
+        bool written;
+        const char* error;
+    };
+    namespace fs = std::filesystem;
+    const Case cases[] = {
+        {"a FIFO", [](auto& f, auto&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false, "is a FIFO"},
+        {"a link to a FIFO",
+         [](auto& f, auto& d) {
+             ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(d / "fifo", f);
+         },
+         false, "is a link to a FIFO"},
+        {"a directory", [](auto& f, auto&) { fs::create_directory(f); }, false, "is a directory"},
+        {"a link to a file",
+         [](auto& f, auto& d) {
+             WriteFile(d / "real.json", "old");
+             fs::create_symlink(d / "real.json", f);
+         },
+         true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const auto file = dir.path() / "state.json";
+        c.make(file, dir.path());
+        const auto kind = fs::symlink_status(file).type();
+        std::string error;
+        EXPECT_EQ(WriteStateFile(file, {{"a", 1}}, error), c.written);
+        EXPECT_THAT(error, HasSubstr(c.error));
+        EXPECT_EQ(fs::symlink_status(file).type(), kind) << "what the path names stays what it was";
+        if (c.written) {
+            EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "real.json"))["a"], 1);
+        }
+    }
 }
 
 }  // namespace

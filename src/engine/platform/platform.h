@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/bitmap.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct PlatformOptions {
     bool fullscreen = false;  // desktop fullscreen
     std::string title = "Corner Clash";
     bool logToSdl = true;  // the log's lines go to SDL's log
+    Bitmap icon;           // the window's icon; none when empty
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
@@ -50,7 +52,8 @@ public:
     // Seconds on a steady clock.
     virtual double Now() const = 0;
     virtual void SleepUntil(double t) = 0;
-    // SDL's per-user data directory for this game (created), or empty when SDL has none.
+    // The per-user data directory for this game, or empty when the environment gives none. Not
+    // created here: the first save makes it.
     static std::filesystem::path UserDataDir();
 };
 

@@ -2,13 +2,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/user_data_dir.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
@@ -50,6 +55,7 @@ private:
     // Focus lost or the app hidden: nothing may stay held.
     void LoseInput(Engine& engine);
     void UpdateSize();
+    void SetIcon();
     Vec2 WindowToScreen(float x, float y) const;
 
     Log& log_;
@@ -75,6 +81,14 @@ bool SdlPlatform::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Held in landscape on phones and tablets; the name is what sound mixers and the like show.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+#ifdef CC_APP_ID
+    // The desktop ties a window to its menu entry and icon by this class; a user's own choice stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", CC_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", CC_APP_ID, 0);
+#endif
     if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
@@ -105,6 +119,7 @@ bool SdlPlatform::Init(std::string& error) {
             return false;
         }
         fullscreen_ = options_.fullscreen;
+        SetIcon();
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -116,7 +131,8 @@ bool SdlPlatform::Init(std::string& error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown"));
+        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown") +
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
     renderer_ = std::make_unique<SdlRenderer>(
         sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
     UpdateSize();
@@ -141,6 +157,17 @@ void SdlPlatform::Attach(Engine& engine) {
     }
     UpdateSize();
     engine.SetScreenSize(drawW_, drawH_);
+}
+
+void SdlPlatform::SetIcon() {
+    const Bitmap& icon = options_.icon;
+    if (icon.w <= 0 || icon.h <= 0 || icon.rgba.size() != static_cast<size_t>(icon.w) * icon.h * 4) return;
+    // SDL copies the pixels and only reads them.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.w,
+                                                        icon.h, 32, icon.w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
 }
 
 void SdlPlatform::UpdateSize() {
@@ -304,10 +331,41 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
     }
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
-    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok) log_.Warning("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+    // Encoded in memory, then written like every other file of ours: whole, and never through a FIFO.
+    std::string png;
+    SDL_RWops* out = s ? SDL_AllocRW() : nullptr;
+    if (out) {
+        out->hidden.unknown.data1 = &png;
+        out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+            static_cast<std::string*>(rw->hidden.unknown.data1)
+                ->append(static_cast<const char*>(data), size * count);
+            return count;
+        };
+        // Append only: the encoder may ask where it is, but never goes back.
+        out->size = [](SDL_RWops* rw) -> Sint64 {
+            return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+        };
+        out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+            const auto end = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+            const bool here = (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? offset == 0 : offset == end;
+            return here ? end : -1;
+        };
+        out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        out->close = [](SDL_RWops* rw) {
+            SDL_FreeRW(rw);
+            return 0;
+        };
+    }
+    const bool encoded = out && IMG_SavePNG_RW(s, out, 1) == 0;
     if (s) SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) {
+        log_.Warning("Cannot save the screenshot " + Shortened(file.string()) + ": " + IMG_GetError());
+        return false;
+    }
+    const io::AtomicWriteResult written = io::WriteFileAtomically(file, png);
+    if (!written.ok)
+        log_.Warning("Cannot save the screenshot " + Shortened(file.string()) + ": " + written.error);
+    return written.ok;
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
@@ -323,16 +381,10 @@ double SdlPlatform::Now() const {
 }
 
 void SdlPlatform::SleepUntil(double t) {
-    // The system's sleep overshoots by up to a millisecond or so: sleep short, then spin.
-    for (;;) {
-        double left = t - Now();
-        if (left <= 0) return;
-        if (left > 0.002) {
-            SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
-        } else if (left > 0.0005) {
-            SDL_Delay(0);
-        }
-    }
+    // The system's sleep, never a spin: waking a little late costs nothing, since steps are counted on
+    // the clock rather than from the wake-ups. The loop covers a sleep cut short by a signal.
+    for (double left = t - Now(); left > 0; left = t - Now())
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 }  // namespace
@@ -353,11 +405,18 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, Log& 
 }
 
 std::filesystem::path Platform::UserDataDir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Worked out here rather than by SDL, which makes the folder at once and takes an empty or relative
+    // variable as it is. Same place as SDL's for any ordinary environment.
+    return io::XdgUserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "CornerClash",
+                              "CornerClash");
+#else
     char* dir = SDL_GetPrefPath("CornerClash", "CornerClash");
     if (!dir) return {};
     std::filesystem::path p(dir);
     SDL_free(dir);
     return p;
+#endif
 }
 
 }  // namespace engine

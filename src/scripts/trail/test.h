@@ -25,13 +25,14 @@ public:
     // The emitter hands the active avatars over at creation, so the segment never depends on
     // when its start-up runs relative to its first contacts. Start-up looks them up again.
     void SetPlayers(Player1re* p1, Player2re* p2, Player3* p3, Player4* p4);
+    float age() const { return timer; }
 
     void OnStart() override;
     void OnUpdate(float dt) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    Avatar* Slot(int j) const;
+    Avatar* Slot(int index) const;  // slot index 0..3; none outside
 };
 
 }  // namespace game
