@@ -112,6 +112,10 @@ std::optional<int> GameRun::Start() {
     else
         prefs.Open(prefsDir / kPrefsFile);
     for (const auto& a : options.prefs) {
+        if (std::string problem = PrefTypeProblem(a); !problem.empty()) {
+            log_.Warning("--set " + problem);
+            continue;
+        }
         if (const int* i = std::get_if<int>(&a.value))
             prefs.SetInt(a.key, *i);
         else
@@ -123,7 +127,7 @@ std::optional<int> GameRun::Start() {
     po.width = options.width;
     po.height = options.height;
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
-    ads_ = MakeAdService(options.noAds);
+    ads_ = MakeAdService(options.ads);
     std::string error;
     platform_ = env_.createPlatform(po, log_, error);
     if (!platform_) {

@@ -25,7 +25,7 @@
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/selection_player.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 

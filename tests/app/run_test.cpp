@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
+#include "support/kept_files.h"
 #include "support/temp_dir.h"
 
 namespace game::app {
@@ -114,6 +118,20 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_NE(record->ads, nullptr);
 }
 
+// `numskinp1=1` would read back as a skin of 0: the player would silently not play.
+TEST_F(RunTest, AWrongTypedSetIsWarnedAboutAndNotStored) {
+    const auto r =
+        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(), "--set",
+                "numskinp1=1", "--set", "Son=1.0", "--set", "numskinp2=2.0", "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto prefs = State()["prefs"];
+    EXPECT_FALSE(prefs.contains("numskinp1"));
+    EXPECT_FALSE(prefs.contains("Son"));
+    EXPECT_EQ(prefs["numskinp2"]["type"], "float");
+    EXPECT_THAT(r.log, HasSubstr("--set \"numskinp1\" holds a float, not an integer; write 1.0; not stored"));
+    EXPECT_THAT(r.log, HasSubstr("\"Son\" holds an integer"));
+}
+
 TEST_F(RunTest, WithoutPrefsDirTheUserDataDirIsUsed) {
     ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--set", "x=3"}).code, 0);
     EXPECT_TRUE(std::filesystem::exists(home.path() / "prefs.json"));
@@ -125,7 +143,9 @@ TEST_F(RunTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
     const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(),
                            "--set", "Music=1", "--state", stateFile()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir.path() / "prefs" / "prefs.json.broken"), "{\"Son\": 1, oops");
+    const auto kept = testing_support::KeptCopies(dir.path() / "prefs" / "prefs.json");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), "{\"Son\": 1, oops");
     const auto prefs = State()["prefs"];
     EXPECT_EQ(prefs.size(), 1u);
     EXPECT_TRUE(prefs.contains("Music"));
@@ -186,15 +206,17 @@ TEST_F(RunTest, APlatformThatFailsIsReportedInOneLine) {
     EXPECT_THAT(r.err, HasSubstr("no video device"));
 }
 
-TEST_F(RunTest, NoAdsMakesTheAdvertServiceUnsupported) {
-    ASSERT_EQ(
-        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
-    EXPECT_TRUE(record->adsSupported);
-    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(),
-                      "--no-ads"})
-                  .code,
-              0);
-    EXPECT_FALSE(record->adsSupported);
+TEST_F(RunTest, OnlyTheTestCardIsASupportedAdvertService) {
+    // No build reaches an advert network, so by default the service says it is not supported.
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{}, false}, {{"--ads", "test"}, true}, {{"--ads", "off"}, false}, {{"--no-ads"}, false}};
+    for (const auto& [extra, supported] : cases) {
+        std::vector<std::string> args = {"--headless", "--scene",     "Playground", "--frames",
+                                         "1",          "--prefs-dir", prefsDir()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_EQ(RunApp(args).code, 0);
+        EXPECT_EQ(record->adsSupported, supported) << (extra.empty() ? "(default)" : extra[0]);
+    }
 }
 
 TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
@@ -274,11 +296,12 @@ TEST(StateTest, WritersAddTheirFieldsAndAFailingOneCostsOnlyItself) {
     EXPECT_EQ(log.captured().size(), 1u);
 }
 
-TEST(StateTest, TheFileIsReplacedWholeAndNeverWrittenThroughALink) {
+TEST(StateTest, TheFileIsReplacedWholeAndNeverThroughSomethingNotAFile) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "state.json";
     const auto victim = dir.path() / "victim";
     WriteFile(victim, "keep");
+    // A link where an older version put its fixed temp name is left alone.
     std::filesystem::create_symlink(victim, dir.path() / "state.json.tmp");
     std::string error;
     ASSERT_TRUE(WriteStateFile(file, {{"a", 1}}, error)) << error;
@@ -289,6 +312,46 @@ TEST(StateTest, TheFileIsReplacedWholeAndNeverWrittenThroughALink) {
 
     EXPECT_FALSE(WriteStateFile(dir.path() / "no" / "such" / "dir.json", {}, error));
     EXPECT_THAT(error, HasSubstr("dir.json"));
+}
+
+TEST(StateTest, WhatTheStatePathNamesDecidesHowItIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file, const std::filesystem::path& dir)> make;
+        bool written;
+        const char* error;
+    };
+    namespace fs = std::filesystem;
+    const Case cases[] = {
+        {"a FIFO", [](auto& f, auto&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false, "is a FIFO"},
+        {"a link to a FIFO",
+         [](auto& f, auto& d) {
+             ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(d / "fifo", f);
+         },
+         false, "is a link to a FIFO"},
+        {"a directory", [](auto& f, auto&) { fs::create_directory(f); }, false, "is a directory"},
+        {"a link to a file",
+         [](auto& f, auto& d) {
+             WriteFile(d / "real.json", "old");
+             fs::create_symlink(d / "real.json", f);
+         },
+         true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const auto file = dir.path() / "state.json";
+        c.make(file, dir.path());
+        const auto kind = fs::symlink_status(file).type();
+        std::string error;
+        EXPECT_EQ(WriteStateFile(file, {{"a", 1}}, error), c.written);
+        EXPECT_THAT(error, HasSubstr(c.error));
+        EXPECT_EQ(fs::symlink_status(file).type(), kind) << "what the path names stays what it was";
+        if (c.written) {
+            EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "real.json"))["a"], 1);
+        }
+    }
 }
 
 }  // namespace
