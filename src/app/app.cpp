@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kExitFailure = 1;
 
-bool Set(const char* name) {
+[[maybe_unused]] bool Set(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
