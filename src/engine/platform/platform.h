@@ -53,7 +53,8 @@ public:
     // Seconds on a steady clock.
     virtual double Now() const = 0;
     virtual void SleepUntil(double t) = 0;
-    // SDL's per-user data directory for this game (created), or empty when SDL has none.
+    // The per-user data directory for this game, or empty when the environment gives none. Not
+    // created here: the first save makes it.
     static std::filesystem::path UserDataDir();
 };
 
