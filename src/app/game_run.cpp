@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "app/state_writer.h"
 #include "assets/assets.h"
+#include "assets/icon.h"
 #include "engine/io/atomic_file.h"
 #include "scenes/scenes.h"
 
@@ -130,6 +131,7 @@ std::optional<int> GameRun::Start() {
     po.width = options.width;
     po.height = options.height;
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
+    if (!options.headless) assets::PaintIcon(po.icon, 64);
     ads_ = MakeAdService(options.ads);
     std::string error;
     platform_ = env_.createPlatform(po, log_, error);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/bitmap.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct PlatformOptions {
     bool fullscreen = false;  // desktop fullscreen
     std::string title = "Corner Clash";
     bool logToSdl = true;  // the log's lines go to SDL's log
+    Bitmap icon;           // the window's icon; none when empty
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
