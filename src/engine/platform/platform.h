@@ -38,6 +38,9 @@ public:
     virtual bool ShouldStep() const = 0;
     // True once after the app went to the background (the moment to save preferences).
     virtual bool TakeWentToBackground() = 0;
+    // True once after the player turned away: focus lost, window minimised or hidden, app or page
+    // in the background.
+    virtual bool TakeInterrupted() = 0;
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device
