@@ -16,6 +16,8 @@ struct PlatformOptions {
     bool fullscreen = false;  // desktop fullscreen
     std::string title = "Corner Clash";
     bool logToSdl = true;  // the log's lines go to SDL's log
+    // Extra pad mappings in SDL's text format, read at start-up when the file exists.
+    std::filesystem::path padMappings;
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
@@ -50,6 +52,14 @@ public:
     // Seconds on a steady clock.
     virtual double Now() const = 0;
     virtual void SleepUntil(double t) = 0;
+
+    // Pads made by code that the game sees exactly as plugged-in ones (tests, scripted input): they
+    // connect, press and disconnect through the same events. AttachVirtualPad returns a handle, or
+    // -1 where the platform cannot make them; the others return false for an unknown handle.
+    virtual int AttachVirtualPad() { return -1; }
+    virtual bool SetVirtualPadButton(int /*handle*/, int /*button*/, bool /*down*/) { return false; }
+    virtual bool SetVirtualPadStick(int /*handle*/, Vec2 /*stick*/) { return false; }
+    virtual bool DetachVirtualPad(int /*handle*/) { return false; }
     // SDL's per-user data directory for this game (created), or empty when SDL has none.
     static std::filesystem::path UserDataDir();
 };
