@@ -11,6 +11,7 @@
 #include "app/bots.h"
 #include "app/game_state.h"
 #include "app/input_script.h"
+#include "app/players.h"
 #include "app/session.h"
 #include "app/soak.h"
 #include "app/state_writer.h"
@@ -26,6 +27,8 @@ namespace game::app {
 namespace {
 
 constexpr const char* kPrefsFile = "prefs.json";
+// Extra pad mappings a player may drop beside the preferences.
+constexpr const char* kPadMappingsFile = "pad-mappings.txt";
 // Exit codes: bad command line or input files, and a run that could not start or finish cleanly.
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
@@ -153,6 +156,7 @@ int Run(const AppOptions& options, const Environment& env) {
     po.width = options.width;
     po.height = options.height;
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
+    if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
     // Made before the platform, which draws its card, and so outlived by it.
     std::unique_ptr<engine::AdService> ads = MakeAdService(options.noAds);
     std::string error;
@@ -183,6 +187,8 @@ int Run(const AppOptions& options, const Environment& env) {
                         ": computer players are not available yet; those slots are left to people");
     }
 
+    Players players(options.bots, options.seed);
+
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
     std::optional<SoakMonitor> soak;
     if (options.soak) {
@@ -196,6 +202,7 @@ int Run(const AppOptions& options, const Environment& env) {
     config.screenshots = options.screenshots;
     config.input = scripted ? &*scripted : nullptr;
     config.bots = bots.get();
+    config.players = &players;
     Session session(engine, *platform, std::move(config));
     if (options.headless) {
         session.RunHeadless();
@@ -219,6 +226,7 @@ int Run(const AppOptions& options, const Environment& env) {
         std::string stateError;
         nlohmann::json state = BuildState(engine);
         if (soak) state["soak"] = soak->ToJson();
+        state["players"] = players.Describe(engine);
         if (!WriteStateFile(*options.stateFile, state, stateError)) {
             err << "cornerclash: --state: " << stateError << "\n";
             code = kExitFailure;

@@ -32,6 +32,7 @@ bool Session::Step(bool draw) {
     if (config_.input)
         config_.input->Inject(engine_.input(), frame, engine_.screenWidth(), engine_.screenHeight());
     if (config_.bots) config_.bots->BeforeFrame(engine_);
+    if (config_.players) config_.players->BeforeFrame(engine_);
     const auto& shots = config_.screenshots;
     const bool shot = nextShot_ < shots.size() && shots[nextShot_].frame == frame;
     if (draw || shot) engine_.RequestDraw();
@@ -44,9 +45,16 @@ bool Session::Step(bool draw) {
     return draw || shot;
 }
 
+void Session::PadsThenEvents(bool& open) {
+    if (config_.input) config_.input->InjectPads(platform_, engine_.frameCount(), engine_.log());
+    open = platform_.PumpEvents(engine_);
+}
+
 void Session::RunHeadless() {
     while (!Finished()) {
-        if (!platform_.PumpEvents(engine_)) break;
+        bool open = true;
+        PadsThenEvents(open);
+        if (!open) break;
         if (Step(false)) platform_.Present();
     }
 }
@@ -55,7 +63,9 @@ void Session::RunDesktop(StepScheduler& scheduler) {
     bool stepping = false;
     bool fullscreen = platform_.fullscreen();
     while (!Finished()) {
-        if (!platform_.PumpEvents(engine_)) break;
+        bool open = true;
+        PadsThenEvents(open);
+        if (!open) break;
         if (platform_.TakeWentToBackground()) engine_.prefs().Flush();
         // Remember what the player chose with F11 or Alt+Enter.
         if (platform_.fullscreen() != fullscreen) {
