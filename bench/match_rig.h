@@ -19,7 +19,7 @@
 #include "scenes/scenes.h"
 #include "scripts/avatars/avatar.h"
 #include "scripts/hud/move_text.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 

@@ -4,9 +4,15 @@
 
 namespace game::app {
 
-std::unique_ptr<engine::AdService> MakeAdService(bool noAds) {
+bool PlatformHasAdNetwork() {
+    // No build of the game links an advert network yet: desktop and web have none.
+    return false;
+}
+
+std::unique_ptr<engine::AdService> MakeAdService(AdChoice choice) {
     using Mode = engine::LocalAdService::Mode;
-    return std::make_unique<engine::LocalAdService>(noAds ? Mode::Unsupported : Mode::Supported);
+    const bool card = choice == AdChoice::Test || (choice == AdChoice::Platform && PlatformHasAdNetwork());
+    return std::make_unique<engine::LocalAdService>(card ? Mode::Supported : Mode::Unsupported);
 }
 
 }  // namespace game::app

@@ -5,7 +5,17 @@
 
 namespace game::app {
 
-// The offline advert service; with `noAds` it reports itself unsupported and is never ready.
-std::unique_ptr<engine::AdService> MakeAdService(bool noAds);
+enum class AdChoice {
+    Platform,  // the running platform's advert network, where it has one
+    Test,      // the local test card, for tests and demos (--ads test)
+    Off,       // no adverts at all (--no-ads, --ads off)
+};
+
+// Whether this build reaches an advert network on the platform it runs on.
+bool PlatformHasAdNetwork();
+
+// The advert service for a choice. Where there is no network, Platform is the same as Off: the
+// service reports itself unsupported, so the advert trigger never initialises it and no card shows.
+std::unique_ptr<engine::AdService> MakeAdService(AdChoice choice);
 
 }  // namespace game::app

@@ -145,6 +145,10 @@ int Run(const AppOptions& options, const Environment& env) {
     else
         prefs.Open(prefsDir / kPrefsFile);
     for (const auto& a : options.prefs) {
+        if (std::string problem = PrefTypeProblem(a); !problem.empty()) {
+            log.Warning("--set " + problem);
+            continue;
+        }
         if (const int* i = std::get_if<int>(&a.value))
             prefs.SetInt(a.key, *i);
         else
@@ -158,7 +162,7 @@ int Run(const AppOptions& options, const Environment& env) {
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
     // Made before the platform, which draws its card, and so outlived by it.
-    std::unique_ptr<engine::AdService> ads = MakeAdService(options.noAds);
+    std::unique_ptr<engine::AdService> ads = MakeAdService(options.ads);
     std::string error;
     std::unique_ptr<engine::Platform> platform = env.createPlatform(po, log, error);
     if (!platform) {

@@ -11,13 +11,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/slot_avatars.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/joystick/joystick.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 
@@ -33,16 +30,7 @@ constexpr float kDashRange = 2.2f;
 constexpr float kAimTolerance = 22.0f;  // degrees
 
 Avatar* AvatarOf(engine::Scene& s, int slot) {
-    switch (slot) {
-        case 0:
-            return s.FindActive<Player1re>();
-        case 1:
-            return s.FindActive<Player2re>();
-        case 2:
-            return s.FindActive<Player3>();
-        default:
-            return s.FindActive<Player4>();
-    }
+    return Avatar::FindActiveSlot(s, slot);
 }
 
 float AngleBetweenDeg(Vec2 a, Vec2 b) {

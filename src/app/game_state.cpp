@@ -7,26 +7,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/slot_avatars.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/frontend/skin_player.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 
 namespace game::app {
 
 namespace {
-
-template <class T>
-Avatar* First(engine::Scene& s) {
-    auto all = s.FindAll<T>();
-    return all.empty() ? nullptr : all.front();
-}
 
 void WriteMatch(engine::Scene& scene, nlohmann::json& out) {
     auto* ref = scene.FindActive<WinnerPlayer>();
@@ -36,12 +27,11 @@ void WriteMatch(engine::Scene& scene, nlohmann::json& out) {
     m["mode"] = prefs.GetFloat(keys::kPlayerScriptMode);
     m["round"] = ref->roundNumber();
     m["winner"] = ref->winner;
-    std::array<Avatar*, 4> avatars = {First<Player1re>(scene), First<Player2re>(scene), First<Player3>(scene),
-                                      First<Player4>(scene)};
+    const SlotAvatars avatars = FindSlotAvatars(scene);
     std::array<int, 4> segments{};
     for (test* t : scene.FindAll<test>()) {
-        int k = static_cast<int>(t->player);
-        if (k >= 1 && k <= 4 && !t->object().destroyed()) ++segments[static_cast<size_t>(k - 1)];
+        const int i = SlotIndexOfNumber(t->player);
+        if (IsSlotIndex(i) && !t->object().destroyed()) ++segments[static_cast<size_t>(i)];
     }
     auto* skin = scene.FindActive<SkinPlayer>();
     nlohmann::json slots = nlohmann::json::array();

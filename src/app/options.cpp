@@ -10,6 +10,7 @@
 
 #include "app/numbers.h"
 #include "engine/core/engine.h"
+#include "scripts/match/match_facts.h"
 
 #ifndef CC_VERSION
 #define CC_VERSION "0.0.0"
@@ -130,6 +131,18 @@ bool ParseBotSlots(std::string_view text, std::vector<int>& slots, std::string& 
     return true;
 }
 
+bool ParseAdChoice(std::string_view text, AdChoice& choice, std::string& error) {
+    if (text == "test") {
+        choice = AdChoice::Test;
+    } else if (text == "off") {
+        choice = AdChoice::Off;
+    } else {
+        error = "expected test (the local test card) or off, got " + Quote(text);
+        return false;
+    }
+    return true;
+}
+
 bool ParseAdGameId(std::string_view text, std::string& id, std::string& error) {
     const bool ok = text.size() == 7 &&
                     std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -203,13 +216,25 @@ bool ParsePrefAssignment(std::string_view text, PrefAssignment& out, std::string
     return false;
 }
 
+std::string PrefTypeProblem(const PrefAssignment& a) {
+    const auto wanted = keys::TypeOf(a.key);
+    const engine::PrefType given =
+        std::holds_alternative<int>(a.value) ? engine::PrefType::Int : engine::PrefType::Float;
+    if (!wanted || *wanted == given) return {};
+    std::string hint;
+    if (const int* i = std::get_if<int>(&a.value)) hint = "; write " + std::to_string(*i) + ".0";
+    return Quote(a.key) + " holds " + (*wanted == engine::PrefType::Int ? "an integer" : "a float") +
+           ", not " + (given == engine::PrefType::Int ? "an integer" : "a float") + hint + "; not stored";
+}
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
                                     std::ostream& err) {
     CLI::App app{"Corner Clash: a party game for up to four players on one shared screen.", "cornerclash"};
     app.set_version_flag("--version", std::string("cornerclash ") + CC_VERSION);
     app.get_formatter()->column_width(28);
 
-    std::string window, dt, frames, seed, bots, adGameId, prefsDir, inputFile, stateFile;
+    std::string window, dt, frames, seed, bots, adChoice, adGameId, prefsDir, inputFile, stateFile;
+    bool noAds = false;
     std::vector<std::string> sets, screenshots;
 
     app.add_option("--scene", options.scene, "Scene to open")
@@ -262,7 +287,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->type_name("N")
         ->default_str("1")
         ->check(Check<uint32_t>(ParseSeed, ""));
-    app.add_flag("--no-ads", options.noAds, "The advert service reports itself unsupported");
+    auto* adsOption =
+        app.add_option("--ads", adChoice,
+                       "test: show the local test card after some matches; off: no adverts (default: the "
+                       "platform's advert network, and none where there is none)")
+            ->type_name("MODE")
+            ->check(Check<AdChoice>(ParseAdChoice, ""));
+    app.add_flag("--no-ads", noAds, "No adverts: the same as --ads off")->excludes(adsOption);
     // No default shown: the identifier does not belong in help text or logs.
     app.add_option("--ad-game-id", adGameId, "Advert service game identifier, 7 digits")
         ->type_name("ID")
@@ -287,6 +318,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     }
     if (!seed.empty()) ParseSeed(seed, options.seed, ignored);
     if (!bots.empty()) ParseBotSlots(bots, options.bots, ignored);
+    if (!adChoice.empty()) ParseAdChoice(adChoice, options.ads, ignored);
+    if (noAds) options.ads = AdChoice::Off;
     options.adGameId = engine::Engine::kDefaultAdGameId;
     if (!adGameId.empty()) ParseAdGameId(adGameId, options.adGameId, ignored);
     if (!prefsDir.empty()) options.prefsDir = prefsDir;

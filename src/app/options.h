@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ad_setup.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace game::app {
@@ -43,7 +44,7 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::filesystem::path> stateFile;
     uint32_t seed = 1;
-    bool noAds = false;
+    AdChoice ads = AdChoice::Platform;
     std::string adGameId;  // never logged
 };
 
@@ -52,10 +53,15 @@ struct AppOptions {
 bool ParseWindowSize(std::string_view text, int& width, int& height, std::string& error);
 bool ParseDt(std::string_view text, double& dt, std::string& error);
 bool ParseBotSlots(std::string_view text, std::vector<int>& slots, std::string& error);
+// "test" or "off".
+bool ParseAdChoice(std::string_view text, AdChoice& choice, std::string& error);
 bool ParseAdGameId(std::string_view text, std::string& id, std::string& error);
 bool ParseScreenshot(std::string_view text, ScreenshotRequest& out, std::string& error);
 // KEY=VALUE: "1" stores an integer, "1.0" or "1e0" a float.
 bool ParsePrefAssignment(std::string_view text, PrefAssignment& out, std::string& error);
+// Empty when `a` may be stored; otherwise why not: the game reads that key as the other type, and
+// a wrong-typed value would read as 0 (a skin of 0 is an absent player).
+std::string PrefTypeProblem(const PrefAssignment& a);
 
 // Parses argv. Returns an exit code when the program should stop here (help, version, or an error,
 // already printed to `out` or `err`), nothing when it should run.

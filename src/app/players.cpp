@@ -75,7 +75,7 @@ bool ScreenMiddle(engine::Engine& e, const engine::Object& o, Vec2& out) {
 }
 
 int Level(engine::Engine& e, int slot) {
-    return std::clamp(e.prefs().GetInt(seats::kSeatKey[slot]), 0, seats::kLevels);
+    return std::clamp(e.prefs().Get(seats::kSeatKey[slot]), 0, seats::kLevels);
 }
 
 std::string Corner(int slot) {
@@ -238,7 +238,8 @@ bool Players::FreeCircle(engine::Engine& e, SelectionPlayer& board, int slot) co
     return !Computer(e, slot) && st.pad < 0 && !st.padAway && st.keys < 0 && board.numskin(slot) == 0.0f;
 }
 
-void Players::TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int pad, int keys, int preferred) {
+void Players::TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int pad, int keys,
+                       int preferred) {
     (void)slot;
     int chosen = -1;
     if (preferred >= 0 && FreeCircle(e, board, preferred)) chosen = preferred;
@@ -434,7 +435,8 @@ void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Ve
     Joystick* stick = StickOf(s, slot);
     Vec2 centre;
     const float radius = stick ? stick->RingRadiusPixels() : 0.0f;
-    if (!stick || !stick->object().activeInTree() || radius <= 0 || !ScreenPoint(e, stick->object(), centre)) {
+    if (!stick || !stick->object().activeInTree() || radius <= 0 ||
+        !ScreenPoint(e, stick->object(), centre)) {
         Lift(e, slot);
         return;
     }
@@ -581,10 +583,12 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
         return;
     }
     engine::Object* focus = focus_.get();
-    auto found = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == focus; });
+    auto found =
+        std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == focus; });
     if (found == targets.end()) {
         // Nothing focused yet: the button nearest the middle of the screen.
-        const Vec2 mid{static_cast<float>(e.screenWidth()) * 0.5f, static_cast<float>(e.screenHeight()) * 0.5f};
+        const Vec2 mid{static_cast<float>(e.screenWidth()) * 0.5f,
+                       static_cast<float>(e.screenHeight()) * 0.5f};
         found = std::min_element(targets.begin(), targets.end(), [&](const auto& a, const auto& b) {
             return (a.second - mid).SqrLength() < (b.second - mid).SqrLength();
         });
@@ -633,7 +637,8 @@ void Players::Hints(engine::Engine& e, engine::Scene& s) {
             std::string text;
             bool freePad = false;
             for (const engine::Pad& p : e.input().pads()) freePad = freePad || SlotOfPad(p.id) < 0;
-            if (freePad) text += "Manette : A pour prendre un cercle, gauche/droite pour le pion, B pour partir\n";
+            if (freePad)
+                text += "Manette : A pour prendre un cercle, gauche/droite pour le pion, B pour partir\n";
             std::string keys;
             for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
                 if (SlotOfKeys(static_cast<int>(k)) >= 0) continue;

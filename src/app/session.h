@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "scripts/match/match_facts.h"
 
 namespace engine {
 class Engine;
@@ -18,7 +19,7 @@ class ScriptedInput;
 class StepScheduler;
 
 // Pref key of the remembered fullscreen choice.
-inline constexpr const char* kFullscreenKey = "app.fullscreen";
+inline constexpr engine::IntKey kFullscreenKey = keys::kFullscreen;
 
 struct SessionConfig {
     std::optional<uint64_t> frames;  // stop once this many frames have run

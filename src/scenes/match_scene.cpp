@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "assets/names.h"
+#include "engine/ads/ad_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -22,19 +23,17 @@
 #include "engine/ui/rect_transform.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/slot_avatars.h"
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/skin_player.h"
+#include "scripts/hud/match_results.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/hud/pub.h"
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/variable_joystick.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/bot.h"
 #include "scripts/trail/particle_systemcolor.h"
@@ -56,7 +55,6 @@ constexpr float kCameraSize = 5.0f;       // half the arena view's height
 constexpr float kArenaRadius = 4.1f;      // the "Map" trigger: fall off past it
 constexpr float kArenaArtRadius = 4.35f;  // floor picture with its rim
 constexpr float kSpawnRadius = 2.8f;      // spawn points, on the diagonals
-constexpr float kAvatarScale = 0.55f;     // local scale of every avatar (flag mode changes it)
 constexpr float kAvatarRadius = 0.62f;    // collider radius at scale 1 (0.34 at the usual 0.55)
 constexpr float kAvatarMass = 3.0f;
 constexpr float kAvatarRestitution = 0.85f;  // bumps should bounce
@@ -72,7 +70,6 @@ constexpr float kObstacleRadius = 0.45f;     // push mode's spinning bumper
 constexpr float kSegmentRadius = 0.11f;      // trail segments
 constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
 constexpr float kFlagRadius = 0.35f;
-constexpr Vec3 kFlagHome{1.0f, 2.15f, 0.0f};
 constexpr Vec2 kWaterDrift{0.15f, 0.35f};  // Scrollingwater speed
 
 // UI (canvas units on the 1280x720 reference).
@@ -81,18 +78,18 @@ constexpr float kStickRing = 210;
 constexpr float kStickKnob = 96;
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kStickMoveThreshold = 1.0f;
+constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
 
 // Collision categories: trail segments only meet the avatars' trail sensors.
 constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
                    kCatFlag = 0x0010, kCatObstacle = 0x0020;
 
-constexpr std::array<float, 4> kSpawnAngle = {-45, 45, 135, -135};
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
 constexpr std::array<Vec2, 4> kCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
 
 Vec2 SpawnPoint(int slot) {
     // Facing angle a points along (-sin a, cos a); spawn behind that, towards the corner.
-    Vec2 facing = engine::UpFromAngle(kSpawnAngle[static_cast<size_t>(slot)]);
+    Vec2 facing = engine::UpFromAngle(kSlots[static_cast<size_t>(slot)].spawnAngle);
     return facing * -kSpawnRadius;
 }
 
@@ -105,6 +102,7 @@ struct Built {
     std::array<engine::Label*, 4> scores{};
     std::array<Object*, 4> winnerMarks{};
     std::array<engine::ParticleEmitter*, 4> particles{};
+    std::array<Color, 4> slotColours{};
 };
 
 Object& BuildArena(engine::Scene& scene, MatchKind kind) {
@@ -137,19 +135,6 @@ Object& BuildArena(engine::Scene& scene, MatchKind kind) {
     return floor;
 }
 
-Avatar& AddAvatarScript(Object& o, int slot) {
-    switch (slot) {
-        case 0:
-            return o.AddScript<Player1re>();
-        case 1:
-            return o.AddScript<Player2re>();
-        case 2:
-            return o.AddScript<Player3>();
-        default:
-            return o.AddScript<Player4>();
-    }
-}
-
 Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
                     engine::Object* segmentTemplate) {
     const auto i = static_cast<size_t>(slot);
@@ -157,7 +142,7 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
     o.SetTag(tags::kPlayer[i]);
     Vec2 p = SpawnPoint(slot);
     o.SetPosition({p.x, p.y, 0});
-    o.SetRotation(kSpawnAngle[i]);
+    o.SetRotation(kSlots[i].spawnAngle);
     o.SetLocalScale({kAvatarScale, kAvatarScale, 1});
 
     auto& body = o.AddComponent<engine::Body>();
@@ -207,7 +192,7 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
     as.clip = scene.engine().sounds().Find("bump");
     bump.SetActive(false);
 
-    Avatar& a = AddAvatarScript(o, slot);
+    Avatar& a = *AddSlotAvatar(o, slot);
     a.rb2dj2 = &body;
     a.TimerDashCd = kDashDuration;
     a.DashTimerCd = kDashCooldown;
@@ -294,6 +279,7 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     score.outline = 3;
     int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
     score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    b.slotColours[i] = score.color;
     b.scores[i] = &score;
     if (across) {
         if (dash) dash->object().SetLocalRotation(180);
@@ -390,16 +376,41 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     ref.Drap = flag;
     ref.BoutonSon = &clickEnd;
 
-    // Match-end menu, winner marks inside it so that play-again hides them too.
+    // Match-end menu, winner marks inside it so that play-again hides them too. The panel names the
+    // winner and shows each player's score and wins; the buttons keep their places below.
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
     ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
-    ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 0}, {460, 200}, ui::Art(scene, names::kPanel));
-    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, 0}, {140, 140},
+    ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 20}, {640, 400}, ui::Art(scene, names::kPanel));
+    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -95}, {130, 130},
                ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); });
-    ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, 0}, {140, 140}, ui::Art(scene, names::kBtnMenu),
+    ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, -95}, {130, 130}, ui::Art(scene, names::kBtnMenu),
                [&ref] { ref.restartmenu(1); });
-    engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 150}, {600, 90}, "", 56);
+    engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 160}, {600, 80}, "", 60);
+    winText.outline = 4;
     ref.textwinner = &winText;
+    auto& results = rules.AddScript<MatchResults>();
+    results.referee = &ref;
+    results.skin = &skin;
+    results.winnerText = &winText;
+    for (int s = 0; s < 4; ++s) {
+        const auto i = static_cast<size_t>(s);
+        Object& col =
+            ui::Rect(endMenu, "Result" + std::to_string(s + 1), Anchor::Centre(), {0, 55}, {140, 130});
+        engine::Label& name = ui::Label(col, "Name", Anchor::Centre(), {0, 42}, {140, 44}, "", 34);
+        name.outline = 3;
+        engine::Label& score = ui::Label(col, "Score", Anchor::Centre(), {0, 0}, {140, 56}, "", 52);
+        score.outline = 3;
+        engine::Label& wins =
+            ui::Label(col, "Wins", Anchor::Centre(), {0, -44}, {150, 36}, "", 26, kResultText, false);
+        wins.outline = 2;
+        results.columns[i] = &col;
+        results.names[i] = &name;
+        results.scores[i] = &score;
+        results.wins[i] = &wins;
+        // A lighter tint of the slot's colour: dark blues and greys stay readable on the panel.
+        const Color c = b.slotColours[i];
+        results.colours[i] = {c.r + (1 - c.r) * 0.35f, c.g + (1 - c.g) * 0.35f, c.b + (1 - c.b) * 0.35f, 1};
+    }
     for (int s = 0; s < 4; ++s) {
         const auto i = static_cast<size_t>(s);
         Vec2 corner = kCorner[i];
@@ -464,6 +475,13 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
                                           ui::Art(scene, names::kBtnAd), nullptr);
     adButton.object().AddScript<Pub>();
+    // Without an advert service there is nothing to offer: the trigger still runs, unseen.
+    const engine::AdService* ads = scene.engine().ads();
+    if (!ads || !ads->IsSupported()) {
+        auto* img = adButton.object().GetComponent<engine::Image>();
+        img->color = {1, 1, 1, 0};
+        img->raycastTarget = false;
+    }
     (void)ref;
 
     // Per-player effects follow the trail colours.

@@ -27,7 +27,7 @@
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/selection_player.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/seats.h"
 
 namespace game {
@@ -182,18 +182,19 @@ void BuildMenuScene(engine::Scene& scene) {
                                       "J" + std::to_string(i + 1), 34, kText);
         pl.outline = 3;
         // Beside its circle's name, read the same way round: who plays there, a person or a computer.
-        const char* seatKey = seats::kSeatKey[k];
-        const int level = std::clamp(scene.engine().prefs().GetInt(seatKey), 0, seats::kLevels);
-        engine::Button& seat = ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
-                                          kSeatControlAt, kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
-        engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1), Anchor::Stretch(),
-                                             {}, {}, seats::kSeatText[level], 19, kText);
+        const engine::IntKey seatKey = seats::kSeatKey[k];
+        const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
+        engine::Button& seat =
+            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0), kSeatControlAt,
+                       kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
+        engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
+                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 19, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
-            const int next = (std::clamp(prefs.GetInt(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
-            prefs.SetInt(seatKey, next);
+            const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
+            prefs.Set(seatKey, next);
             seatText->SetText(seats::kSeatText[next]);
-            if (prefs.GetInt(keys::kSon) == 1) {
+            if (prefs.Get(keys::kSon) == 1) {
                 click.SetActive(false);
                 click.SetActive(true);
             }

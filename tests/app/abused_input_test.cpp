@@ -24,7 +24,7 @@
 #include "scenes/match_scene.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/joystick/joystick.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "support/scene_fixture.h"
 
 namespace {

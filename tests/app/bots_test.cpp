@@ -10,7 +10,7 @@
 #include "scripts/avatars/player1re.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/joystick/joystick.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "support/scene_fixture.h"
 

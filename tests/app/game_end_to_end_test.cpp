@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct MatchCase {
     const char* mode;
     const char* frames;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.scene << " for " << c.frames << " frames";
+}
 
 class FourBotMatch : public GameEndToEnd, public ::testing::WithParamInterface<MatchCase> {};
 
@@ -73,6 +78,8 @@ TEST_F(GameEndToEnd, FrontEndJourneyToAMatchAndBack) {
     std::vector<bool> present;
     for (const auto& s : slots) present.push_back(s["present"].get<bool>());
     EXPECT_EQ(present, (std::vector<bool>{true, true, false, false}));
+    // An absent slot's avatar is switched off in push mode: it has no place on the board to report.
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(slots[i].contains("position"), present[i]) << i;
     EXPECT_EQ(inMatch["prefs"]["numskinp1"]["value"], 3.0);
     EXPECT_EQ(inMatch["prefs"]["numskinp2"]["value"], 5.0);
 

@@ -1,10 +1,13 @@
 #include "app/options.h"
 
+#include "scripts/match/match_facts.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -73,6 +76,48 @@ TEST(PrefAssignmentTest, TypesComeFromTheWrittenForm) {
             ASSERT_TRUE(std::holds_alternative<float>(a.value));
             EXPECT_EQ(std::get<float>(a.value), std::get<float>(c.value));
         }
+    }
+}
+
+// A value of the wrong type would read as 0: a skin of 0 silently removes the player.
+TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherType) {
+    const struct {
+        const char* text;
+        const char* problem;  // empty: stored
+    } cases[] = {
+        {"numskinp1=1", "write 1.0"},
+        {"PlayerScriptMode=3", "holds a float"},
+        {"Son=1.0", "holds an integer"},
+        {"app.fullscreen=1e0", "holds an integer"},
+        {"numskinp4=0.0", ""},
+        {"cpub=4", ""},
+        {"x=1", ""},  // unknown keys are the caller's business
+        {"x=1.0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PrefAssignment a;
+        std::string error;
+        ASSERT_TRUE(ParsePrefAssignment(c.text, a, error)) << error;
+        const std::string problem = PrefTypeProblem(a);
+        if (*c.problem == 0) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_THAT(problem, HasSubstr(c.problem));
+            EXPECT_THAT(problem, HasSubstr("not stored"));
+        }
+    }
+}
+
+// The command line's reference lists every key the game reads, with the type it reads.
+TEST(PrefAssignmentTest, EveryKnownKeyIsDocumentedWithItsType) {
+    std::ifstream in(std::string(CC_SOURCE_DIR) + "/docs/cli.md");
+    ASSERT_TRUE(in);
+    std::stringstream doc;
+    doc << in.rdbuf();
+    for (const auto& k : keys::kKnown) {
+        const std::string row = std::string("| `") + k.name + "` | " + engine::PrefTypeName(k.type) + " |";
+        EXPECT_THAT(doc.str(), HasSubstr(row));
     }
 }
 
@@ -227,8 +272,36 @@ TEST(CommandLineTest, EveryOptionReachesTheOptions) {
     EXPECT_EQ(o.screenshots[0].frame, 10u);
     EXPECT_EQ(o.stateFile, "s.json");
     EXPECT_EQ(o.seed, 4294967295u);
-    EXPECT_TRUE(o.noAds);
+    EXPECT_EQ(o.ads, AdChoice::Off);
     EXPECT_EQ(o.adGameId, "7654321");
+}
+
+TEST(CommandLineTest, AdvertsAreThePlatformsUnlessTheTestCardOrNoneIsAskedFor) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<AdChoice> choice;  // none: refused, naming --ads
+    };
+    const Case cases[] = {
+        {{}, AdChoice::Platform},
+        {{"--ads", "test"}, AdChoice::Test},
+        {{"--ads", "off"}, AdChoice::Off},
+        {{"--no-ads"}, AdChoice::Off},
+        {{"--ads", "test", "--no-ads"}, std::nullopt},
+        {{"--ads", "yes"}, std::nullopt},
+        {{"--ads", ""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = Parse(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args.back();
+        if (c.choice) {
+            ASSERT_FALSE(r.exit) << shown << ": " << r.err;
+            EXPECT_EQ(r.options.ads, *c.choice) << shown;
+        } else {
+            ASSERT_TRUE(r.exit) << shown;
+            EXPECT_EQ(*r.exit, 2) << shown;
+            EXPECT_THAT(r.err, HasSubstr("--ads")) << shown;
+        }
+    }
 }
 
 TEST(CommandLineTest, BadValuesStopWithAMessageNamingTheOption) {
@@ -280,7 +353,7 @@ TEST(CommandLineTest, HelpListsEveryOptionAndHidesTheAdGameId) {
     EXPECT_EQ(*r.exit, 0);
     for (const char* option : {"--scene", "--fullscreen", "--window", "--headless", "--frames", "--dt",
                                "--prefs-dir", "--set", "--bots", "--soak", "--input", "--screenshot",
-                               "--state", "--seed", "--no-ads", "--ad-game-id", "--version"})
+                               "--state", "--seed", "--ads", "--no-ads", "--ad-game-id", "--version"})
         EXPECT_THAT(r.out, HasSubstr(option));
     EXPECT_THAT(r.out, Not(HasSubstr("4817263")));
 }

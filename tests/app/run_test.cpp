@@ -114,6 +114,20 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_NE(record->ads, nullptr);
 }
 
+// `numskinp1=1` would read back as a skin of 0: the player would silently not play.
+TEST_F(RunTest, AWrongTypedSetIsWarnedAboutAndNotStored) {
+    const auto r =
+        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(), "--set",
+                "numskinp1=1", "--set", "Son=1.0", "--set", "numskinp2=2.0", "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto prefs = State()["prefs"];
+    EXPECT_FALSE(prefs.contains("numskinp1"));
+    EXPECT_FALSE(prefs.contains("Son"));
+    EXPECT_EQ(prefs["numskinp2"]["type"], "float");
+    EXPECT_THAT(r.log, HasSubstr("--set \"numskinp1\" holds a float, not an integer; write 1.0; not stored"));
+    EXPECT_THAT(r.log, HasSubstr("\"Son\" holds an integer"));
+}
+
 TEST_F(RunTest, WithoutPrefsDirTheUserDataDirIsUsed) {
     ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--set", "x=3"}).code, 0);
     EXPECT_TRUE(std::filesystem::exists(home.path() / "prefs.json"));
@@ -186,15 +200,17 @@ TEST_F(RunTest, APlatformThatFailsIsReportedInOneLine) {
     EXPECT_THAT(r.err, HasSubstr("no video device"));
 }
 
-TEST_F(RunTest, NoAdsMakesTheAdvertServiceUnsupported) {
-    ASSERT_EQ(
-        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
-    EXPECT_TRUE(record->adsSupported);
-    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(),
-                      "--no-ads"})
-                  .code,
-              0);
-    EXPECT_FALSE(record->adsSupported);
+TEST_F(RunTest, OnlyTheTestCardIsASupportedAdvertService) {
+    // No build reaches an advert network, so by default the service says it is not supported.
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{}, false}, {{"--ads", "test"}, true}, {{"--ads", "off"}, false}, {{"--no-ads"}, false}};
+    for (const auto& [extra, supported] : cases) {
+        std::vector<std::string> args = {"--headless", "--scene",     "Playground", "--frames",
+                                         "1",          "--prefs-dir", prefsDir()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_EQ(RunApp(args).code, 0);
+        EXPECT_EQ(record->adsSupported, supported) << (extra.empty() ? "(default)" : extra[0]);
+    }
 }
 
 TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {

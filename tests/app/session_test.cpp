@@ -206,7 +206,7 @@ TEST_F(SessionTest, DesktopRemembersTheFullscreenChoice) {
     EXPECT_EQ(stored[2], 0);
     EXPECT_EQ(stored[3], 1);
     EXPECT_EQ(stored[6], 0);
-    EXPECT_TRUE(prefs.values().count(kFullscreenKey));
+    EXPECT_TRUE(prefs.values().count(kFullscreenKey.name));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "scripts/avatars/player3.h"
 #include "scripts/avatars/player4.h"
 #include "scripts/hud/move_text.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 #include "support/scene_fixture.h"

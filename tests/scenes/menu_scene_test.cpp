@@ -7,7 +7,7 @@
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
 #include "scripts/frontend/menu.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "support/scene_fixture.h"
 
 namespace {

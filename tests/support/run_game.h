@@ -36,9 +36,10 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the game with `args`; `env` changes the inherited environment (an empty value removes a name).
-inline Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60) {
+// Runs `binary` with `args`; `env` changes the inherited environment (an empty value removes a name).
+inline Outcome RunProgram(const std::filesystem::path& binary, const std::filesystem::path& dir,
+                          const std::vector<std::string>& args,
+                          const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60) {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -47,7 +48,7 @@ inline Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::
     }
     for (const auto& [name, value] : env)
         if (!value.empty()) envStrings.push_back(name + "=" + value);
-    std::vector<std::string> argStrings = {CC_BINARY};
+    std::vector<std::string> argStrings = {binary.string()};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (auto& a : argStrings) argv.push_back(a.data());
@@ -82,6 +83,12 @@ inline Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::
     r.out = ReadFile(outFile);
     r.err = ReadFile(errFile);
     return r;
+}
+
+// Runs the game of this build with `args`.
+inline Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60) {
+    return RunProgram(CC_BINARY, dir, args, env, timeoutSeconds);
 }
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 
 #include "engine/audio/sound.h"
 #include "engine/core/input.h"
+#include "engine/core/session_values.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -63,6 +64,8 @@ public:
     PrefsStore& prefs() const { return prefs_; }
     SpriteLibrary& sprites() { return sprites_; }
     SoundLibrary& sounds() { return sounds_; }
+    // Kept across scene loads for this run only.
+    SessionValues& session() { return session_; }
 
     AudioDevice* audio() const { return audio_; }
     void SetAudio(AudioDevice* a) { audio_ = a; }
@@ -100,6 +103,7 @@ private:
     Input input_;
     SpriteLibrary sprites_;
     SoundLibrary sounds_;
+    SessionValues session_;
     AudioDevice* audio_ = nullptr;
     AdService* ads_ = nullptr;
     FrameRenderer* renderer_ = nullptr;

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr int kEffectGroup = 1;
+constexpr int kRate = 44100;
 
 void Put16(std::vector<unsigned char>& out, uint32_t v) {
     out.push_back(static_cast<unsigned char>(v & 0xff));
@@ -26,9 +26,9 @@ void PutTag(std::vector<unsigned char>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(tag[i]));
 }
 
-int MixVolume(float v) {
-    if (!std::isfinite(v)) return MIX_MAX_VOLUME;
-    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+PcmView View(const Mix_Chunk* chunk) {
+    if (!chunk) return {};
+    return {reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / 4, 2};
 }
 
 }  // namespace
@@ -64,20 +64,28 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log) {
         log.Warning(std::string("No audio device, the game runs silent: ") + SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Exactly this format, whatever the device: SDL converts behind us, and our mixer can rely on
+    // stereo 16-bit frames at a known rate.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         log.Warning(std::string("No audio device, the game runs silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(1 + kEffectChannels);
-    // Channel 0 is the music's: effects never take it.
-    Mix_ReserveChannels(1);
-    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
-    return std::unique_ptr<SdlAudio>(new SdlAudio(log));
+    Mix_AllocateChannels(0);
+    std::unique_ptr<SdlAudio> audio(new SdlAudio(log, kRate));
+    Mix_HookMusic(&SdlAudio::Fill, audio.get());
+    return audio;
+}
+
+void SdlAudio::Fill(void* self, unsigned char* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
+                                             static_cast<size_t>(bytes) / 4);
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
+    // The device stops asking before the samples it reads go away.
+    Mix_HookMusic(nullptr, nullptr);
+    mixer_.StopAll();
     for (auto& [id, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -101,40 +109,30 @@ Mix_Chunk* SdlAudio::Chunk(Sound s) {
 }
 
 void SdlAudio::PlayEffect(Sound s, float volume) {
-    Mix_Chunk* chunk = Chunk(s);
-    if (!chunk) return;
-    int ch = Mix_GroupAvailable(kEffectGroup);
-    if (ch < 0) {
-        // Every channel busy: the oldest effect gives way.
-        ch = Mix_GroupOldest(kEffectGroup);
-        if (ch < 0) return;
-        Mix_HaltChannel(ch);
-    }
-    Mix_Volume(ch, MixVolume(volume));
-    Mix_PlayChannel(ch, chunk, 0);
+    mixer_.PlayEffect(View(Chunk(s)), volume);
 }
 
 void SdlAudio::SetMusic(Sound s, float volume) {
     Mix_Chunk* chunk = Chunk(s);
     if (!chunk) {
-        if (music_.valid()) Mix_HaltChannel(kMusicChannel);
+        mixer_.SetMusic({}, 0);
         music_ = {};
         return;
     }
-    Mix_Volume(kMusicChannel, MixVolume(volume));
-    if (music_ == s && Mix_Playing(kMusicChannel)) return;
+    if (music_ == s && mixer_.musicPlaying()) {
+        mixer_.SetMusicVolume(volume);
+        return;
+    }
     music_ = s;
-    Mix_PlayChannel(kMusicChannel, chunk, -1);
+    mixer_.SetMusic(View(chunk), volume);
 }
 
 bool SdlAudio::musicPlaying() const {
-    return music_.valid() && Mix_Playing(kMusicChannel) != 0;
+    return music_.valid() && mixer_.musicPlaying();
 }
 
 int SdlAudio::effectsPlaying() const {
-    int n = 0;
-    for (int ch = 1; ch <= kEffectChannels; ++ch) n += Mix_Playing(ch) != 0 ? 1 : 0;
-    return n;
+    return mixer_.effectsPlaying();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/mixer.h"
 #include "engine/audio/sound.h"
 
 struct Mix_Chunk;
@@ -14,8 +15,8 @@ class Log;
 // Wraps generated PCM in a WAV file image, so that the mixer converts it to the device's format.
 std::vector<unsigned char> MakeWav(const SoundData& sound);
 
-// The game's sounds through SDL2_mixer: effects on a pool of channels, music looping on a channel
-// of its own.
+// The game's sounds through SDL2_mixer: the mixer converts each sound to the device's format once,
+// and our own Mixer adds them up with a limiter, since the mixer's channels clip when they pile up.
 class SdlAudio final : public AudioDevice {
 public:
     // Null (with a warning) when there is no audio device; the game then runs silent.
@@ -36,16 +37,17 @@ public:
     int effectsPlaying() const;
 
     static constexpr int kEffectChannels = 15;
-    static constexpr int kMusicChannel = 0;
 
 private:
-    explicit SdlAudio(Log& log) : log_(log) {}
+    SdlAudio(Log& log, int sampleRate) : log_(log), mixer_(sampleRate, kEffectChannels) {}
     Mix_Chunk* Chunk(Sound s);
+    static void Fill(void* self, unsigned char* stream, int bytes);
 
     Log& log_;
     const SoundLibrary* library_ = nullptr;
     std::unordered_map<uint16_t, Mix_Chunk*> chunks_;  // null: the sound could not be loaded
     Sound music_;
+    Mixer mixer_;
 };
 
 }  // namespace engine

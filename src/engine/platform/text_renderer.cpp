@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_dir.h"
 
 namespace engine {
 namespace {
@@ -80,8 +81,12 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
     }
-    TTF_Font* f = bold ? TTF_OpenFont(CC_FONT_BOLD_PATH, px) : nullptr;
-    if (!f) f = TTF_OpenFont(CC_FONT_PATH, px);
+    LoadFontFiles();
+    // Without the bold face, bold text is drawn in the regular one.
+    const std::vector<char>& bytes = bold && !boldFont_.empty() ? boldFont_ : regularFont_;
+    if (bytes.empty()) return nullptr;
+    // Each size reads the one copy in memory through a stream of its own.
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
     if (!f) {
         if (!warned_) log_.Warning(std::string("Cannot open the font: ") + TTF_GetError());
         warned_ = true;
@@ -90,6 +95,49 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
     if (outline > 0) TTF_SetFontOutline(f, outline);
     fonts_.emplace(key, f);
     return f;
+}
+
+namespace {
+
+std::vector<char> ReadWhole(const std::filesystem::path& file, std::string& error) {
+    std::vector<char> out;
+    SDL_RWops* in = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!in) {
+        error = SDL_GetError();
+        return out;
+    }
+    size_t size = 0;
+    void* data = SDL_LoadFile_RW(in, &size, 1);
+    if (!data) {
+        error = SDL_GetError();
+        return out;
+    }
+    out.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    SDL_free(data);
+    return out;
+}
+
+}  // namespace
+
+void TextRenderer::LoadFontFiles() {
+    if (fontsLoaded_) return;
+    fontsLoaded_ = true;
+    std::string looked;
+    const std::filesystem::path& dir = DataDir(&looked);
+    if (dir.empty()) {
+        log_.Warning("Text is not drawn: the game's data folder was not found (looked in " + looked + ")");
+        return;
+    }
+    std::string error;
+    regularFont_ = ReadWhole(dir / kFontFile, error);
+    if (regularFont_.empty()) {
+        log_.Warning("Text is not drawn: cannot read " + (dir / kFontFile).string() + ": " + error);
+        return;
+    }
+    boldFont_ = ReadWhole(dir / kBoldFontFile, error);
+    if (boldFont_.empty())
+        log_.Warning("Bold text is drawn regular: cannot read " + (dir / kBoldFontFile).string() + ": " +
+                     error);
 }
 
 const CachedTexture* TextRenderer::Get(const std::string& text, const Style& style, float pixelsPerUnit) {

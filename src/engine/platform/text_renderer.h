@@ -63,12 +63,17 @@ public:
 
 private:
     TTF_Font* Font(int px, bool bold, int outline);
+    // Reads the font files of the data folder, once; warns when they are not there.
+    void LoadFontFiles();
     bool Make(const TextKey& key, const Style& style, float scale, CachedTexture& out);
 
     SDL_Renderer* renderer_;
     Log& log_;
     bool ttfReady_ = false;
     bool warned_ = false;
+    bool fontsLoaded_ = false;
+    // The fonts' files, whole: every open size reads them from memory.
+    std::vector<char> regularFont_, boldFont_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     SizedTextureCache<TextKey, TextKeyHash> cache_;
     TextKey scratchKey_;

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/prefs/pref_key.h"
+
 namespace engine {
 
 class Log;
@@ -30,6 +32,16 @@ public:
     // Writing an unchanged value is free; writing the other type replaces the key.
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
+
+    // Typed keys: the value type comes with the key, and the wrong-typed call does not compile.
+    int Get(const IntKey& key) const { return GetInt(key.name); }
+    float Get(const FloatKey& key) const { return GetFloat(key.name); }
+    void Set(const IntKey& key, int value) { SetInt(key.name, value); }
+    void Set(const FloatKey& key, float value) { SetFloat(key.name, value); }
+    int GetInt(const FloatKey&) const = delete;
+    float GetFloat(const IntKey&) const = delete;
+    void SetInt(const FloatKey&, int) = delete;
+    void SetFloat(const IntKey&, float) = delete;
 
     bool HasUnsavedChanges() const { return dirty_; }
     // Called at the end of every frame: writes when something changed, at most once per interval.

@@ -12,13 +12,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/image.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/joystick/joystick.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 
 namespace game {
@@ -37,13 +33,10 @@ constexpr float kPushHitDecay = 3.0f;  // TimerHit per second
 constexpr float kTrailForce = 20.0f;
 constexpr float kFlagForceCarrying = 16.0f;
 constexpr float kFlagForceFree = 21.0f;
-constexpr float kScaleCarrying = 0.8f;
-constexpr float kScaleFree = 0.55f;
 constexpr float kRespawnHidden = 1.0f;
 constexpr float kRespawnRelease = 2.0f;
 constexpr float kLastSurvivorHold = 5.0f;
 constexpr float kTheftProtection = 0.1f;
-constexpr engine::Vec3 kFlagReturn{1.0f, 2.15f, 0.0f};
 
 float Facing(engine::Vec2 d) {
     return std::atan2(-d.x, d.y) * engine::kDegPerRad;
@@ -52,21 +45,6 @@ float Facing(engine::Vec2 d) {
 }  // namespace
 
 Avatar::Avatar(const SlotInfo& slot) : slot_(slot) {}
-
-Avatar* Avatar::FindActiveSlot(const engine::Scene& scene, int index) {
-    switch (index) {
-        case 0:
-            return scene.FindActive<Player1re>();
-        case 1:
-            return scene.FindActive<Player2re>();
-        case 2:
-            return scene.FindActive<Player3>();
-        case 3:
-            return scene.FindActive<Player4>();
-        default:
-            return nullptr;
-    }
-}
 
 // ---- referee and banner, read defensively ----
 
@@ -284,11 +262,11 @@ void Avatar::FlagMode(float dt) {
     if (drapeau) {
         vitessem3 = kFlagForceCarrying;
         if (winner) winner->drapeaujoueur[idx] = true;
-        s = kScaleCarrying;
+        s = kCarrierScale;
     } else {
         if (winner) winner->drapeaujoueur[idx] = false;
         vitessem3 = kFlagForceFree;
-        s = kScaleFree;
+        s = kAvatarScale;
     }
     const engine::Vec3 scale = object().localScale();
     object().SetLocalScale({s, s, scale.z});
@@ -315,7 +293,7 @@ void Avatar::OutOfArenaDeath(float dt) {
     if (modeDeJeu == modes::kFlag && drapeau) {
         if (Gdrapeau) {
             Gdrapeau->SetActive(true);
-            Gdrapeau->SetPosition(kFlagReturn);
+            Gdrapeau->SetPosition(kFlagHome);
         }
         drapeau = false;
     }

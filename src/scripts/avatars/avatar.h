@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/script.h"
 #include "engine/render/sprite.h"
+#include "scripts/match/match_facts.h"
 
 namespace engine {
 class Body;
@@ -16,37 +17,6 @@ class Joystick;
 class MoveText;
 class WinnerPlayer;
 
-// What differs between the four player slots.
-struct SlotInfo {
-    int index;                   // 0..3 into the referee's arrays
-    const char* skinKey;         // "numskinp1".."numskinp4"
-    const char* tag;             // "Player1".."Player4"
-    int thrustKey;               // H, or J for slot 2
-    float spawnAngle;            // -45, 45, 135, -135
-    float defaultFacing;         // 0, 0, 180, 180
-    bool trailDeathWaitsForHit;  // slot 1 only
-    bool outDeathStopsBody;      // slot 1 only
-    bool emitterOffClears;       // slot 1 only
-};
-
-class Avatar;
-
-// The one of four avatars that plays slot k (1 to 4), or none.
-inline Avatar* AvatarOfSlot(int k, Avatar* p1, Avatar* p2, Avatar* p3, Avatar* p4) {
-    switch (k) {
-        case 1:
-            return p1;
-        case 2:
-            return p2;
-        case 3:
-            return p3;
-        case 4:
-            return p4;
-        default:
-            return nullptr;
-    }
-}
-
 // The avatar of one player slot. The four slot classes share this implementation.
 //
 // Every scene reference may be missing (scenes are built in code): a use of a missing one is
@@ -57,7 +27,9 @@ public:
     explicit Avatar(const SlotInfo& slot);
     const SlotInfo& slot() const { return slot_; }
 
-    // The active avatar of slot index 0..3 in `scene`, or none.
+    // The one lookup of a slot's avatar: the single active instance of the slot's class (see
+    // slot_avatars.h). None for an inactive avatar (a slot that does not play, in push and trail
+    // modes) and for an index outside 0..3.
     static Avatar* FindActiveSlot(const engine::Scene& scene, int index);
 
     void OnStart() override;

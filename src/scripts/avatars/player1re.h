@@ -1,12 +1,13 @@
 #pragma once
 #include "scripts/avatars/avatar.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 
 // The avatar of player slot 1.
 class Player1re : public Avatar {
 public:
-    static const SlotInfo kSlot;
+    static constexpr const SlotInfo& kSlot = kSlots[0];
     Player1re() : Avatar(kSlot) {}
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 #include "scripts/avatars/avatar.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 
 // The avatar of player slot 4.
 class Player4 : public Avatar {
 public:
-    static const SlotInfo kSlot;
+    static constexpr const SlotInfo& kSlot = kSlots[3];
     Player4() : Avatar(kSlot) {}
 };
 

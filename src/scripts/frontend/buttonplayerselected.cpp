@@ -6,7 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "scripts/frontend/selection_player.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 

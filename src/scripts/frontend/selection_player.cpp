@@ -2,7 +2,7 @@
 
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 

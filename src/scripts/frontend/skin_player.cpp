@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 

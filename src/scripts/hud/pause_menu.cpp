@@ -3,11 +3,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
 #include "engine/prefs/prefs_store.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
-#include "scripts/match/keys.h"
+#include "scripts/avatars/slot_avatars.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 
 namespace game {
@@ -19,15 +16,14 @@ void SetActive(engine::Object* o, bool on) {
 }  // namespace
 
 Avatar* PauseMenu::avatar(int slot) const {
-    Avatar* a[4] = {player1, player2, player3, player4};
-    return a[slot];
+    return SlotAt({player1, player2, player3, player4}, slot);
 }
 
 void PauseMenu::OnStart() {
-    player1 = scene().FindActive<Player1re>();
-    player2 = scene().FindActive<Player2re>();
-    player3 = scene().FindActive<Player3>();
-    player4 = scene().FindActive<Player4>();
+    player1 = FindSlotAvatar<0>(scene());
+    player2 = FindSlotAvatar<1>(scene());
+    player3 = FindSlotAvatar<2>(scene());
+    player4 = FindSlotAvatar<3>(scene());
     winner = scene().FindActive<WinnerPlayer>();
     SetActive(PausedMenu, false);
     son = prefs().GetInt(keys::kSon) == 1;

@@ -4,11 +4,12 @@
 #include <array>
 
 #include "engine/core/input.h"
+#include "engine/prefs/pref_key.h"
 
 namespace game::seats {
 
 // int per slot: 0 a person, 1 to 3 a computer of that level. Remembered between launches.
-inline constexpr const char* kSeatKey[4] = {"cc.seat1", "cc.seat2", "cc.seat3", "cc.seat4"};
+inline constexpr engine::IntKey kSeatKey[4] = {{"cc.seat1"}, {"cc.seat2"}, {"cc.seat3"}, {"cc.seat4"}};
 inline constexpr int kLevels = 3;
 // What each setting of a circle's control reads.
 inline constexpr const char* kSeatText[kLevels + 1] = {"Joueur", "Ordi facile", "Ordi moyen", "Ordi fort"};

@@ -7,14 +7,11 @@
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/label.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/avatar.h"
 #include "scripts/frontend/skin_player.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pub.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 
@@ -61,16 +58,7 @@ bool WinnerPlayer::present(int slot) const {
 }
 
 Avatar* WinnerPlayer::avatarOf(int slot) const {
-    switch (slot) {
-        case 0:
-            return scene().FindActive<Player1re>();
-        case 1:
-            return scene().FindActive<Player2re>();
-        case 2:
-            return scene().FindActive<Player3>();
-        default:
-            return scene().FindActive<Player4>();
-    }
+    return Avatar::FindActiveSlot(scene(), slot);
 }
 
 float WinnerPlayer::mode() const {
@@ -101,7 +89,7 @@ void WinnerPlayer::restartmenu(int choice) {
 void WinnerPlayer::OnUpdate(float dt) {
     // 1. Flag-mode accrual: follows drapeaujoueur alone, and stops for everyone once a score passes 5.
     for (int i = 0; i < 4; ++i) {
-        if (!drapeaujoueur[i] || !allScoresAtMost(5.0f)) continue;
+        if (!drapeaujoueur[i] || !allScoresAtMost(kWinScore)) continue;
         const Avatar* a = avatarOf(i);
         if (a && !a->Pausem) scoreRef(i) += dt * 0.6f;
     }
@@ -134,7 +122,7 @@ void WinnerPlayer::OnUpdate(float dt) {
 
     // 5. Last-survivor rule.
     int survivor = -1;
-    if (mode() != modes::kFlag && allScoresBelow(5.0f)) {
+    if (mode() != modes::kFlag && allScoresBelow(kWinScore)) {
         for (int k = 0; k < 4 && survivor < 0; ++k) {
             bool othersOut = true;
             for (int j = 0; j < 4; ++j)
@@ -161,13 +149,13 @@ void WinnerPlayer::OnUpdate(float dt) {
     }
 
     // 6. Match end, repeated on every frame until a restart.
-    if (!allScoresBelow(5.0f)) EndMatch();
+    if (!allScoresBelow(kWinScore)) EndMatch();
 }
 
 bool WinnerPlayer::DrawnRound() const {
     const float m = mode();
     if (m != modes::kPush && m != modes::kTrail) return false;
-    if (!allScoresBelow(5.0f)) return false;
+    if (!allScoresBelow(kWinScore)) return false;
     bool anyPresent = false;
     for (int i = 0; i < 4; ++i) {
         if (!present(i)) continue;
@@ -207,7 +195,7 @@ void WinnerPlayer::RestartMatch() {
     if (mode() == modes::kFlag) {
         if (Drap) {
             Drap->SetActive(true);
-            Drap->SetPosition({1.0f, 2.15f, 0.0f});
+            Drap->SetPosition(kFlagHome);
         }
         for (int i = 0; i < 4; ++i)
             if (Avatar* a = avatarOf(i)) a->drapeau = false;

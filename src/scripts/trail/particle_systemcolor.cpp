@@ -5,19 +5,16 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/trail_renderer.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
-#include "scripts/match/keys.h"
+#include "scripts/avatars/slot_avatars.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 
 void ParticleSystemcolor::OnStart() {
-    player1 = scene().FindActive<Player1re>();
-    player2 = scene().FindActive<Player2re>();
-    player3 = scene().FindActive<Player3>();
-    player4 = scene().FindActive<Player4>();
+    player1 = FindSlotAvatar<0>(scene());
+    player2 = FindSlotAvatar<1>(scene());
+    player3 = FindSlotAvatar<2>(scene());
+    player4 = FindSlotAvatar<3>(scene());
 }
 
 void ParticleSystemcolor::OnUpdate(float) {

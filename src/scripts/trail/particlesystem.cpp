@@ -1,10 +1,7 @@
 #include "scripts/trail/particlesystem.h"
 
 #include "engine/core/scene.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/slot_avatars.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
@@ -23,14 +20,14 @@ T* IfActive(T* a) {
 }  // namespace
 
 void Particlesystem::OnStart() {
-    player1 = scene().FindActive<Player1re>();
-    player2 = scene().FindActive<Player2re>();
-    player3 = scene().FindActive<Player3>();
-    player4 = scene().FindActive<Player4>();
+    player1 = FindSlotAvatar<0>(scene());
+    player2 = FindSlotAvatar<1>(scene());
+    player3 = FindSlotAvatar<2>(scene());
+    player4 = FindSlotAvatar<3>(scene());
 }
 
-Avatar* Particlesystem::Slot(int k) const {
-    return AvatarOfSlot(k, player1, player2, player3, player4);
+Avatar* Particlesystem::Slot(int index) const {
+    return SlotAt({player1, player2, player3, player4}, index);
 }
 
 void Particlesystem::OnUpdate(float dt) {
@@ -39,12 +36,13 @@ void Particlesystem::OnUpdate(float dt) {
         Timerinstantiate += dt;
         return;
     }
-    Avatar* owner = Slot(player);
+    const int own = SlotIndexOfNumber(player);
+    Avatar* owner = Slot(own);
     if (!owner || !gO) return;
     if (owner->move && owner->move->all) return;
     if (owner->Pausem) return;
     // A dead player's hidden body must not leave invisible lethal segments behind.
-    if (owner->winner && owner->winner->isDeath[static_cast<size_t>(player - 1)]) return;
+    if (owner->winner && owner->winner->isDeath[static_cast<size_t>(own)]) return;
 
     engine::Object& copy = scene().Instantiate(*gO, object().position(), object().rotation());
     clone = copy.handle();

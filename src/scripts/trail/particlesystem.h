@@ -32,7 +32,7 @@ public:
     void OnUpdate(float dt) override;
 
 private:
-    Avatar* Slot(int k) const;
+    Avatar* Slot(int index) const;  // slot index 0..3; none outside
 };
 
 }  // namespace game

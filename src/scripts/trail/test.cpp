@@ -5,11 +5,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs_store.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
-#include "scripts/match/keys.h"
+#include "scripts/avatars/slot_avatars.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 
 namespace game {
@@ -30,12 +27,12 @@ void test::SetPlayers(Player1re* p1, Player2re* p2, Player3* p3, Player4* p4) {
 
 void test::OnStart() {
     // An avatar inactive now (a slot that does not play) stays none.
-    SetPlayers(scene().FindActive<Player1re>(), scene().FindActive<Player2re>(),
-               scene().FindActive<Player3>(), scene().FindActive<Player4>());
+    SetPlayers(FindSlotAvatar<0>(scene()), FindSlotAvatar<1>(scene()), FindSlotAvatar<2>(scene()),
+               FindSlotAvatar<3>(scene()));
 }
 
-Avatar* test::Slot(int j) const {
-    return AvatarOfSlot(j, player1, player2, player3, player4);
+Avatar* test::Slot(int index) const {
+    return SlotAt({player1, player2, player3, player4}, index);
 }
 
 void test::OnUpdate(float dt) {
@@ -48,23 +45,24 @@ void test::OnUpdate(float dt) {
     } else {
         scene().Destroy(object());
     }
-    for (int j = 1; j <= 4; ++j) {
+    const int own = SlotIndexOfNumber(player);
+    for (int i = 0; i < kSlotCount; ++i) {
         // The skin comes first: the avatar of a slot that does not play is never consulted.
-        if (prefs().GetFloat(keys::kNumSkin[j - 1]) == 0.0f) continue;
-        Avatar* a = Slot(j);
-        if (a && a->winner && a->winner->isDeath[static_cast<size_t>(j - 1)] &&
-            player == static_cast<float>(j))
+        if (prefs().Get(keys::kNumSkin[i]) == 0.0f) continue;
+        Avatar* a = Slot(i);
+        if (a && a->winner && a->winner->isDeath[static_cast<size_t>(i)] && own == i)
             scene().Destroy(object());
     }
 }
 
 void test::OnTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.object().tag();
-    for (int j = 1; j <= 4; ++j) {
-        if (tag != tags::kPlayerTron[j - 1]) continue;
-        Avatar* a = Slot(j);
+    const int own = SlotIndexOfNumber(player);
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (tag != tags::kPlayerTron[i]) continue;
+        Avatar* a = Slot(i);
         if (!a) continue;
-        if (player != static_cast<float>(j) || timer > kOwnGrace) a->traildeath = true;
+        if (own != i || timer > kOwnGrace) a->traildeath = true;
     }
 }
 

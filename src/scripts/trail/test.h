@@ -31,7 +31,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    Avatar* Slot(int j) const;
+    Avatar* Slot(int index) const;  // slot index 0..3; none outside
 };
 
 }  // namespace game

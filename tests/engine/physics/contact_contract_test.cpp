@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -228,7 +229,21 @@ TEST_P(ContactContract, Holds) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ContactContract, ::testing::Range<size_t>(0, 13),
                          [](const ::testing::TestParamInfo<size_t>& i) {
-                             return "case" + std::to_string(i.param);
+                             // The case's own words, as an identifier.
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = Cases()[i.param].name; *c; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) {
+                                     name +=
+                                         upper
+                                             ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
+                                             : *c;
+                                     upper = false;
+                                 } else if (*c != '\'') {
+                                     upper = true;
+                                 }
+                             }
+                             return name;
                          });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ struct Case {
     std::vector<Op> ops;
     std::vector<std::string> trace;
 };
+
+// The case's name in test listings, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PointerRouting : public testing_support::SceneFixture, public ::testing::WithParamInterface<Case> {
 protected:

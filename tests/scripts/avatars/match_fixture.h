@@ -21,13 +21,10 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/image.h"
 #include "scripts/avatars/avatar.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/slot_avatars.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/joystick/joystick.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/particlesystem.h"
 #include "scripts/trail/test.h"
@@ -192,21 +189,7 @@ private:
         s.SetActive(false);
         sound[i] = &s.AddComponent<engine::AudioSource>();
 
-        game::Avatar* av_;
-        switch (i) {
-            case 0:
-                av_ = &a.AddScript<game::Player1re>();
-                break;
-            case 1:
-                av_ = &a.AddScript<game::Player2re>();
-                break;
-            case 2:
-                av_ = &a.AddScript<game::Player3>();
-                break;
-            default:
-                av_ = &a.AddScript<game::Player4>();
-                break;
-        }
+        game::Avatar* av_ = game::AddSlotAvatar(a, i);
         av_->rb2dj2 = &b;
         av_->JoystickP1 = joy[i];
         av_->TimerDashCd = 0.1f;

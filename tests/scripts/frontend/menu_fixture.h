@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
 #include "scripts/frontend/menu.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "support/scene_fixture.h"
 
 namespace frontend_test {
@@ -107,7 +107,7 @@ public:
         for (const char* name : {game::scenes::kRumble, game::scenes::kModeTron, game::scenes::kBomb})
             engine.RegisterScene(name, [](engine::Scene&) {});
     }
-    bool stored(const char* key) const { return prefs.values().count(key) != 0; }
+    bool stored(std::string_view key) const { return prefs.values().count(key) != 0; }
 };
 
 }  // namespace frontend_test

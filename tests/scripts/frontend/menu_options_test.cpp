@@ -12,7 +12,7 @@ using frontend_test::MenuFixture;
 
 class MenuOptions : public MenuFixture {
 public:
-    bool storedAsInt(const char* key) const {
+    bool storedAsInt(std::string_view key) const {
         auto it = prefs.values().find(key);
         return it != prefs.values().end() && std::holds_alternative<int>(it->second);
     }

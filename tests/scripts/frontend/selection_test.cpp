@@ -13,7 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/selection_player.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "support/scene_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/hud/pub.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "support/scene_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "scripts/avatars/player2re.h"
 #include "scripts/avatars/player3.h"
 #include "scripts/avatars/player4.h"
-#include "scripts/match/keys.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/trail/bot.h"
 #include "scripts/trail/particle_systemcolor.h"
 #include "support/scene_fixture.h"
