@@ -42,10 +42,11 @@ struct NamedButton {
     int code;
 };
 constexpr NamedButton kPadButtons[] = {
-    {"a", engine::PadButton::A},         {"b", engine::PadButton::B},       {"x", engine::PadButton::X},
-    {"y", engine::PadButton::Y},         {"back", engine::PadButton::Back}, {"start", engine::PadButton::Start},
-    {"up", engine::PadButton::Up},       {"down", engine::PadButton::Down}, {"left", engine::PadButton::Left},
-    {"right", engine::PadButton::Right},
+    {"a", engine::PadButton::A},       {"b", engine::PadButton::B},
+    {"x", engine::PadButton::X},       {"y", engine::PadButton::Y},
+    {"back", engine::PadButton::Back}, {"start", engine::PadButton::Start},
+    {"up", engine::PadButton::Up},     {"down", engine::PadButton::Down},
+    {"left", engine::PadButton::Left}, {"right", engine::PadButton::Right},
 };
 
 std::string Quote(std::string_view s) {
@@ -167,12 +168,15 @@ bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out,
         out.push_back(e);
     } else if (verb == "pad") {
         if (t.size() < 4) {
-            error = "\"pad\" takes a pad number and an action: FRAME pad N attach|detach|press B|release B|stick X Y";
+            error =
+                "\"pad\" takes a pad number and an action: FRAME pad N attach|detach|press B|release B|stick "
+                "X Y";
             return false;
         }
         long long n = 0;
         if (t[2][0] == '+' || t[2][0] == '-' || !ParseInteger(t[2], 1, kMaxScriptPads, n)) {
-            error = "expected a pad number from 1 to " + std::to_string(kMaxScriptPads) + ", got " + Quote(t[2]);
+            error =
+                "expected a pad number from 1 to " + std::to_string(kMaxScriptPads) + ", got " + Quote(t[2]);
             return false;
         }
         e.kind = ScriptEvent::Kind::Pad;
@@ -204,14 +208,15 @@ bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out,
             }
             float x = 0, y = 0;
             if (!ParseReal(t[4], x) || !ParseReal(t[5], y) || std::fabs(x) > 1 || std::fabs(y) > 1) {
-                error = "expected a stick position with x and y from -1 to 1 (y up), got " + Quote(t[4]) + " " +
-                        Quote(t[5]);
+                error = "expected a stick position with x and y from -1 to 1 (y up), got " + Quote(t[4]) +
+                        " " + Quote(t[5]);
                 return false;
             }
             e.padAction = A::Stick;
             e.stick = {x, y};
         } else {
-            error = "unknown pad action " + Quote(action) + " (expected attach, detach, press, release or stick)";
+            error =
+                "unknown pad action " + Quote(action) + " (expected attach, detach, press, release or stick)";
             return false;
         }
         out.push_back(e);
@@ -231,7 +236,8 @@ bool CheckPadOrder(const std::vector<ScriptEvent>& events, int& badLine, std::st
         const bool on = attached.count(e.pad) > 0;
         if (e.padAction == ScriptEvent::PadAction::Attach) {
             if (on) {
-                error = id + " is attached at frame " + std::to_string(e.frame) + " while it is already attached";
+                error =
+                    id + " is attached at frame " + std::to_string(e.frame) + " while it is already attached";
                 badLine = e.line;
                 return false;
             }

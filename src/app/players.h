@@ -79,7 +79,7 @@ private:
     };
     struct SlotState {
         int pad = -1;
-        bool padAway = false;  // seated by a pad that disconnected
+        bool padAway = false;     // seated by a pad that disconnected
         bool lossPaused = false;  // and the match was paused for it once
         std::string padName;
         int keys = -1;

@@ -109,7 +109,8 @@ bool SdlPlatform::Init(std::string& error) {
                 log_.Warning("Cannot read the pad mappings " + options_.padMappings.string() + ": " +
                              OneLine(SDL_GetError()));
             else
-                log_.Info("Pad mappings: " + std::to_string(added) + " from " + options_.padMappings.string());
+                log_.Info("Pad mappings: " + std::to_string(added) + " from " +
+                          options_.padMappings.string());
         }
     } else {
         log_.Warning(std::string("No pads: ") + OneLine(SDL_GetError()));

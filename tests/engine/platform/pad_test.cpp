@@ -15,9 +15,7 @@ using engine::Vec2;
 class PadTest : public testing_support::HeadlessFixture {
 protected:
     // SDL applies a virtual pad's new values on its next event pump, as it would a real pad's.
-    void Pump() {
-        platform->PumpEvents(engine);
-    }
+    void Pump() { platform->PumpEvents(engine); }
     const engine::Input& in() { return engine.input(); }
     void EndFrame() { engine.input().EndFrame(); }
 };
@@ -134,7 +132,8 @@ TEST_F(PadTest, MappingsFromTheUsersFileAreUsed) {
     Pump();
     char guid[64] = {};
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickIsVirtual(i)) SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(i), guid, sizeof guid);
+        if (SDL_JoystickIsVirtual(i))
+            SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(i), guid, sizeof guid);
     ASSERT_NE(guid[0], 0);
     platform->DetachVirtualPad(v);
     Pump();
