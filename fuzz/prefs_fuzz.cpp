@@ -178,9 +178,16 @@ Values ApplyChanges(PrefsStore& store, std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const fs::path file = WorkDir() / "prefs.json";
-    const fs::path aside = WorkDir() / "prefs.json.broken";
+    // Bad files are kept under names of their own: start each input with none.
+    auto kept = [] {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(WorkDir(), ec))
+            if (e.path().filename().string().starts_with("prefs.json.")) found.push_back(e.path());
+        return found;
+    };
     std::error_code ec;
-    fs::remove(aside, ec);
+    for (const auto& k : kept()) fs::remove(k, ec);
     WriteBytes(file, bytes);
 
     engine::Log log;
@@ -196,12 +203,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(SameValues(store.values(), *want, NearlySame), "a valid file loads as it is");
             FUZZ_CHECK(Warnings(log) == 0, "a valid file loads without a warning");
             FUZZ_CHECK(ReadBytes(file) == bytes, "a valid file is left as it was");
-            FUZZ_CHECK(!fs::exists(aside), "a valid file is not kept aside");
+            FUZZ_CHECK(kept().empty(), "a valid file is not kept aside");
         } else {
             FUZZ_CHECK(store.values().empty(), "a refused file gives an empty store");
             FUZZ_CHECK(Warnings(log) == 1, "a refused file gives one warning");
             FUZZ_CHECK(!fs::exists(file), "a refused file is moved away");
-            FUZZ_CHECK(ReadBytes(aside) == bytes, "a refused file is kept aside byte for byte");
+            FUZZ_CHECK(kept().size() == 1 && ReadBytes(kept()[0]) == bytes,
+                       "a refused file is kept aside byte for byte");
         }
         for (const auto& [key, value] : store.values()) {
             const int* i = std::get_if<int>(&value);
@@ -212,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Values model = ApplyChanges(store, bytes);
         FUZZ_CHECK(store.Flush(), "saving to a writable directory succeeds");
         FUZZ_CHECK(!store.HasUnsavedChanges(), "a save leaves nothing unsaved");
-        FUZZ_CHECK(!fs::exists(WorkDir() / "prefs.json.tmp"), "no temp file is left behind");
+        FUZZ_CHECK(kept().size() == (want ? 0u : 1u), "no temp file is left behind");
         saved = model;
     }
 

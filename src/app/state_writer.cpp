@@ -1,16 +1,12 @@
 #include "app/state_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <variant>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/atomic_file.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace game::app {
@@ -64,35 +60,10 @@ bool WriteStateFile(const std::filesystem::path& file, const nlohmann::json& sta
         error = e.what();
         return false;
     }
-    // A fresh temp name, created exclusively: an existing file or link beside the target is never
-    // written through.
-    std::string tmp = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        error = "could not write beside " + file.string() + " (" + std::strerror(errno) + ")";
-        return false;
-    }
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        error = "could not write " + file.string() + " (" + std::strerror(err) + ")";
-    }
-    return ok;
+    const engine::io::AtomicWriteResult written = engine::io::WriteFileAtomically(file, text);
+    if (!written.ok)
+        error = "could not write " + engine::Shortened(file.string()) + " (" + written.error + ")";
+    return written.ok;
 }
 
 }  // namespace game::app

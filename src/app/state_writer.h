@@ -21,7 +21,7 @@ void RegisterStateWriter(StateWriter writer);
 // The summary: scene name, frame count, every preference with its type, then the registered fields.
 nlohmann::json BuildState(engine::Engine& engine);
 nlohmann::json BuildState(engine::Engine& engine, const std::vector<StateWriter>& writers);
-// Writes beside the target and renames over it, so a reader never sees half a file.
+// Written whole or not at all (see engine::io::WriteFileAtomically); never through a FIFO or device.
 bool WriteStateFile(const std::filesystem::path& file, const nlohmann::json& state, std::string& error);
 
 }  // namespace game::app

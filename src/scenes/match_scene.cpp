@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
+#include "scripts/avatars/carried_flag.h"
 #include "scripts/avatars/slot_avatars.h"
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/scrollingwater.h"
@@ -70,6 +71,7 @@ constexpr float kObstacleRadius = 0.45f;     // push mode's spinning bumper
 constexpr float kSegmentRadius = 0.11f;      // trail segments
 constexpr float kTailOffset = 0.75f;         // emitter behind the avatar, in avatar units
 constexpr float kFlagRadius = 0.35f;
+constexpr float kCarriedFlagSize = 1.0f;   // in avatar units: 0.8 across on the grown carrier
 constexpr Vec2 kWaterDrift{0.15f, 0.35f};  // Scrollingwater speed
 
 // UI (canvas units on the 1280x720 reference).
@@ -205,6 +207,19 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
     a.particle = &pe;
     a.SonGame = &bump;
     b.avatars[i] = &a;
+
+    if (kind == MatchKind::Flag) {
+        Object& carried = scene.CreateObject("CarriedFlag", &o);
+        auto& fsr = carried.AddComponent<engine::SpriteRenderer>();
+        fsr.sprite = ui::Art(scene, names::kFlag);
+        fsr.size = {kCarriedFlagSize, kCarriedFlagSize};
+        fsr.sortingOrder = 12;  // over every avatar
+        fsr.SetEnabled(false);
+        auto& cf = carried.AddScript<CarriedFlag>();
+        cf.carrier = &a;
+        cf.flag = &fsr;
+        cf.upright = slot >= 2 ? 180.0f : 0.0f;  // slots 3 and 4 sit across the table
+    }
 
     if (kind == MatchKind::Trail && segmentTemplate) {
         Object& emitter = scene.CreateObject("TrailEmitter", &o);

@@ -27,6 +27,7 @@
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/selection_player.h"
+#include "scripts/frontend/sound_hint.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/seats.h"
 
@@ -127,6 +128,25 @@ void BuildMenuScene(engine::Scene& scene) {
         ui::Label(s1, "Tap", Anchor::Centre(), {0, -190}, {520, 84}, "Touchez pour jouer", 46, {0, 0, 0, 0});
     ui::Button(s1, "Options", Anchor::At(1, 1), {-70, -70}, {100, 100}, ui::Art(scene, names::kBtnOptions),
                [&menu] { menu.OptionMen(1); });
+
+    // First launch: sound and music are off until someone switches them on, so say so and point at
+    // the options button.
+    Object& soundHint = ui::Rect(s1, "SoundHint", Anchor::At(0.5f, 0), {0, 55}, {700, 64});
+    ui::Image(soundHint, "Band", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f}).raycastTarget = false;
+    engine::Image& muted = ui::Image(soundHint, "Muted", Anchor::At(0, 0.5f), {34, 0}, {50, 50},
+                                     ui::Art(scene, names::kBtnSound));
+    muted.raycastTarget = false;
+    ui::Image(muted.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff))
+        .raycastTarget = false;
+    ui::Label(soundHint, "Text", Anchor::Centre(), {0, 0}, {620, 56},
+              "Son et musique coupés : activez-les avec", 24, kText);
+    ui::Image(soundHint, "Where", Anchor::At(1, 0.5f), {-34, 0}, {50, 50}, ui::Art(scene, names::kBtnOptions))
+        .raycastTarget = false;
+    soundHint.SetActive(false);
+    auto& hintScript = controller.AddScript<SoundHint>();
+    hintScript.hint = &soundHint;
+    const auto& stored = scene.engine().prefs().values();
+    hintScript.neverChosen = !stored.contains(keys::kSon.name) && !stored.contains(keys::kMusic.name);
 
     Object& options = Panel(s1, "OptionMenu", {560, 300});
     Title(options, "Options", {0, 90}, 54);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/kept_files.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -71,7 +72,9 @@ TEST_F(EndToEndTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
     WriteFile(dir.path() / "prefs" / "prefs.json", "{\"Son\": 1,,");
     const auto r = Game({"--frames", "3", "--set", "Music=1", "--state", path("state.json")});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir.path() / "prefs" / "prefs.json.broken"), "{\"Son\": 1,,");
+    const auto kept = testing_support::KeptCopies(dir.path() / "prefs" / "prefs.json");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), "{\"Son\": 1,,");
     const auto prefs = nlohmann::json::parse(ReadFile(dir.path() / "state.json"))["prefs"];
     EXPECT_EQ(prefs, (nlohmann::json{{"Music", {{"type", "int"}, {"value", 1}}}}));
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),

@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
+#include "support/kept_files.h"
 #include "support/temp_dir.h"
 
 namespace game::app {
@@ -139,7 +143,9 @@ TEST_F(RunTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
     const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(),
                            "--set", "Music=1", "--state", stateFile()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir.path() / "prefs" / "prefs.json.broken"), "{\"Son\": 1, oops");
+    const auto kept = testing_support::KeptCopies(dir.path() / "prefs" / "prefs.json");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), "{\"Son\": 1, oops");
     const auto prefs = State()["prefs"];
     EXPECT_EQ(prefs.size(), 1u);
     EXPECT_TRUE(prefs.contains("Music"));
@@ -290,11 +296,12 @@ TEST(StateTest, WritersAddTheirFieldsAndAFailingOneCostsOnlyItself) {
     EXPECT_EQ(log.captured().size(), 1u);
 }
 
-TEST(StateTest, TheFileIsReplacedWholeAndNeverWrittenThroughALink) {
+TEST(StateTest, TheFileIsReplacedWholeAndNeverThroughSomethingNotAFile) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "state.json";
     const auto victim = dir.path() / "victim";
     WriteFile(victim, "keep");
+    // A link where an older version put its fixed temp name is left alone.
     std::filesystem::create_symlink(victim, dir.path() / "state.json.tmp");
     std::string error;
     ASSERT_TRUE(WriteStateFile(file, {{"a", 1}}, error)) << error;
@@ -305,6 +312,46 @@ TEST(StateTest, TheFileIsReplacedWholeAndNeverWrittenThroughALink) {
 
     EXPECT_FALSE(WriteStateFile(dir.path() / "no" / "such" / "dir.json", {}, error));
     EXPECT_THAT(error, HasSubstr("dir.json"));
+}
+
+TEST(StateTest, WhatTheStatePathNamesDecidesHowItIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file, const std::filesystem::path& dir)> make;
+        bool written;
+        const char* error;
+    };
+    namespace fs = std::filesystem;
+    const Case cases[] = {
+        {"a FIFO", [](auto& f, auto&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false, "is a FIFO"},
+        {"a link to a FIFO",
+         [](auto& f, auto& d) {
+             ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(d / "fifo", f);
+         },
+         false, "is a link to a FIFO"},
+        {"a directory", [](auto& f, auto&) { fs::create_directory(f); }, false, "is a directory"},
+        {"a link to a file",
+         [](auto& f, auto& d) {
+             WriteFile(d / "real.json", "old");
+             fs::create_symlink(d / "real.json", f);
+         },
+         true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const auto file = dir.path() / "state.json";
+        c.make(file, dir.path());
+        const auto kind = fs::symlink_status(file).type();
+        std::string error;
+        EXPECT_EQ(WriteStateFile(file, {{"a", 1}}, error), c.written);
+        EXPECT_THAT(error, HasSubstr(c.error));
+        EXPECT_EQ(fs::symlink_status(file).type(), kind) << "what the path names stays what it was";
+        if (c.written) {
+            EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "real.json"))["a"], 1);
+        }
+    }
 }
 
 }  // namespace

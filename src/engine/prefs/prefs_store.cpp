@@ -9,12 +9,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/folder_lock.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -30,6 +34,10 @@ using Json =
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 // After a failed write, do not retry every interval: each try may cost an fsync.
 constexpr double kRetryAfterFailure = 5.0;
+// Bad files kept aside, newest first; older ones are dropped.
+constexpr std::size_t kKeptBadFiles = 3;
+constexpr std::string_view kBrokenSuffix = ".broken";
+constexpr int kMaxKeptPerSecond = 100;
 
 bool SameValue(const PrefsStore::Value& a, const PrefsStore::Value& b) {
     if (a.index() != b.index()) return false;
@@ -100,27 +108,117 @@ std::string ErrorText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+using Values = std::map<std::string, PrefsStore::Value, std::less<>>;
+
+enum class ReadOutcome { Missing, Loaded, Broken, Unusable };
+
+// Reads the settings file at `file` (already resolved through links) into `out`.
+ReadOutcome ReadSettings(const fs::path& file, Values& out, std::string& why) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
+        why = ErrorText(errno);
+        return ReadOutcome::Unusable;
     }
-    return true;
+
+    std::string data;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Something took the file's place since it was looked at: not ours to read or move.
+        ::close(fd);
+        why = "it is not a regular file";
+        return ReadOutcome::Unusable;
+    }
+    bool broken = false;
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        broken = true;
+    } else {
+        // Sized to the file, growing only if it grows while we read it (up to one byte past the limit).
+        data.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t got = 0;
+        while (true) {
+            if (got == data.size()) {
+                if (data.size() > kMaxFileBytes) break;
+                data.resize(std::min<std::size_t>(data.size() * 2, kMaxFileBytes + 1));
+            }
+            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = ErrorText(errno);
+                ::close(fd);
+                return ReadOutcome::Unusable;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        data.resize(got);
+        broken = got > kMaxFileBytes;  // grew while we read it
+    }
+    ::close(fd);
+    if (broken) return ReadOutcome::Broken;
+
+    Values loaded;
+    FlatReader reader(loaded);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(data.data(), data.data() + data.size(), &reader) && reader.done();
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok) return ReadOutcome::Broken;
+    out = std::move(loaded);
+    return ReadOutcome::Loaded;
 }
 
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The file itself is already in place; some filesystems refuse a directory fsync, which is fine.
-    (void)::fsync(fd);
-    ::close(fd);
+// "prefs.json.broken-20260105-143000", then ".01" to ".99" within the same second.
+std::string KeptName(const std::string& fileName) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return fileName + std::string(kBrokenSuffix) + "-" + stamp;
+}
+
+bool IsKeptFor(std::string_view name, std::string_view fileName) {
+    if (!name.starts_with(fileName)) return false;
+    name.remove_prefix(fileName.size());
+    if (!name.starts_with(kBrokenSuffix)) return false;
+    name.remove_prefix(kBrokenSuffix.size());
+    return name.empty() || name.front() == '-';
+}
+
+// Only plain files of ours are ever deleted: a folder or link with such a name is the user's.
+bool IsPlainFile(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Oldest first, since the names carry the time; the old unstamped name sorts before them all.
+void DropOldKept(const fs::path& dir, const std::string& fileName, const fs::path& newest) {
+    std::vector<fs::path> kept;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (IsKeptFor(it->path().filename().string(), fileName) && IsPlainFile(it->path()) &&
+            it->path() != newest)
+            kept.push_back(it->path());
+    }
+    std::sort(kept.begin(), kept.end());
+    kept.push_back(newest);  // last, whatever the clock did
+    for (std::size_t i = 0; i + kKeptBadFiles < kept.size(); ++i) fs::remove(kept[i], ec);
+}
+
+// Temp files of writers that died mid-save. Only called under the folder's lock, while no other
+// instance can be writing one.
+void DropStaleTemps(const fs::path& dir, const std::string& fileName) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if ((io::IsTempFileFor(name, fileName) || name == fileName + ".tmp") && IsPlainFile(it->path()))
+            fs::remove(it->path(), ec);
+    }
 }
 
 }  // namespace
@@ -147,6 +245,7 @@ void PrefsStore::Open(const fs::path& file) {
         if (dirty_ && !path_.empty()) WriteFile();
         path_ = file;
         values_.clear();
+        changed_.clear();
         dirty_ = false;
         warnedUnwritable_ = false;
         lastWriteFailed_ = false;
@@ -158,82 +257,63 @@ void PrefsStore::Open(const fs::path& file) {
 }
 
 void PrefsStore::Load() {
-    const std::string name = path_.string();
-    auto unusable = [&] {
-        WarnOnce("prefs: " + name +
-                 " cannot be used as a settings file; settings are kept for this run only");
+    auto unusable = [&](const std::string& why) {
+        WarnOnce("prefs: " + Shortened(path_.string()) + " cannot be used as a settings file (" + why +
+                 "); it is left alone, and settings are kept for this run only");
     };
+    std::string error;
+    bool notAFile = false;
+    const fs::path target = io::WriteTarget(path_, error, notAFile);
+    if (target.empty()) return unusable(notAFile ? "it " + error : error);
 
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        struct stat link {};
-        if (err == ENOENT && ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            unusable();  // a link to nowhere: replacing it would break the user's link
-        } else if (err != ENOENT && err != ENOTDIR) {
-            unusable();
-        }
-        return;
-    }
-
-    bool broken = false;
-    std::string data;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        // A directory, FIFO or device is never moved aside: it is not a file of ours.
-        ::close(fd);
-        unusable();
-        return;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-        broken = true;
-    } else {
-        // Sized to the file, growing only if it grows while we read it (up to one byte past the limit).
-        data.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t got = 0;
-        while (true) {
-            if (got == data.size()) {
-                if (data.size() > kMaxFileBytes) break;
-                data.resize(std::min<std::size_t>(data.size() * 2, kMaxFileBytes + 1));
-            }
-            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                ::close(fd);
-                unusable();
-                return;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        data.resize(got);
-        broken = got > kMaxFileBytes;  // grew while we read it
-    }
-    ::close(fd);
-
-    if (!broken) {
-        std::map<std::string, Value, std::less<>> loaded;
-        FlatReader reader(loaded);
-        bool ok = false;
-        try {
-            ok = Json::sax_parse(data.data(), data.data() + data.size(), &reader) && reader.done();
-        } catch (...) {
-            ok = false;
-        }
-        if (ok) {
+    // Another instance may be saving: the file is read, and a bad one moved, between saves only.
+    io::FolderLock lock(target.parent_path());
+    Values loaded;
+    switch (ReadSettings(target, loaded, error)) {
+        case ReadOutcome::Missing:
+            return;  // a link to a file not made yet is made at the first save
+        case ReadOutcome::Loaded:
             values_ = std::move(loaded);
             return;
-        }
+        case ReadOutcome::Unusable:
+            return unusable(error);
+        case ReadOutcome::Broken:
+            KeepAside(target, true);
+            return;
     }
+}
 
-    const std::string aside = name + ".broken";
-    if (::rename(path_.c_str(), aside.c_str()) == 0) {
-        log_.Warning("prefs: " + name + " is not a valid settings file; kept as " + aside +
-                     ", starting empty");
-    } else {
-        log_.Warning("prefs: " + name + " is not a valid settings file and could not be kept aside (" +
-                     ErrorText(errno) + "); starting empty");
+bool PrefsStore::KeepAside(const fs::path& target, bool starting) {
+    const std::string name = Shortened(path_.string());
+    const fs::path dir = target.parent_path();
+    const std::string fileName = target.filename().string();
+    const std::string base = KeptName(fileName);
+    auto nameFor = [&](int n) {
+        char suffix[16] = "";
+        if (n > 0) std::snprintf(suffix, sizeof suffix, ".%02d", n);
+        return dir / (base + suffix);
+    };
+    // After every name already taken this second, so the newest always sorts last.
+    int n = 0;
+    for (int i = 0; i < kMaxKeptPerSecond; ++i) {
+        struct stat st {};
+        if (::lstat(nameFor(i).c_str(), &st) == 0) n = i + 1;
     }
+    int err = EEXIST;
+    if (n < kMaxKeptPerSecond) {
+        const fs::path aside = nameFor(n);
+        if (::rename(target.c_str(), aside.c_str()) == 0) {
+            log_.Warning("prefs: " + name + " is not a valid settings file; kept as " +
+                         Shortened(aside.string()) + (starting ? ", starting empty" : ""));
+            DropOldKept(dir, fileName, aside);
+            return true;
+        }
+        err = errno;
+    }
+    lastWriteFailed_ = true;
+    WarnOnce("prefs: " + name + " is not a valid settings file and could not be kept aside (" +
+             ErrorText(err) + "); it is left as it is, and settings are kept for this run only");
+    return false;
 }
 
 int PrefsStore::GetInt(std::string_view key) const {
@@ -265,6 +345,7 @@ void PrefsStore::Store(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string(key), value);
     }
+    if (!changed_.contains(key)) changed_.emplace(key);
     dirty_ = true;
 }
 
@@ -284,70 +365,70 @@ bool PrefsStore::Flush() {
 }
 
 bool PrefsStore::WriteFile() {
-    const std::string name = path_.string();
-    auto fail = [&](int err) {
+    auto fail = [&](const std::string& why) {
         lastWriteFailed_ = true;
-        WarnOnce("prefs: could not save settings to " + name + " (" + ErrorText(err) +
+        WarnOnce("prefs: could not save settings to " + Shortened(path_.string()) + " (" + why +
                  "); they are kept for this run");
         return false;
     };
 
-    // Write through a symlink to its target, so the user's link survives; a dangling one is an error.
-    fs::path target = path_;
-    struct stat link {};
-    if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        std::error_code ec;
-        target = fs::canonical(path_, ec);
-        if (ec) return fail(ec.value());
-    }
-
+    std::string error;
+    bool notAFile = false;
+    const fs::path target = io::WriteTarget(path_, error, notAFile);
+    if (target.empty()) return fail(notAFile ? "it " + error + ", which is left alone" : error);
     const fs::path dir = target.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) return fail(ec.value());
+    // The folder is made at the first save, and only in the file's own place, not behind a link.
+    if (target == path_ && !dir.empty() && !io::MakeFolders(dir, error)) return fail(error);
+
+    io::FolderLock lock(dir);
+    if (!lock.taken()) return fail("another instance keeps the settings folder locked");
+    Values merged;
+    switch (ReadSettings(target, merged, error)) {
+        case ReadOutcome::Missing:
+            break;
+        case ReadOutcome::Loaded:
+            break;
+        case ReadOutcome::Unusable:
+            return fail(error);
+        case ReadOutcome::Broken:
+            merged.clear();
+            if (!KeepAside(target, false)) return false;
+            break;
+    }
+    for (const auto& key : changed_) {
+        auto it = values_.find(key);
+        if (it == values_.end()) continue;
+        const float* f = std::get_if<float>(&it->second);
+        // JSON has no NaN or infinity: such a value lives in memory only rather than spoil the file.
+        if (f && !std::isfinite(*f))
+            merged.erase(key);
+        else
+            merged.insert_or_assign(key, it->second);
     }
 
     std::string text;
     try {
         Json doc = Json::object();
-        for (const auto& [key, value] : values_) {
-            if (const int* i = std::get_if<int>(&value)) {
+        for (const auto& [key, value] : merged) {
+            if (const int* i = std::get_if<int>(&value))
                 doc[key] = *i;
-            } else if (float f = std::get<float>(value); std::isfinite(f)) {
-                doc[key] = f;
-            }
-            // JSON has no NaN or infinity: such a value lives in memory only rather than spoil the file.
+            else
+                doc[key] = std::get<float>(value);
         }
         text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
         text += '\n';
     } catch (...) {
-        return fail(ENOMEM);
+        return fail(ErrorText(ENOMEM));
     }
 
-    const std::string tmp = target.string() + ".tmp";
-    ::unlink(tmp.c_str());  // a leftover from a crash
-    // 0600: the file is per user, and a key may one day hold something private.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return fail(errno);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok) {
-        if (beforeRenameHook_) beforeRenameHook_();
-        if (::rename(tmp.c_str(), target.c_str()) != 0) {
-            ok = false;
-            err = errno;
-        }
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return fail(err);
-    }
-    SyncDirectory(dir);
+    io::AtomicWriteOptions options;
+    options.mode = 0600;  // per user, and a key may one day hold something private
+    if (beforeRenameHook_) options.beforeRename = beforeRenameHook_;
+    const io::AtomicWriteResult written = io::WriteFileAtomically(path_, text, options);
+    if (!written.ok)
+        return fail(written.notAFile ? "it " + written.error + ", which is left alone" : written.error);
+    DropStaleTemps(dir, target.filename().string());
+    changed_.clear();
     dirty_ = false;
     lastWriteFailed_ = false;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,6 +15,10 @@ class Log;
 
 // Integers and floats by string key, kept in memory and persisted by the store itself.
 // A missing key reads 0; a key holds one type, and reading it as the other reads 0.
+//
+// Several instances may share one file. Each save takes the folder's lock, reads the file as it is
+// then and writes it back with the keys this store changed since its last save: for each key, the
+// instance that changed it last wins. What other instances save is read at the next Open only.
 class PrefsStore {
 public:
     using Value = std::variant<int, float>;
@@ -23,8 +28,10 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // Loads `file` (a missing file is an empty store). A file that does not parse is moved aside
-    // to "<file>.broken" with a warning, and the store starts empty. Never throws.
+    // Loads `file` (a missing file is an empty store). A file that does not parse is kept aside as
+    // "<file>.broken-<date>-<time>" (the newest few are kept) with a warning, and the store starts
+    // empty; while it cannot be kept aside it is never overwritten. Nothing is created until a save.
+    // Never throws.
     void Open(const std::filesystem::path& file);
 
     int GetInt(std::string_view key) const;
@@ -57,6 +64,8 @@ private:
     friend struct PrefsStoreTestAccess;
 
     bool WriteFile();
+    // Moves the bad file at `target` aside; false (with the run's one warning) when it could not.
+    bool KeepAside(const std::filesystem::path& target, bool starting);
     // Writing an unchanged value of the same type costs nothing.
     void Store(std::string_view key, Value value);
     void Load();
@@ -68,6 +77,7 @@ private:
     Log& log_;
     std::filesystem::path path_;
     std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> changed_;  // since the last save
     bool dirty_ = false;
     bool warnedUnwritable_ = false;
     double lastWrite_ = -1e9;

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -46,6 +51,23 @@ int Warnings(const Log& log) {
     for (const auto& l : log.captured())
         if (l.level != LogLevel::Info) ++n;
     return n;
+}
+
+// Files in `dir` whose names start with `prefix`, sorted by name (for kept files: oldest first).
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<fs::path> Kept(const fs::path& file) {
+    return FilesStartingWith(file.parent_path(), file.filename().string() + ".broken");
+}
+
+std::vector<fs::path> Temps(const fs::path& file) {
+    return FilesStartingWith(file.parent_path(), file.filename().string() + ".tmp");
 }
 
 bool SameBits(float a, float b) {
@@ -261,29 +283,100 @@ TEST_F(PrefsStoreTest, EndFrameWritesOnlyWhenDirtyAndThrottled) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
-TEST_F(PrefsStoreTest, DestructorFlushesAndParentDirectoryIsCreated) {
+TEST_F(PrefsStoreTest, NothingIsCreatedUntilASaveThenTheFoldersAreMade) {
     const fs::path nested = dir_ / "a" / "b" / "prefs.json";
     {
         PrefsStore s(log_);
         s.Open(nested);
+        s.EndFrame(1.0);
+        EXPECT_FALSE(fs::exists(dir_ / "a")) << "opening and reading create nothing";
         s.SetFloat("numskinp1", 3.0f);
     }
     EXPECT_EQ(Reloaded(log_, nested, "numskinp1"), PrefsStore::Value(3.0f));
-    EXPECT_FALSE(fs::exists(nested.string() + ".tmp"));
+    EXPECT_EQ(fs::status(dir_ / "a" / "b").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(Temps(nested).empty());
     EXPECT_EQ(Warnings(log_), 0);
 }
 
-TEST_F(PrefsStoreTest, SymlinkedFileIsWrittenThroughAndTheLinkKept) {
-    const fs::path real = dir_ / "real.json";
-    WriteBytes(real, R"({"a": 1})");
-    fs::create_symlink(real, file_);
-    PrefsStore s(log_);
-    s.Open(file_);
-    EXPECT_EQ(s.GetInt("a"), 1);
-    s.SetInt("a", 2);
-    ASSERT_TRUE(s.Flush());
-    EXPECT_TRUE(fs::is_symlink(file_));
-    EXPECT_EQ(Reloaded(log_, real, "a"), PrefsStore::Value(2));
+TEST_F(PrefsStoreTest, LinksAreWrittenThroughAndKept) {
+    struct LinkCase {
+        const char* name;
+        const char* existing;  // the target's content, or null for a target not made yet
+        std::function<void(const fs::path& link, const fs::path& target)> make;
+    };
+    const LinkCase cases[] = {
+        {"absolute link", R"({"a": 1, "b": 9})", [](auto& l, auto& t) { fs::create_symlink(t, l); }},
+        {"relative link", R"({"a": 1, "b": 9})",
+         [](auto& l, auto& t) {
+             fs::create_symlink(fs::path("..") / t.parent_path().filename() / t.filename(), l);
+         }},
+        {"link to a link", R"({"a": 1, "b": 9})",
+         [](auto& l, auto& t) {
+             fs::create_symlink(t, l.string() + ".mid");
+             fs::create_symlink(l.string() + ".mid", l);
+         }},
+        {"link to a file not made yet", nullptr, [](auto& l, auto& t) { fs::create_symlink(t, l); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = dir_ / c.name, elsewhere = dir_ / (std::string(c.name) + " target");
+        fs::create_directories(home);
+        fs::create_directories(elsewhere);
+        const fs::path link = home / "prefs.json", target = elsewhere / "real.json";
+        if (c.existing) WriteBytes(target, c.existing);
+        c.make(link, target);
+
+        PrefsStore s(log_);
+        s.Open(link);
+        EXPECT_EQ(s.GetInt("a"), c.existing ? 1 : 0);
+        s.SetInt("a", 2);
+        ASSERT_TRUE(s.Flush());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(Reloaded(log_, target, "a"), PrefsStore::Value(2));
+        if (c.existing) {
+            EXPECT_EQ(Reloaded(log_, target, "b"), PrefsStore::Value(9));
+        }
+        EXPECT_TRUE(Temps(target).empty());
+    }
+    EXPECT_EQ(Warnings(log_), 0);
+}
+
+// Things a crash or an older version left beside the file: none of them may block a save, and only
+// our own leftovers are cleared.
+TEST_F(PrefsStoreTest, LeftoversBesideTheFileDoNotBlockSaving) {
+    struct Leftover {
+        const char* name;
+        const char* suffix;  // beside prefs.json
+        bool folder;
+        bool stays;  // only a dead writer's plain temp file is ours to clear
+    };
+    const Leftover cases[] = {
+        {"old fixed temp name, a folder", ".tmp", true, true},
+        {"old fixed temp name, a file", ".tmp", false, false},
+        {"temp file of a writer that died", ".tmp-a1b2c3", false, false},
+        {"a folder where a bad file would be kept", ".broken", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir_ / c.name;
+        fs::create_directory(sub);
+        const fs::path file = sub / "prefs.json", leftover = sub / (std::string("prefs.json") + c.suffix);
+        WriteBytes(file, R"({"a": 1})");
+        if (c.folder)
+            fs::create_directories(leftover / "inside");
+        else
+            WriteBytes(leftover, "{\"a\"");
+        PrefsStore s(log_);
+        s.Open(file);
+        s.SetInt("a", 5);
+        ASSERT_TRUE(s.Flush());
+        EXPECT_EQ(Reloaded(log_, file, "a"), PrefsStore::Value(5));
+        EXPECT_EQ(fs::exists(leftover), c.stays);
+        if (c.folder) {
+            EXPECT_TRUE(fs::is_directory(leftover / "inside"));
+        }
+    }
+    EXPECT_EQ(Warnings(log_), 0);
 }
 
 // ---- broken files ----------------------------------------------------------------------------------
@@ -317,10 +410,11 @@ TEST_F(PrefsStoreTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         {"huge", huge},
         {"binary with NULs", binary},
     };
-    const fs::path aside = file_.string() + ".broken";
+    const fs::path older = file_.string() + ".broken";  // the name an older version kept one under
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(aside, "an older broken file");
+        for (const auto& k : Kept(file_)) fs::remove(k);
+        WriteBytes(older, "an older broken file");
         WriteBytes(file_, c.bytes);
         log_.ClearCapture();
 
@@ -331,7 +425,11 @@ TEST_F(PrefsStoreTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         ASSERT_EQ(Warnings(log_), 1);
         EXPECT_NE(log_.captured()[0].text.find(file_.string()), std::string::npos);
         EXPECT_FALSE(fs::exists(file_));
-        EXPECT_TRUE(ReadBytes(aside) == c.bytes) << "original bytes must be kept";
+        const auto kept = Kept(file_);
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(ReadBytes(older), "an older broken file") << "an earlier bad file is never lost";
+        EXPECT_TRUE(ReadBytes(kept.back()) == c.bytes) << "original bytes must be kept";
+        EXPECT_NE(log_.captured()[0].text.find(kept.back().string()), std::string::npos);
 
         // The next save starts a good file again.
         s.SetInt("a", 4);
@@ -340,6 +438,49 @@ TEST_F(PrefsStoreTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(Warnings(log_), 1);
         fs::remove(file_);
     }
+}
+
+TEST_F(PrefsStoreTest, TheNewestFewBadFilesAreKeptAndOlderOnesDropped) {
+    fs::create_directories(file_.string() + ".broken-not-ours");  // a folder: never counted or removed
+    for (int n = 1; n <= 5; ++n) {
+        WriteBytes(file_, "bad " + std::to_string(n));
+        PrefsStore s(log_);
+        s.Open(file_);
+    }
+    std::vector<std::string> kept;
+    for (const auto& k : Kept(file_))
+        if (fs::is_regular_file(k)) kept.push_back(ReadBytes(k));
+    EXPECT_EQ(kept, (std::vector<std::string>{"bad 3", "bad 4", "bad 5"}));
+    EXPECT_TRUE(fs::is_directory(file_.string() + ".broken-not-ours"));
+}
+
+TEST_F(PrefsStoreTest, AFileSpoiledWhileRunningIsKeptAsideAtTheNextSave) {
+    WriteBytes(file_, R"({"a": 1})");
+    PrefsStore s(log_);
+    s.Open(file_);
+    WriteBytes(file_, "{\"a\": 1, trunc");  // another program, mid-run
+    s.SetInt("b", 2);
+    ASSERT_TRUE(s.Flush());
+    ASSERT_EQ(Kept(file_).size(), 1u);
+    EXPECT_EQ(ReadBytes(Kept(file_)[0]), "{\"a\": 1, trunc");
+    EXPECT_EQ(Reloaded(log_, file_, "b"), PrefsStore::Value(2));
+    EXPECT_EQ(Warnings(log_), 1);
+}
+
+TEST_F(PrefsStoreTest, ABadFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    // A name with no room left for the kept name's suffix: moving it aside fails even for root.
+    const fs::path file = dir_ / (std::string(240, 'p') + ".json");
+    WriteBytes(file, "{\"a\": 1,");
+    PrefsStore s(log_);
+    s.Open(file);
+    ASSERT_EQ(Warnings(log_), 1);
+    EXPECT_NE(log_.captured()[0].text.find("could not be kept aside"), std::string::npos);
+    s.SetInt("a", 7);
+    EXPECT_FALSE(s.Flush());
+    for (int frame = 0; frame < 600; ++frame) s.EndFrame(frame / 60.0);
+    EXPECT_EQ(ReadBytes(file), "{\"a\": 1,");
+    EXPECT_EQ(s.GetInt("a"), 7) << "kept in memory for the run";
+    EXPECT_EQ(Warnings(log_), 1);
 }
 
 TEST_F(PrefsStoreTest, AcceptedFilesLoadWithoutWarning) {
@@ -360,7 +501,7 @@ TEST_F(PrefsStoreTest, AcceptedFilesLoadWithoutWarning) {
         s.Open(file_);
         EXPECT_EQ(s.GetInt("a"), c.wantA);
         EXPECT_EQ(Warnings(log_), 0);
-        EXPECT_FALSE(fs::exists(file_.string() + ".broken"));
+        EXPECT_TRUE(Kept(file_).empty());
     }
 }
 
@@ -415,7 +556,7 @@ TEST_F(PrefsStoreTest, KilledMidSaveLeavesAConsistentFile) {
         PrefsStore s(log_);
         s.Open(file_);
         ASSERT_EQ(Warnings(log_), 0) << "after kill " << kill;
-        ASSERT_FALSE(fs::exists(file_.string() + ".broken")) << "after kill " << kill;
+        ASSERT_TRUE(Kept(file_).empty()) << "after kill " << kill;
         const int a = s.GetInt("a");
         ASSERT_EQ(s.GetFloat("b"), static_cast<float>(a)) << "after kill " << kill;
         ASSERT_EQ(s.GetInt("c"), a) << "after kill " << kill;
@@ -457,7 +598,9 @@ TEST_F(PrefsStoreTest, CrashBetweenTempFileAndRenameKeepsOldFile) {
     ASSERT_EQ(WEXITSTATUS(status), 42);
 
     // The new content was complete on disk, yet the old file is untouched.
-    const fs::path tmp = file_.string() + ".tmp";
+    ASSERT_EQ(Temps(file_).size(), 1u);
+    const fs::path tmp = Temps(file_)[0];
+    EXPECT_EQ(fs::status(tmp).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     auto pending = nlohmann::json::parse(ReadBytes(tmp), nullptr, false);
     EXPECT_EQ(pending.value("a", 0), 2);
     EXPECT_EQ(ReadBytes(file_), before);
@@ -469,16 +612,84 @@ TEST_F(PrefsStoreTest, CrashBetweenTempFileAndRenameKeepsOldFile) {
     // The leftover temp file does not stop the next save.
     s.SetInt("a", 3);
     ASSERT_TRUE(s.Flush());
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_TRUE(Temps(file_).empty()) << "the dead writer's temp file is cleared";
     EXPECT_EQ(Reloaded(log_, file_, "a"), PrefsStore::Value(3));
+    EXPECT_EQ(Warnings(log_), 0);
+}
+
+// ---- several instances on one folder --------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, InstancesSavingAtOnceNeverTearTheFileOrLoseASave) {
+    constexpr int kWriters = 4, kSaves = 100;
+    WriteBytes(file_, "{}");
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            RunChild([&] {
+                Log quiet;
+                quiet.SetQuiet(true);
+                PrefsStore s(quiet);
+                s.Open(file_);
+                const std::string own = "w" + std::to_string(w);
+                for (int n = 1; n <= kSaves; ++n) {
+                    s.SetInt(own, n);
+                    s.SetInt("shared", w * 1000 + n);
+                    if (!s.Flush()) return 3;
+                }
+                return 0;
+            });
+        }
+        writers.push_back(pid);
+    }
+    // A reader starting at any moment must find a whole file.
+    int reads = 0, unreadable = 0, running = kWriters;
+    while (running > 0) {
+        const std::string text = ReadBytes(file_);
+        ++reads;
+        if (!nlohmann::json::accept(text)) ++unreadable;
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, WNOHANG);
+        if (done > 0) {
+            --running;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed to save";
+        }
+    }
+    EXPECT_EQ(unreadable, 0) << "in " << reads << " reads";
+
+    PrefsStore s(log_);
+    s.Open(file_);
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_EQ(s.GetInt("w" + std::to_string(w)), kSaves) << "each key keeps its last writer's value";
+    EXPECT_EQ(s.GetInt("shared") % 1000, kSaves) << "the shared key is some writer's last value";
+    EXPECT_TRUE(Temps(file_).empty());
     EXPECT_EQ(Warnings(log_), 0);
 }
 
 // ---- places it cannot write ------------------------------------------------------------------------
 
+// A socket file at `p`, or false where the path is too long for one.
+bool MakeSocket(const fs::path& p) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (p.string().size() >= sizeof addr.sun_path) return false;
+    std::strcpy(addr.sun_path, p.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+mode_t TypeAt(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
 struct UnwritableCase {
     const char* name;
-    std::function<fs::path(const fs::path& dir)> make;  // returns the prefs path
+    // Makes the obstacle and returns the prefs path; an empty path skips the row here.
+    std::function<fs::path(const fs::path& dir)> make;
     bool warnsOnOpen;
     bool skipAsRoot;  // root ignores permission bits
 };
@@ -497,9 +708,38 @@ TEST_F(PrefsStoreTest, UnwritablePathWarnsOnceAndKeepsValues) {
              return d / "prefs.json";
          },
          true, false},
-        {"dangling symlink",
+        {"path is a FIFO",
+         [](const fs::path& d) {
+             EXPECT_EQ(::mkfifo((d / "prefs.json").c_str(), 0600), 0);
+             return d / "prefs.json";
+         },
+         true, false},
+        {"link to a FIFO",
+         [](const fs::path& d) {
+             EXPECT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(d / "fifo", d / "prefs.json");
+             return d / "prefs.json";
+         },
+         true, false},
+        {"link to a device",
+         [](const fs::path& d) {
+             // A null device of our own, so a fault here could never replace the system's.
+             if (::mknod((d / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return fs::path();
+             fs::create_symlink(d / "null", d / "prefs.json");
+             return d / "prefs.json";
+         },
+         true, false},
+        {"path is a socket", [](const fs::path& d) { return MakeSocket(d / "s") ? d / "s" : fs::path(); },
+         true, false},
+        {"link to a missing directory",
          [](const fs::path& d) {
              fs::create_symlink(d / "nowhere" / "prefs.json", d / "prefs.json");
+             return d / "prefs.json";
+         },
+         false, false},
+        {"link loop",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "prefs.json", d / "prefs.json");
              return d / "prefs.json";
          },
          true, false},
@@ -517,6 +757,11 @@ TEST_F(PrefsStoreTest, UnwritablePathWarnsOnceAndKeepsValues) {
         const fs::path sub = dir_ / c.name;
         fs::create_directory(sub);
         const fs::path path = c.make(sub);
+        if (path.empty()) continue;
+        const mode_t before = TypeAt(path);
+        std::error_code ec;
+        const fs::path far = fs::is_symlink(path) ? fs::read_symlink(path, ec) : fs::path();
+        const mode_t farBefore = far.empty() ? 0 : TypeAt(far);
         log_.ClearCapture();
 
         PrefsStore s(log_);
@@ -527,16 +772,21 @@ TEST_F(PrefsStoreTest, UnwritablePathWarnsOnceAndKeepsValues) {
         EXPECT_FALSE(s.Flush());
         for (int frame = 0; frame < 600; ++frame) s.EndFrame(frame / 60.0);
         EXPECT_FALSE(s.Flush());
-        EXPECT_EQ(Warnings(log_), 1) << "one warning for the whole run";
+        ASSERT_EQ(Warnings(log_), 1) << "one warning for the whole run";
         EXPECT_NE(log_.captured()[0].text.find(path.string()), std::string::npos);
         EXPECT_EQ(s.GetInt("Son"), 1);
         EXPECT_EQ(s.GetFloat("PlayerScriptMode"), 2.0f);
         EXPECT_TRUE(s.HasUnsavedChanges());
-        EXPECT_FALSE(fs::exists(path.string() + ".broken"));
-        EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+        EXPECT_EQ(TypeAt(path), before) << "what is there stays what it was";
+        if (!far.empty()) {
+            EXPECT_EQ(TypeAt(far), farBefore) << "and so does what a link points at";
+        }
+        if (fs::is_directory(path.parent_path(), ec)) {
+            EXPECT_TRUE(Kept(path).empty());
+            EXPECT_TRUE(Temps(path).empty());
+        }
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "path is a directory" / "prefs.json" / "inside"));
-    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling symlink" / "prefs.json"));
 }
 
 TEST_F(PrefsStoreTest, SaveSucceedsOnceThePathBecomesWritable) {
