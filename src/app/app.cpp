@@ -20,6 +20,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/io/atomic_file.h"
 #include "engine/prefs/prefs_store.h"
 #include "scenes/scenes.h"
 
@@ -37,15 +38,6 @@ std::string SlotList(const std::vector<int>& slots) {
     std::string s;
     for (int slot : slots) s += static_cast<char>('0' + slot);
     return s;
-}
-
-// Why `file` cannot be written as a new or replaced file, or empty when it can.
-std::string OutputProblem(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return "is a directory";
-    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-    if (!std::filesystem::is_directory(dir, ec)) return "is in a directory that does not exist";
-    return {};
 }
 
 bool Set(const char* name) {
@@ -111,19 +103,27 @@ int Run(const AppOptions& options, const Environment& env) {
     if (options.prefsDir) {
         std::error_code ec;
         const auto status = std::filesystem::status(*options.prefsDir, ec);
-        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-            err << "cornerclash: --prefs-dir: " << options.prefsDir->string() << " is not a directory\n";
+        const char* problem = nullptr;
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+            problem = " is not a directory";
+        else if (!std::filesystem::exists(status) && std::filesystem::is_symlink(*options.prefsDir, ec))
+            problem = " is a link to a missing directory";
+        if (problem) {
+            err << "cornerclash: --prefs-dir: " << engine::Shortened(options.prefsDir->string()) << problem
+                << "\n";
             return kExitUsage;
         }
     }
 
-    // Output files are written at frame N or at exit: a missing directory is better found now.
+    // Output files are written at frame N or at exit: a directory that is missing or cannot be written
+    // is better found now than after a long run.
     std::vector<std::pair<const char*, std::filesystem::path>> outputs;
     if (options.stateFile) outputs.emplace_back("--state", *options.stateFile);
     for (const auto& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
     for (const auto& [option, file] : outputs) {
-        if (std::string problem = OutputProblem(file); !problem.empty()) {
-            err << "cornerclash: " << option << ": " << file.string() << " " << problem << "\n";
+        if (std::string problem = engine::io::WriteProblem(file); !problem.empty()) {
+            err << "cornerclash: " << option << ": " << engine::Shortened(file.string()) << " " << problem
+                << "\n";
             return kExitUsage;
         }
     }
@@ -135,13 +135,16 @@ int Run(const AppOptions& options, const Environment& env) {
     RegisterScenes(engine);
     RegisterGameState();
     if (!engine.HasScene(options.scene)) {
-        err << "cornerclash: --scene: there is no scene named \"" << options.scene << "\"\n";
+        err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene)
+            << "\"\n";
         return kExitUsage;
     }
 
     std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env.userDataDir();
     if (prefsDir.empty())
-        log.Warning("prefs: no per-user data directory; settings are kept for this run only");
+        log.Warning(
+            "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative); "
+            "settings are kept for this run only");
     else
         prefs.Open(prefsDir / kPrefsFile);
     for (const auto& a : options.prefs) {

@@ -1,11 +1,14 @@
 #include "app/session.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 
 #include "app/bot_driver.h"
 #include "app/input_script.h"
 #include "app/step_scheduler.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -40,7 +43,7 @@ bool Session::Step(bool draw) {
     for (; nextShot_ < shots.size() && shots[nextShot_].frame == frame; ++nextShot_) {
         if (!platform_.SaveScreenshot(shots[nextShot_].file))
             problems_.push_back("could not save the screenshot of frame " + std::to_string(frame) + " to " +
-                                shots[nextShot_].file.string());
+                                engine::Shortened(shots[nextShot_].file.string()));
     }
     return draw || shot;
 }

@@ -60,7 +60,8 @@ public:
     virtual bool SetVirtualPadButton(int /*handle*/, int /*button*/, bool /*down*/) { return false; }
     virtual bool SetVirtualPadStick(int /*handle*/, Vec2 /*stick*/) { return false; }
     virtual bool DetachVirtualPad(int /*handle*/) { return false; }
-    // SDL's per-user data directory for this game (created), or empty when SDL has none.
+    // The per-user data directory for this game, or empty when the environment gives none. Not
+    // created here: the first save makes it.
     static std::filesystem::path UserDataDir();
 };
 

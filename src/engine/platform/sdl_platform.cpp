@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/user_data_dir.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
@@ -529,11 +531,18 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, Log& 
 }
 
 std::filesystem::path Platform::UserDataDir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Worked out here rather than by SDL, which makes the folder at once and takes an empty or relative
+    // variable as it is. Same place as SDL's for any ordinary environment.
+    return io::XdgUserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "CornerClash",
+                              "CornerClash");
+#else
     char* dir = SDL_GetPrefPath("CornerClash", "CornerClash");
     if (!dir) return {};
     std::filesystem::path p(dir);
     SDL_free(dir);
     return p;
+#endif
 }
 
 }  // namespace engine

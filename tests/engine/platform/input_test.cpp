@@ -225,8 +225,8 @@ TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {
     testing_support::TempDir home;
     testing_support::ScopedEnv xdg("XDG_DATA_HOME", home.path().string());
     auto dir = engine::Platform::UserDataDir();
-    EXPECT_EQ(dir.parent_path().parent_path(), home.path() / "CornerClash") << dir;
-    EXPECT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    EXPECT_EQ(dir, home.path() / "CornerClash" / "CornerClash");
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "CornerClash")) << "made at the first save only";
 }
 
 }  // namespace
