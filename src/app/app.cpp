@@ -17,6 +17,7 @@
 #include "app/state_writer.h"
 #include "app/step_scheduler.h"
 #include "assets/assets.h"
+#include "assets/icon.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -164,6 +165,7 @@ int Run(const AppOptions& options, const Environment& env) {
     po.height = options.height;
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
+    if (!options.headless) assets::PaintIcon(po.icon, 64);
     // Made before the platform, which draws its card, and so outlived by it.
     std::unique_ptr<engine::AdService> ads = MakeAdService(options.ads);
     std::string error;

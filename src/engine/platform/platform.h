@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/bitmap.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ struct PlatformOptions {
     bool logToSdl = true;  // the log's lines go to SDL's log
     // Extra pad mappings in SDL's text format, read at start-up when the file exists.
     std::filesystem::path padMappings;
+    Bitmap icon;           // the window's icon; none when empty
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
