@@ -19,7 +19,7 @@ struct PlatformOptions {
     bool logToSdl = true;  // the log's lines go to SDL's log
     // Extra pad mappings in SDL's text format, read at start-up when the file exists.
     std::filesystem::path padMappings;
-    Bitmap icon;           // the window's icon; none when empty
+    Bitmap icon;  // the window's icon; none when empty
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
@@ -40,6 +40,9 @@ public:
     virtual bool ShouldStep() const = 0;
     // True once after the app went to the background (the moment to save preferences).
     virtual bool TakeWentToBackground() = 0;
+    // True once after the player turned away: focus lost, window minimised or hidden, app or page
+    // in the background.
+    virtual bool TakeInterrupted() = 0;
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device

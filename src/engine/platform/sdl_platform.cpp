@@ -36,8 +36,9 @@ public:
 
     void Attach(Engine& engine) override;
     bool PumpEvents(Engine& engine) override;
-    bool ShouldStep() const override { return focused_ && !background_ && !minimized_; }
+    bool ShouldStep() const override { return focused_ && !background_ && !minimized_ && !hidden_; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
+    bool TakeInterrupted() override { return std::exchange(interrupted_, false); }
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
@@ -65,7 +66,7 @@ private:
     VirtualPad* FindVirtual(int handle);
 
     void Handle(const SDL_Event& e, Engine& engine);
-    // Focus lost or the app hidden: nothing may stay held.
+    // Focus lost or the app hidden: nothing may stay held, and the game hears of it.
     void LoseInput(Engine& engine);
     void UpdateSize();
     void SetIcon();
@@ -80,7 +81,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool quit_ = false;
-    bool focused_ = true, background_ = false, minimized_ = false, wentToBackground_ = false;
+    bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
+    bool wentToBackground_ = false, interrupted_ = false;
     bool fullscreen_ = false;
     int drawW_ = 0, drawH_ = 0;
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
@@ -244,6 +246,7 @@ void SdlPlatform::LoseInput(Engine& engine) {
     if (mouseDown_) in.QueuePointer(kMousePointerId, PointerPhase::Cancel, mouse_);
     mouseDown_ = false;
     in.ReleasePads();
+    interrupted_ = true;
 }
 
 void SdlPlatform::OpenPad(int deviceIndex, Engine& engine) {
@@ -366,9 +369,18 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
                     minimized_ = true;
                     LoseInput(engine);
                     break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    // A browser tab switched away or a page hidden: as good as the background.
+                    hidden_ = true;
+                    wentToBackground_ = true;
+                    LoseInput(engine);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    minimized_ = false;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
                     minimized_ = false;
                     break;
                 default:
