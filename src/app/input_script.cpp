@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/numbers.h"
+#include "engine/core/log.h"
 
 namespace game::app {
 namespace {
@@ -241,7 +242,7 @@ bool ParseInputScript(std::string_view text, std::string_view name, std::vector<
 
 bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& events,
                      std::string& error) {
-    const std::string name = file.string();
+    const std::string name = engine::Shortened(file.string());
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::is_regular_file(status)) {
@@ -249,8 +250,13 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
         return false;
     }
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxScriptBytes) {
-        error = name + ": too large for an input script";
+    if (ec) {
+        error = name + ": could not be read";
+        return false;
+    }
+    if (size > kMaxScriptBytes) {
+        error = name + ": too large for an input script (at most " + std::to_string(kMaxScriptBytes >> 20) +
+                " MiB)";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
@@ -262,7 +268,8 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
     }
     const std::string data = text.str();
     if (data.size() > kMaxScriptBytes) {
-        error = name + ": too large for an input script";
+        error = name + ": too large for an input script (at most " + std::to_string(kMaxScriptBytes >> 20) +
+                " MiB)";
         return false;
     }
     return ParseInputScript(data, name, events, error);

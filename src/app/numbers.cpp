@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/float_chars.h"
+
 namespace game::app {
 namespace {
 
@@ -27,7 +29,7 @@ bool ParseRealAs(std::string_view text, T& out) {
     if (ClassifyNumber(text) == NumberForm::Invalid) return false;
     const std::string_view s = WithoutPlus(text);
     T value{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    auto [end, ec] = engine::FloatFromChars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return false;
     out = value;
     return true;

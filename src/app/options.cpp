@@ -104,9 +104,21 @@ bool ParseWindowSize(std::string_view text, int& width, int& height, std::string
 
 bool ParseDt(std::string_view text, double& dt, std::string& error) {
     double v = 0;
-    if (!ParseReal(text, v) || !(v > 0) || v > kMaxDt) {
-        error = "expected a frame time in seconds, above 0 and at most 0.25 (for example 0.0166667), got " +
-                Quote(text);
+    // A fraction as the help shows it ("1/60"), or a plain number.
+    const size_t slash = text.find('/');
+    bool ok = false;
+    if (slash == std::string_view::npos) {
+        ok = ParseReal(text, v);
+    } else {
+        double num = 0, den = 0;
+        ok = ParseReal(text.substr(0, slash), num) && ParseReal(text.substr(slash + 1), den) && den > 0;
+        if (ok) v = num / den;
+    }
+    if (!ok || !(v > 0) || v > kMaxDt) {
+        error =
+            "expected a frame time in seconds, above 0 and at most 0.25 (for example 1/60 or 0.0166667), "
+            "got " +
+            Quote(text);
         return false;
     }
     dt = v;

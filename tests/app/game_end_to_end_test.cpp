@@ -59,6 +59,11 @@ TEST_P(FourBotMatch, EndsWithAWinner) {
         EXPECT_LE(slot["trailSegments"].get<int>(), 45);
     }
     EXPECT_GE(best, 5.0f);
+    // What the players see at the end: the menu, and a mark on every slot that reached the score.
+    EXPECT_TRUE(m["matchEnd"]["menuShown"].get<bool>());
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(m["matchEnd"]["winnerMarks"][i].get<bool>(), m["slots"][i]["score"].get<float>() >= 5.0f)
+            << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FourBotMatch,

@@ -146,15 +146,22 @@ TEST(OptionValueTest, WindowSize) {
 }
 
 TEST(OptionValueTest, FrameTimeIsFiniteAndInRange) {
-    const TextCase cases[] = {{"0.0166667", true}, {"1e-3", true},   {"0.25", true},       {"0", false},
-                              {"0.0", false},      {"-0.01", false}, {"0.2500001", false}, {"1", false},
-                              {"nan", false},      {"inf", false},   {"1/60", false},      {"", false}};
+    const TextCase cases[] = {{"0.0166667", true}, {"1e-3", true},    {"0.25", true},       {"0", false},
+                              {"0.0", false},      {"-0.01", false},  {"0.2500001", false}, {"1", false},
+                              {"nan", false},      {"inf", false},    {"", false},          {"1/60", true},
+                              {"1/4", true},       {"1/3", false},    {"2/0", false},       {"1/-60", false},
+                              {"-1/60", false},    {"1/0.0", false},  {"1//60", false},     {"/60", false},
+                              {"1/", false},       {"1/60/2", false}, {"1e-400", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         double dt = 0;
         std::string error;
         EXPECT_EQ(ParseDt(c.text, dt, error), c.ok) << error;
     }
+    double dt = 0;
+    std::string error;
+    ASSERT_TRUE(ParseDt("1/60", dt, error));
+    EXPECT_EQ(dt, 1.0 / 60.0) << "the default, exactly";
 }
 
 TEST(OptionValueTest, BotSlots) {

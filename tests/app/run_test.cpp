@@ -64,7 +64,7 @@ protected:
             }
             return std::make_unique<FakePlatform>(record);
         };
-        env.userDataDir = [this] { return home.path(); };
+        env.userDataDir = [this] { return noUserDir ? std::filesystem::path() : home.path(); };
         env.displayAvailable = [this] { return display; };
         env.out = &out;
         env.err = &err;
@@ -88,6 +88,7 @@ protected:
     std::shared_ptr<FakePlatformRecord> record = std::make_shared<FakePlatformRecord>();
     bool display = true;
     bool platformWorks = true;
+    bool noUserDir = false;
 };
 
 TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
@@ -156,9 +157,15 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
     WriteFile(dir.path() / "bad.txt", "0 tap h\n\n5 down 1 0.5w\n");
     WriteFile(dir.path() / "file", "");
     std::filesystem::create_directory(dir.path() / "dir.png");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.path() / "fifo.json", dir.path() / "fifo.png");
+    std::filesystem::create_directory(dir.path() / "ro");
+    std::filesystem::permissions(dir.path() / "ro",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     struct Case {
         std::vector<std::string> extra;
         const char* mentions;
+        bool skipAsRoot = false;  // root writes anywhere
     };
     const Case cases[] = {
         {{"--input", (dir.path() / "bad.txt").string()}, "bad.txt:3:"},
@@ -166,9 +173,13 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         {{"--scene", "Nowhere"}, "Nowhere"},
         {{"--screenshot", "1:" + (dir.path() / "no" / "a.png").string()}, "does not exist"},
         {{"--screenshot", "1:" + (dir.path() / "dir.png").string()}, "is a directory"},
+        {{"--screenshot", "1:" + (dir.path() / "fifo.png").string()}, "is a link to a FIFO"},
+        {{"--state", (dir.path() / "fifo.json").string()}, "--state: "},
+        {{"--state", (dir.path() / "ro" / "s.json").string()}, "cannot be written", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
+        if (c.skipAsRoot && ::geteuid() == 0) continue;
         std::vector<std::string> args = {"--headless", "--frames", "3",       "--prefs-dir", prefsDir(),
                                          "--set",      "a=1",      "--state", stateFile()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -179,9 +190,52 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         EXPECT_FALSE(std::filesystem::exists(prefsDir()));
         EXPECT_FALSE(std::filesystem::exists(stateFile()));
     }
-    const auto r = RunApp({"--headless", "--frames", "3", "--prefs-dir", (dir.path() / "file").string()});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_THAT(r.err, HasSubstr("not a directory"));
+    std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
+    for (const auto& [prefs, mentions] : {std::pair{"file", "is not a directory"},
+                                          std::pair{"dangling", "is a link to a missing directory"}}) {
+        const auto r = RunApp({"--headless", "--frames", "3", "--prefs-dir", (dir.path() / prefs).string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr(mentions));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
+    }
+}
+
+TEST_F(RunTest, LongValuesAreCutInMessages) {
+    const std::string blob(100000, 'z');
+    const std::string missing = (dir.path() / blob).string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--scene", blob}, 2},
+        {{"--input", missing}, 2},
+        {{"--state", (dir.path() / blob / "s.json").string()}, 2},
+        {{"--screenshot", "1:" + (dir.path() / blob / "a.png").string()}, 2},
+        // Runs, with the settings in memory and a warning naming the folder.
+        {{"--prefs-dir", (dir.path() / "file").string() + "/" + blob, "--set", "a=1"}, 0},
+    };
+    WriteFile(dir.path() / "file", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = {"--headless", "--scene", "Playground", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = RunApp(args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_FALSE(r.err.empty() && r.log.empty());
+        EXPECT_LT(r.err.size() + r.log.size(), 400u) << (r.err + r.log).substr(0, 300);
+    }
+}
+
+TEST_F(RunTest, WithNoDataDirectoryTheRunKeepsSettingsInMemoryAndSaysSoOnce) {
+    noUserDir = true;
+    const auto r = RunApp(
+        {"--headless", "--scene", "Playground", "--frames", "3", "--set", "x=3", "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(State()["prefs"]["x"]["value"], 3);
+    EXPECT_THAT(r.log, HasSubstr("no per-user data directory"));
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), '\n'), 1) << r.log;
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
 TEST_F(RunTest, NoDisplaySaysSoInOneLine) {

@@ -1,5 +1,7 @@
 #include "engine/io/atomic_file.h"
 
+#include "engine/core/log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,11 +66,11 @@ bool MakeFolders(const fs::path& dir, std::string& error) {
         if (::stat(sofar.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         struct stat link {};
         if (::lstat(sofar.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            error = sofar.string() + " is a link to a missing directory";
+            error = Shortened(sofar.string()) + " is a link to a missing directory";
         else if (err == EEXIST)
-            error = sofar.string() + " is not a directory";
+            error = Shortened(sofar.string()) + " is not a directory";
         else
-            error = "cannot make " + sofar.string() + " (" + ErrorText(err) + ")";
+            error = "cannot make " + Shortened(sofar.string()) + " (" + ErrorText(err) + ")";
         return false;
     }
     return true;

@@ -32,6 +32,16 @@ public:
     // modes) and for an index outside 0..3.
     static Avatar* FindActiveSlot(const engine::Scene& scene, int index);
 
+    // Read-only views of the private record, for the state dump.
+    enum class DashPhase { Ready, Dashing, Cooling };
+    DashPhase dashPhase() const {
+        return dashrbzero ? DashPhase::Dashing : DashTimer > 0 ? DashPhase::Cooling : DashPhase::Ready;
+    }
+    float dashCooldownLeft() const { return DashTimer > 0 ? DashTimer : 0; }
+    bool thrustHeld() const { return avanceButton; }  // push mode, this frame
+    bool spinning() const { return rotationtruej1; }  // push mode
+    bool outOfArena() const { return death; }
+
     void OnStart() override;
     void OnUpdate(float dt) override;
     void OnContactBegin(engine::Collider& other) override;

@@ -25,6 +25,7 @@ public:
     // The emitter hands the active avatars over at creation, so the segment never depends on
     // when its start-up runs relative to its first contacts. Start-up looks them up again.
     void SetPlayers(Player1re* p1, Player2re* p2, Player3* p3, Player4* p4);
+    float age() const { return timer; }
 
     void OnStart() override;
     void OnUpdate(float dt) override;

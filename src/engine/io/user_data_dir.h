@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+
+namespace engine::io {
+
+// The per-user data folder by the XDG rules, from the two variables' values (null when unset):
+// $XDG_DATA_HOME/<org>/<app>, else $HOME/.local/share/<org>/<app>. An empty or relative value counts
+// as unset, so a stray environment never puts settings at the root or under the working folder.
+// Empty when neither gives a folder. Nothing is created.
+std::filesystem::path XdgUserDataDir(const char* xdgDataHome, const char* home, const char* org,
+                                     const char* app);
+
+}  // namespace engine::io
