@@ -66,6 +66,11 @@ inline constexpr Known kKnown[] = {
     {kRulesSeen[0].name, engine::PrefType::Int, "1: the push-mode rule card has been shown once"},
     {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
     {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
+    {"cc.seat1", engine::PrefType::Int,
+     "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard"},
+    {"cc.seat2", engine::PrefType::Int, "who plays slot 2"},
+    {"cc.seat3", engine::PrefType::Int, "who plays slot 3"},
+    {"cc.seat4", engine::PrefType::Int, "who plays slot 4"},
 };
 
 // The type the game reads `name` as; none for a key it does not know.
