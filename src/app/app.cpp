@@ -126,6 +126,7 @@ int Run(const AppOptions& options, const Environment& env) {
     }
 
     engine::Log log;
+    log.SetLevel(options.logLevel);
     engine::PrefsStore prefs(log);
     engine::Engine engine(log, prefs);
     assets::RegisterAll(engine.sprites(), engine.sounds());
