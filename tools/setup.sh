@@ -5,7 +5,8 @@ pkgs=(cmake ninja-build g++ pkg-config
       libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
       libbox2d-dev libcli11-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      clang libclang-rt-14-dev clang-format)
+      clang libclang-rt-14-dev clang-format
+      desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/float_chars.h"
+
 namespace game::app {
 namespace {
 
@@ -30,7 +32,7 @@ bool ParseRealAs(std::string_view text, T& out) {
     if (ClassifyNumber(text) == NumberForm::Invalid) return false;
     const std::string_view s = WithoutPlus(text);
     T value{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    auto [end, ec] = engine::FloatFromChars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range && end == s.data() + s.size()) {
         // Too small rounds to the nearest value, down to a signed zero, as the settings file reads it
         // (strtof there too); too large stays refused.

@@ -24,6 +24,7 @@ Session::Session(engine::Engine& engine, engine::Platform& platform, SessionConf
         config_.screenshots.begin(), config_.screenshots.end(),
         [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.frame < b.frame; });
     engine_.SetDrawEveryFrame(false);
+    fullscreen_ = platform_.fullscreen();
 }
 
 bool Session::Finished() const {
@@ -55,32 +56,40 @@ void Session::RunHeadless() {
 }
 
 void Session::RunDesktop(StepScheduler& scheduler) {
-    bool stepping = false;
-    bool fullscreen = platform_.fullscreen();
-    while (!Finished()) {
-        if (!platform_.PumpEvents(engine_)) break;
-        if (platform_.TakeWentToBackground()) engine_.prefs().Flush();
-        // Remember what the player chose with F11 or Alt+Enter.
-        if (platform_.fullscreen() != fullscreen) {
-            fullscreen = platform_.fullscreen();
-            engine_.prefs().SetInt(kFullscreenKey, fullscreen ? 1 : 0);
-        }
-        const double now = platform_.Now();
-        if (!platform_.ShouldStep()) {
-            stepping = false;
-            platform_.SleepUntil(now + kIdlePoll);
-            continue;
-        }
-        if (!stepping) {
-            scheduler.Restart(now);
-            stepping = true;
-        }
-        const int steps = scheduler.Advance(now);
-        bool drawn = false;
-        for (int i = 0; i < steps && !Finished(); ++i) drawn = Step(i == steps - 1) || drawn;
-        if (drawn) platform_.Present();
-        platform_.SleepUntil(scheduler.NextStepTime());
+    while (PacedFrame(scheduler, true)) {
     }
+}
+
+bool Session::PacedFrame(StepScheduler& scheduler, bool sleep) {
+    if (Finished() || !platform_.PumpEvents(engine_)) return false;
+    if (platform_.TakeWentToBackground()) engine_.prefs().Flush();
+    // Remember what the player chose with F11 or Alt+Enter.
+    if (platform_.fullscreen() != fullscreen_) {
+        fullscreen_ = platform_.fullscreen();
+        engine_.prefs().SetInt(kFullscreenKey, fullscreen_ ? 1 : 0);
+    }
+    if (platform_.TakeInterrupted()) {
+        // One step at once, so whatever the game does about it (a match pauses) is on screen
+        // while the player is away.
+        engine_.Interrupt();
+        if (Step(true)) platform_.Present();
+    }
+    const double now = platform_.Now();
+    if (!platform_.ShouldStep()) {
+        stepping_ = false;
+        if (sleep) platform_.SleepUntil(now + kIdlePoll);
+        return !Finished();
+    }
+    if (!stepping_) {
+        scheduler.Restart(now);
+        stepping_ = true;
+    }
+    const int steps = scheduler.Advance(now);
+    bool drawn = false;
+    for (int i = 0; i < steps && !Finished(); ++i) drawn = Step(i == steps - 1) || drawn;
+    if (drawn) platform_.Present();
+    if (sleep) platform_.SleepUntil(scheduler.NextStepTime());
+    return !Finished();
 }
 
 std::vector<std::string> Session::Problems() const {

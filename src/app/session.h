@@ -40,6 +40,9 @@ public:
     // Game steps paced by `scheduler` on the platform's clock, drawn once per displayed frame, not
     // stepped while the window is unfocused or the app is in the background.
     void RunDesktop(StepScheduler& scheduler);
+    // One pass of that loop, for a display that paces the calls itself (the browser's animation
+    // frames) when `sleep` is false. False once the run is over.
+    bool PacedFrame(StepScheduler& scheduler, bool sleep);
 
     // Screenshots that failed or were never reached, as messages; empty when all went well.
     std::vector<std::string> Problems() const;
@@ -53,6 +56,8 @@ private:
     engine::Platform& platform_;
     SessionConfig config_;
     size_t nextShot_ = 0;
+    bool stepping_ = false;
+    bool fullscreen_ = false;
     std::vector<std::string> problems_;
 };
 

@@ -42,6 +42,7 @@ public:
     // Whether the scene may step at a time; defaults to always.
     std::function<bool(double now)> focused;
     bool wentToBackground = false;
+    bool interrupted = false;  // the player turned away; read once
     bool fullscreenNow = false;
     double now = 0;
 
@@ -55,6 +56,7 @@ public:
     }
     bool ShouldStep() const override { return focused ? focused(now) : true; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground, false); }
+    bool TakeInterrupted() override { return std::exchange(interrupted, false); }
     engine::FrameRenderer& renderer() override { return renderer_; }
     engine::AudioDevice* audio() override { return nullptr; }
     void SetAdService(engine::AdService* ads) override {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/run_game.h"
 #include "support/temp_dir.h"
@@ -52,9 +53,18 @@ protected:
 };
 
 TEST_F(InstallTest, EveryFileLandsInItsStandardPlace) {
-    for (const char* f : {"bin/cornerclash", "share/cornerclash/fonts/DejaVuSans.ttf",
-                          "share/cornerclash/fonts/DejaVuSans-Bold.ttf"})
-        EXPECT_TRUE(std::filesystem::is_regular_file(Root() / f)) << f;
+    const std::string id = "io.github.cornerclash.CornerClash";
+    std::vector<std::string> files = {"bin/cornerclash", "share/cornerclash/fonts/DejaVuSans.ttf",
+                                      "share/cornerclash/fonts/DejaVuSans-Bold.ttf",
+                                      "share/applications/" + id + ".desktop",
+                                      "share/metainfo/" + id + ".metainfo.xml"};
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256", "512x512"})
+        files.push_back(std::string("share/icons/hicolor/") + size + "/apps/" + id + ".png");
+    for (const auto& f : files) EXPECT_TRUE(std::filesystem::is_regular_file(Root() / f)) << f;
+    // The menu entry starts the installed program by name and shows the installed icon.
+    const std::string entry = ReadFile(Root() / ("share/applications/" + id + ".desktop"));
+    EXPECT_THAT(entry, HasSubstr("\nExec=cornerclash\n"));
+    EXPECT_THAT(entry, HasSubstr("\nIcon=" + id + "\n"));
 }
 
 TEST_F(InstallTest, TheMovedTreePlaysAMatchWithItsText) {

@@ -192,6 +192,33 @@ TEST_F(SessionTest, DesktopHoldsStillWhileUnfocusedAndSavesOnTheWayOut) {
     EXPECT_LE(*std::max_element(steps.begin(), steps.end()), 1u);
 }
 
+// Turning away reaches the game at once, with one step drawn and shown, so a pause it opens is on
+// screen while the player is away; then nothing steps until the player is back.
+TEST_F(SessionTest, DesktopTellsTheGameAtOnceWhenThePlayerTurnsAway) {
+    platform.refreshHz = 60;
+    platform.focused = [](double now) { return now < 1 || now >= 3; };
+    uint64_t framesWhenAway = 0, framesAfterNotice = 0;
+    bool told = false;
+    platform.onPump = [&](engine::Engine& e, FakePlatform& p) {
+        if (!told && p.now >= 1) {
+            p.interrupted = true;
+            framesWhenAway = e.frameCount();
+            told = true;
+        } else if (told && p.now < 3 && framesAfterNotice == 0) {
+            framesAfterNotice = e.frameCount();
+        }
+        return p.now < 4;
+    };
+    StepScheduler scheduler;
+    Session session(engine, platform, {});
+    session.RunDesktop(scheduler);
+
+    EXPECT_EQ(engine.interruptions(), 1u);
+    EXPECT_EQ(framesAfterNotice, framesWhenAway + 1);
+    EXPECT_THAT(record->presentedAfter, ::testing::Contains(framesWhenAway + 1));
+    EXPECT_NEAR(static_cast<double>(engine.frameCount()), 120, 3);
+}
+
 TEST_F(SessionTest, DesktopRemembersTheFullscreenChoice) {
     platform.onPump = [](engine::Engine& e, FakePlatform& p) {
         if (e.frameCount() == 3) p.fullscreenNow = true;

@@ -80,7 +80,13 @@ public:
     // Grows each time the screen's size changes, so scripts can follow a resize.
     uint32_t screenVersion() const { return screenVersion_; }
 
+    // The player turned away from the game (focus lost, page hidden); a running match pauses.
+    void Interrupt() { ++interruptions_; }
+    uint32_t interruptions() const { return interruptions_; }
+
     void Quit() { quit_ = true; }
+    // Where a program cannot end (the browser's page), quitting goes back to a scene instead.
+    void CancelQuit() { quit_ = false; }
     bool quitRequested() const { return quit_; }
     uint64_t frameCount() const { return frame_; }
     double time() const { return time_; }
@@ -113,6 +119,7 @@ private:
     std::set<std::string, std::less<>> unknownLogged_;
     int screenW_ = 1280, screenH_ = 720;
     uint32_t screenVersion_ = 0;
+    uint32_t interruptions_ = 0;
     bool quit_ = false;
     bool adWasShowing_ = false;
     uint64_t frame_ = 0;

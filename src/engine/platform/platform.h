@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/bitmap.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct PlatformOptions {
     bool fullscreen = false;  // desktop fullscreen
     std::string title = "Corner Clash";
     bool logToSdl = true;  // the log's lines go to SDL's log
+    Bitmap icon;           // the window's icon; none when empty
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
@@ -36,6 +38,9 @@ public:
     virtual bool ShouldStep() const = 0;
     // True once after the app went to the background (the moment to save preferences).
     virtual bool TakeWentToBackground() = 0;
+    // True once after the player turned away: focus lost, window minimised or hidden, app or page
+    // in the background.
+    virtual bool TakeInterrupted() = 0;
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/core/float_chars.h"
+
 namespace engine {
 namespace {
 
@@ -29,7 +31,7 @@ bool ParseHexColor(std::string_view v, Color& out) {
 bool ParseSize(std::string_view v, float& out) {
     if (v.empty()) return false;
     float f = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+    auto [p, ec] = FloatFromChars(v.data(), v.data() + v.size(), f);
     if (ec != std::errc() || p != v.data() + v.size() || !(f > 0) || f > 1000) return false;
     out = f;
     return true;

@@ -3,11 +3,13 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -75,8 +77,9 @@ public:
 
     void Attach(Engine& engine) override;
     bool PumpEvents(Engine& engine) override;
-    bool ShouldStep() const override { return focused_ && !background_ && !minimized_; }
+    bool ShouldStep() const override { return focused_ && !background_ && !minimized_ && !hidden_; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
+    bool TakeInterrupted() override { return std::exchange(interrupted_, false); }
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
@@ -91,9 +94,10 @@ public:
 
 private:
     void Handle(const SDL_Event& e, Engine& engine);
-    // Focus lost or the app hidden: nothing may stay held.
+    // Focus lost or the app hidden: nothing may stay held, and the game hears of it.
     void LoseInput(Engine& engine);
     void UpdateSize();
+    void SetIcon();
     Vec2 WindowToScreen(float x, float y) const;
 
     Log& log_;
@@ -105,7 +109,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool quit_ = false;
-    bool focused_ = true, background_ = false, minimized_ = false, wentToBackground_ = false;
+    bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
+    bool wentToBackground_ = false, interrupted_ = false;
     bool fullscreen_ = false;
     int drawW_ = 0, drawH_ = 0;
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
@@ -119,6 +124,14 @@ bool SdlPlatform::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Held in landscape on phones and tablets; the name is what sound mixers and the like show.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+#ifdef CC_APP_ID
+    // The desktop ties a window to its menu entry and icon by this class; a user's own choice stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", CC_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", CC_APP_ID, 0);
+#endif
     if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
@@ -150,6 +163,7 @@ bool SdlPlatform::Init(std::string& error) {
             return false;
         }
         fullscreen_ = options_.fullscreen;
+        SetIcon();
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -161,7 +175,8 @@ bool SdlPlatform::Init(std::string& error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown"));
+        log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown") +
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
     renderer_ = std::make_unique<SdlRenderer>(
         sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
     UpdateSize();
@@ -187,6 +202,17 @@ void SdlPlatform::Attach(Engine& engine) {
     }
     UpdateSize();
     engine.SetScreenSize(drawW_, drawH_);
+}
+
+void SdlPlatform::SetIcon() {
+    const Bitmap& icon = options_.icon;
+    if (icon.w <= 0 || icon.h <= 0 || icon.rgba.size() != static_cast<size_t>(icon.w) * icon.h * 4) return;
+    // SDL copies the pixels and only reads them.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.w,
+                                                        icon.h, 32, icon.w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
 }
 
 void SdlPlatform::UpdateSize() {
@@ -229,6 +255,7 @@ void SdlPlatform::LoseInput(Engine& engine) {
     fingers_.clear();
     if (mouseDown_) in.QueuePointer(kMousePointerId, PointerPhase::Cancel, mouse_);
     mouseDown_ = false;
+    interrupted_ = true;
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
@@ -267,9 +294,18 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
                     minimized_ = true;
                     LoseInput(engine);
                     break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    // A browser tab switched away or a page hidden: as good as the background.
+                    hidden_ = true;
+                    wentToBackground_ = true;
+                    LoseInput(engine);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    minimized_ = false;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
                     minimized_ = false;
                     break;
                 default:
@@ -401,16 +437,10 @@ double SdlPlatform::Now() const {
 }
 
 void SdlPlatform::SleepUntil(double t) {
-    // The system's sleep overshoots by up to a millisecond or so: sleep short, then spin.
-    for (;;) {
-        double left = t - Now();
-        if (left <= 0) return;
-        if (left > 0.002) {
-            SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
-        } else if (left > 0.0005) {
-            SDL_Delay(0);
-        }
-    }
+    // The system's sleep, never a spin: waking a little late costs nothing, since steps are counted on
+    // the clock rather than from the wake-ups. The loop covers a sleep cut short by a signal.
+    for (double left = t - Now(); left > 0; left = t - Now())
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -43,8 +43,8 @@ bool SameValue(const PrefsStore::Value& a, const PrefsStore::Value& b) {
     if (a.index() != b.index()) return false;
     if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
     // Bitwise, so that 0.0 and -0.0 differ and a NaN written every frame is still "unchanged".
-    return std::bit_cast<std::uint32_t>(std::get<float>(a)) ==
-           std::bit_cast<std::uint32_t>(std::get<float>(b));
+    const float fa = std::get<float>(a), fb = std::get<float>(b);
+    return std::memcmp(&fa, &fb, sizeof fa) == 0;
 }
 
 // Accepts exactly one flat object of numbers; anything else stops the parse at once (no DOM, no depth).

@@ -1,5 +1,6 @@
 #include "scripts/hud/pause_menu.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
 #include "engine/prefs/prefs_store.h"
@@ -29,6 +30,7 @@ void PauseMenu::OnStart() {
     son = prefs().GetInt(keys::kSon) == 1;
     music = prefs().GetInt(keys::kMusic) == 1;
     pause = false;
+    interruptionsSeen = scene().engine().interruptions();
 }
 
 void PauseMenu::PausMenu(int num) {
@@ -47,9 +49,11 @@ void PauseMenu::OnUpdate(float) {
     const bool escape = input().KeyPressed(engine::Key::Escape) || pausePressed;
     pausePressed = false;
     const bool won = winner && winner->winner;
+    const bool interrupted = scene().engine().interruptions() != interruptionsSeen;
+    interruptionsSeen = scene().engine().interruptions();
 
     if (escape && pause) buttonnum = 3;
-    if (escape && !won && !pause) {
+    if ((escape || interrupted) && !won && !pause) {
         SetActive(PausedMenu, true);
         pause = true;
     }

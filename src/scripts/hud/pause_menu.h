@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/object.h"
 #include "engine/core/script.h"
 
@@ -12,7 +14,8 @@ class Player4;
 class Avatar;
 
 // The in-match pause menu: Escape opens and resumes; its buttons switch music and sound effects,
-// resume, restart or leave. Holds every avatar still while paused and once the match is won.
+// resume, restart or leave. Holds every avatar still while paused and once the match is won. It also
+// opens when the player turns away (focus lost, page hidden), and then only a press resumes.
 class PauseMenu : public engine::Script {
 public:
     engine::Object* PausedMenu = nullptr;
@@ -44,6 +47,7 @@ private:
     int musicint = 0;
     int sonint = 0;
     bool pausePressed = false;
+    uint32_t interruptionsSeen = 0;
 
     Avatar* avatar(int slot) const;
 };

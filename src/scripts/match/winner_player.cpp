@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/float_chars.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/label.h"
@@ -27,7 +28,7 @@ std::string OneDecimal(float v) {
 // The shortest text that reads back as the same float, never in exponent form: 3 reads "3".
 std::string PlainNumber(float v) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    auto res = engine::FloatToCharsFixed(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 

@@ -181,6 +181,47 @@ TEST_F(InputTest, LosingFocusStopsSteppingReleasesKeysAndCancelsPointers) {
     EXPECT_TRUE(platform->ShouldStep());
 }
 
+// Each way of turning away stops the steps, lets nothing stay held and is reported once; coming back
+// steps again. Hiding (a browser tab switched away) is also the moment to save.
+TEST_F(InputTest, TurningAwayIsReportedOnceAndComingBackStepsAgain) {
+    const struct {
+        const char* name;
+        Uint32 app;  // an app event, or 0 for a window event
+        Uint8 away, back;
+        bool saves;
+    } cases[] = {
+        {"focus", 0, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {"minimised", 0, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, false},
+        {"hidden", 0, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, true},
+        {"background", SDL_APP_WILLENTERBACKGROUND, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(SDLK_h, true);
+        Pump();
+        ASSERT_FALSE(platform->TakeInterrupted());
+        if (c.app)
+            App(c.app);
+        else
+            Window(c.away);
+        Pump();
+        EXPECT_FALSE(platform->ShouldStep());
+        EXPECT_FALSE(engine.input().KeyHeld(Key::H));
+        EXPECT_TRUE(platform->TakeInterrupted());
+        EXPECT_FALSE(platform->TakeInterrupted());
+        EXPECT_EQ(platform->TakeWentToBackground(), c.saves);
+        if (c.app)
+            App(SDL_APP_DIDENTERFOREGROUND);
+        else
+            Window(c.back);
+        Pump();
+        EXPECT_TRUE(platform->ShouldStep());
+        EXPECT_FALSE(platform->TakeInterrupted());
+        Key(SDLK_h, false);
+        Pump();
+    }
+}
+
 TEST_F(InputTest, BackgroundIsReportedOnceAndQuitEndsTheLoop) {
     App(SDL_APP_WILLENTERBACKGROUND);
     Pump();

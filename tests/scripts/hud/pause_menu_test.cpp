@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "scripts/match/match_fixture.h"
 
@@ -77,8 +79,36 @@ TEST_F(PauseMenuTest, OpensAndResumesFromTheKeyOrTheButton) {
     }
 }
 
+// The player turned away (focus lost, page hidden): the menu opens, and only a press resumes.
+TEST_F(PauseMenuTest, TurningAwayOpensItAndOnlyAPressResumes) {
+    Step();
+    engine.Interrupt();
+    Step();
+    EXPECT_TRUE(panel());
+    EXPECT_TRUE(allFrozen());
+
+    // Turning away again, or staying away, never resumes.
+    Step(30);
+    engine.Interrupt();
+    Step();
+    EXPECT_TRUE(pauseMenu->paused());
+
+    PressEscape();
+    EXPECT_FALSE(pauseMenu->paused());
+    Step();
+    EXPECT_TRUE(noneFrozen());
+
+    // An interruption from before the match started is not this match's.
+    engine.Interrupt();
+    RebuildScene();
+    Step(3);
+    EXPECT_FALSE(pauseMenu->paused());
+}
+
 TEST_F(PauseMenuTest, DoesNotOpenOnceTheMatchIsWonAndKeepsBodiesFrozen) {
-    for (const Trigger& t : kTriggers) {
+    std::vector<Trigger> triggers(std::begin(kTriggers), std::end(kTriggers));
+    triggers.push_back({"turning away", [](testing_support::RefereeFixture& f) { f.engine.Interrupt(); }});
+    for (const Trigger& t : triggers) {
         SCOPED_TRACE(t.name);
         RebuildScene();
         SetMode(game::modes::kFlag);

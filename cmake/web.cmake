@@ -1,0 +1,73 @@
+# The browser build: libraries from the web cache's sysroot (tools/web/deps.sh), the page around the
+# game, subset fonts preloaded into the virtual file system.
+
+# SDL's and box2d's configs name the sysroot's include folder with -isystem, ahead of libc++'s own
+# headers, and <cmath> then breaks. Known as implicit, the folder is left off the command line.
+list(APPEND CMAKE_C_IMPLICIT_INCLUDE_DIRECTORIES "${EMSCRIPTEN_SYSROOT}/include")
+list(APPEND CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES "${EMSCRIPTEN_SYSROOT}/include")
+
+# Static-only installs export only the -static targets.
+foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image)
+  if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
+    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# Exceptions are caught (the command line and settings parsers rely on it).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(CC_WEB_FONT_SOURCE "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of the DejaVu fonts to subset")
+set(CC_WEB_SITE "${CMAKE_BINARY_DIR}/site")
+find_program(CC_PYFTSUBSET pyftsubset)
+
+# Makes `target` the page's game: its output in site/, the page's files next to it, fonts preloaded.
+function(cc_web_page target)
+  set(fonts)
+  foreach(font DejaVuSans DejaVuSans-Bold)
+    set(out "${CMAKE_BINARY_DIR}/fonts/${font}.ttf")
+    if(CC_PYFTSUBSET)
+      # The letters the game can show: Latin with French and the usual punctuation.
+      add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/fonts"
+        COMMAND ${CC_PYFTSUBSET} "${CC_WEB_FONT_SOURCE}/${font}.ttf" --output-file=${out}
+                "--unicodes=U+0020-007E,U+00A0-00FF,U+0152-0153,U+0178,U+2010-2027,U+2030-203A,U+20AC,U+2190-2193,U+2212"
+                --layout-features=kern,liga --no-hinting --desubroutinize
+        DEPENDS "${CC_WEB_FONT_SOURCE}/${font}.ttf" VERBATIM)
+    else()
+      message(WARNING "pyftsubset not found: the web build ships the whole fonts")
+      add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${CC_WEB_FONT_SOURCE}/${font}.ttf" "${out}"
+        DEPENDS "${CC_WEB_FONT_SOURCE}/${font}.ttf" VERBATIM)
+    endif()
+    list(APPEND fonts "${out}")
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${out}@/data/fonts/${font}.ttf")
+  endforeach()
+
+  # From a file: the shell would eat the dollars.
+  file(WRITE "${CMAKE_BINARY_DIR}/web_library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  set(page_src "${CMAKE_SOURCE_DIR}/src/app/web")
+  file(GLOB page_files CONFIGURE_DEPENDS "${page_src}/*.html" "${page_src}/*.js" "${page_src}/*.webmanifest")
+  set(page_out)
+  foreach(f ${page_files})
+    get_filename_component(name "${f}" NAME)
+    add_custom_command(OUTPUT "${CC_WEB_SITE}/${name}" COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${CC_WEB_SITE}/${name}"
+                       DEPENDS "${f}" VERBATIM)
+    list(APPEND page_out "${CC_WEB_SITE}/${name}")
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${fonts} ${page_out})
+  add_dependencies(${target} ${target}_page)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fonts})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DSITE=${CC_WEB_SITE} -DTEMPLATE=${page_src}/sw.js.in
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake VERBATIM)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CC_WEB_SITE}" SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,callMain]"
+    # SDL's audio and timers call these from its JavaScript.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json"
+    -sEXIT_RUNTIME=0 -lidbfs.js
+    # The page starts the game itself, with the options from its address.
+    -sINVOKE_RUN=0)
+endfunction()

@@ -1,0 +1,99 @@
+#include "app/browser_loop.h"
+
+#include "app/game_run.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs_store.h"
+#endif
+
+namespace game::app {
+
+#ifndef __EMSCRIPTEN__
+
+bool StartBrowserLoop(std::unique_ptr<GameRun>&) {
+    return false;
+}
+
+#else
+
+namespace {
+
+// The page's one run: the browser calls back into it, so it outlives the call that started it.
+GameRun* pageRun = nullptr;
+std::filesystem::file_time_type settingsWritten{};
+
+// The settings folder is an IndexedDB mount: a written file reaches the browser's storage only
+// when the page copies it there.
+void SaveSettingsToBrowser() {
+    EM_ASM({
+        if (Module.ccSaveSettings) Module.ccSaveSettings();
+    });
+}
+
+void SaveIfWritten(GameRun& run) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(run.engine().prefs().path(), ec);
+    if (ec || t == settingsWritten) return;
+    settingsWritten = t;
+    SaveSettingsToBrowser();
+}
+
+void BrowserFrame(void* arg) {
+    auto* run = static_cast<GameRun*>(arg);
+    bool going = run->Tick();
+    engine::Engine& engine = run->engine();
+    if (!going && engine.quitRequested()) {
+        // A page cannot close itself: leaving the game goes back to its first screen.
+        engine.CancelQuit();
+        going = engine.LoadSceneNow(run->options().scene);
+    }
+    SaveIfWritten(*run);
+    if (going) return;
+    emscripten_cancel_main_loop();
+    run->Finish();
+    SaveIfWritten(*run);
+    pageRun = nullptr;
+    delete run;
+}
+
+}  // namespace
+
+bool StartBrowserLoop(std::unique_ptr<GameRun>& run) {
+    pageRun = run.release();
+    std::error_code ec;
+    settingsWritten = std::filesystem::last_write_time(pageRun->engine().prefs().path(), ec);
+    // Paced by the display's refresh; Run returns at once and the page keeps the run alive.
+    emscripten_set_main_loop_arg(BrowserFrame, pageRun, 0, false);
+    return true;
+}
+
+#endif
+
+}  // namespace game::app
+
+#ifdef __EMSCRIPTEN__
+// Called by the page.
+extern "C" {
+
+// The --state summary of this moment (also written to the --state file, when given), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* cc_state() {
+    static std::string text;
+    text = game::app::pageRun ? game::app::pageRun->WriteStateNow() : "{}";
+    return text.c_str();
+}
+
+// The page is being hidden or closed: no frame may come after this one to write the settings.
+EMSCRIPTEN_KEEPALIVE void cc_page_hidden() {
+    if (!game::app::pageRun) return;
+    game::app::pageRun->engine().prefs().Flush();
+    game::app::SaveIfWritten(*game::app::pageRun);
+}
+}
+#endif

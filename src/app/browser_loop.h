@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+
+namespace game::app {
+
+class GameRun;
+
+// In a browser build, hands `run` to the page's animation frames and returns true: the run then
+// lives as long as the page. Elsewhere returns false and leaves `run` to the caller's own loop.
+bool StartBrowserLoop(std::unique_ptr<GameRun>& run);
+
+}  // namespace game::app

@@ -1,0 +1,229 @@
+#include "app/game_run.h"
+
+#include <ostream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/ad_setup.h"
+#include "app/bots.h"
+#include "app/game_state.h"
+#include "app/state_writer.h"
+#include "assets/assets.h"
+#include "assets/icon.h"
+#include "engine/io/atomic_file.h"
+#include "scenes/scenes.h"
+
+namespace game::app {
+namespace {
+
+constexpr const char* kPrefsFile = "prefs.json";
+// Exit codes: bad command line or input files, and a run that could not start or finish cleanly.
+constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
+
+std::string SlotList(const std::vector<int>& slots) {
+    std::string s;
+    for (int slot : slots) s += static_cast<char>('0' + slot);
+    return s;
+}
+
+}  // namespace
+
+GameRun::GameRun(const AppOptions& options, const Environment& env) : options_(options), env_(env) {}
+
+GameRun::~GameRun() {
+    if (!engine_) return;
+    engine_->onFrameEnd = nullptr;
+    // The scene goes while the platform's renderer and audio it may still touch are alive.
+    engine_->LoadEmptyScene("");
+    engine_->SetRenderer(nullptr);
+    engine_->SetAudio(nullptr);
+    engine_->SetAds(nullptr);
+    session_.reset();
+    bots_.reset();
+    platform_.reset();
+    ads_.reset();
+    engine_.reset();
+}
+
+std::optional<int> GameRun::Start() {
+    const AppOptions& options = options_;
+    std::ostream& err = *env_.err;
+
+    // First, so that the plain command on a machine with no display says just that.
+    if (!options.headless && !env_.displayAvailable()) {
+        err << "cornerclash: no display available; run with --headless to play without a window\n";
+        return kExitFailure;
+    }
+
+    // Everything read from outside is checked before anything is opened or written.
+    if (options.inputFile) {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        if (!LoadInputScript(*options.inputFile, events, error)) {
+            err << "cornerclash: --input: " << error << "\n";
+            return kExitUsage;
+        }
+        scripted_.emplace(std::move(events));
+    }
+    if (options.prefsDir) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(*options.prefsDir, ec);
+        const char* problem = nullptr;
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+            problem = " is not a directory";
+        else if (!std::filesystem::exists(status) && std::filesystem::is_symlink(*options.prefsDir, ec))
+            problem = " is a link to a missing directory";
+        if (problem) {
+            err << "cornerclash: --prefs-dir: " << engine::Shortened(options.prefsDir->string()) << problem
+                << "\n";
+            return kExitUsage;
+        }
+    }
+
+    // Output files are written at frame N or at exit: a directory that is missing or cannot be written
+    // is better found now than after a long run.
+    std::vector<std::pair<const char*, std::filesystem::path>> outputs;
+    if (options.stateFile) outputs.emplace_back("--state", *options.stateFile);
+    for (const auto& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
+    for (const auto& [option, file] : outputs) {
+        if (std::string problem = engine::io::WriteProblem(file); !problem.empty()) {
+            err << "cornerclash: " << option << ": " << engine::Shortened(file.string()) << " " << problem
+                << "\n";
+            return kExitUsage;
+        }
+    }
+
+    log_.SetLevel(options.logLevel);
+    prefs_ = std::make_unique<engine::PrefsStore>(log_);
+    engine_ = std::make_unique<engine::Engine>(log_, *prefs_);
+    engine::Engine& engine = *engine_;
+    engine::PrefsStore& prefs = *prefs_;
+    assets::RegisterAll(engine.sprites(), engine.sounds());
+    RegisterScenes(engine);
+    RegisterGameState();
+    if (!engine.HasScene(options.scene)) {
+        err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene)
+            << "\"\n";
+        return kExitUsage;
+    }
+
+    std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env_.userDataDir();
+    if (prefsDir.empty())
+        log_.Warning(
+            "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative); "
+            "settings are kept for this run only");
+    else
+        prefs.Open(prefsDir / kPrefsFile);
+    for (const auto& a : options.prefs) {
+        if (std::string problem = PrefTypeProblem(a); !problem.empty()) {
+            log_.Warning("--set " + problem);
+            continue;
+        }
+        if (const int* i = std::get_if<int>(&a.value))
+            prefs.SetInt(a.key, *i);
+        else
+            prefs.SetFloat(a.key, std::get<float>(a.value));
+    }
+
+    engine::PlatformOptions po;
+    po.headless = options.headless;
+    po.width = options.width;
+    po.height = options.height;
+    po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
+    if (!options.headless) assets::PaintIcon(po.icon, 64);
+    ads_ = MakeAdService(options.ads);
+    std::string error;
+    platform_ = env_.createPlatform(po, log_, error);
+    if (!platform_) {
+        // The platform's message says what failed; a window's failure points at the way out.
+        err << "cornerclash: " << (error.empty() ? "the platform could not start" : error)
+            << (options.headless ? "\n" : "; run with --headless to play without a window\n");
+        return kExitFailure;
+    }
+
+    engine.SetSeed(options.seed);
+    engine.SetAdGameId(options.adGameId);
+    engine.SetAds(ads_.get());
+    platform_->SetAdService(ads_.get());
+    engine.SetScreenSize(options.width, options.height);
+    platform_->Attach(engine);
+
+    if (!options.bots.empty()) {
+        // Our own bots, unless a test or tool registered another driver.
+        BotDriverFactory factory = RegisteredBotDriverFactory();
+        if (!factory) factory = &Bots::Make;
+        if (factory)
+            bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
+        else
+            log_.Warning("--bots " + SlotList(options.bots) +
+                         ": computer players are not available yet; those slots are left to people");
+    }
+
+    if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
+    if (options.soak) {
+        soak_.emplace();
+        engine.onFrameEnd = [this] { soak_->AfterFrame(*engine_); };
+    }
+
+    SessionConfig config;
+    config.frames = options.frames;
+    config.dt = options.dt;
+    config.screenshots = options.screenshots;
+    config.input = scripted_ ? &*scripted_ : nullptr;
+    config.bots = bots_.get();
+    session_ = std::make_unique<Session>(engine, *platform_, std::move(config));
+    return std::nullopt;
+}
+
+void GameRun::RunToEnd() {
+    if (options_.headless)
+        session_->RunHeadless();
+    else
+        session_->RunDesktop(scheduler_);
+}
+
+bool GameRun::Tick() {
+    return session_->PacedFrame(scheduler_, false);
+}
+
+std::string GameRun::WriteStateNow() {
+    nlohmann::json state = BuildState(*engine_);
+    if (soak_) state["soak"] = soak_->ToJson();
+    if (options_.stateFile) {
+        std::string stateError;
+        if (!WriteStateFile(*options_.stateFile, state, stateError))
+            *env_.err << "cornerclash: --state: " << stateError << "\n";
+    }
+    return state.dump();
+}
+
+int GameRun::Finish() {
+    if (finished_) return 0;
+    finished_ = true;
+    std::ostream& err = *env_.err;
+    int code = 0;
+    for (const auto& problem : session_->Problems()) {
+        err << "cornerclash: --screenshot: " << problem << "\n";
+        code = kExitFailure;
+    }
+    if (soak_) {
+        soak_->Finish(*engine_);
+        *env_.out << soak_->Summary() << "\n";
+    }
+    // The store warns by itself when it cannot write; the run's settings are not lost to the run.
+    prefs_->Flush();
+    if (options_.stateFile) {
+        std::string stateError;
+        nlohmann::json state = BuildState(*engine_);
+        if (soak_) state["soak"] = soak_->ToJson();
+        if (!WriteStateFile(*options_.stateFile, state, stateError)) {
+            err << "cornerclash: --state: " << stateError << "\n";
+            code = kExitFailure;
+        }
+    }
+    return code;
+}
+
+}  // namespace game::app

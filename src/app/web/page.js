@@ -1,0 +1,78 @@
+'use strict';
+// The page around the game: its options from the address, settings kept in the browser's storage,
+// sound and fullscreen on the first touch, and the offline copy.
+
+// ?arg=--bots&arg=1234 runs the game as `cornerclash --bots 1234`. Options only reach the game's
+// own virtual file system, never the machine's.
+const gameArgs = new URLSearchParams(location.search).getAll('arg');
+const statusBox = document.getElementById('status');
+const settingsRoot = '/libsdl';
+
+// One copy to the browser's storage at a time; a request during one runs once it is done.
+let saving = false, saveAgain = false;
+function saveSettings() {
+  if (saving) { saveAgain = true; return; }
+  saving = true;
+  FS.syncfs(false, (err) => {
+    if (err) console.warn('cornerclash: settings not kept by the browser:', err);
+    saving = false;
+    if (saveAgain) { saveAgain = false; saveSettings(); }
+  });
+}
+
+function logLine(text) {
+  // The game's errors stay errors; its notes and warnings are not the page's failures.
+  if (/^(ERROR|CRITICAL|cornerclash:)/.test(text)) console.error(text); else console.warn(text);
+}
+
+var Module = {
+  canvas: document.getElementById('canvas'),
+  print: (text) => console.log(text),
+  printErr: logLine,
+  ccSaveSettings: saveSettings,
+  preRun: [() => {
+    // The game's settings folder lives in IndexedDB, read before the game starts.
+    FS.mkdir(settingsRoot);
+    FS.mount(IDBFS, {}, settingsRoot);
+    Module.addRunDependency('settings');
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('cornerclash: settings could not be read from the browser:', err);
+      Module.removeRunDependency('settings');
+    });
+  }],
+  onRuntimeInitialized: () => {
+    statusBox.remove();
+    Module.callMain(gameArgs);
+  },
+  onAbort: (what) => { statusBox.textContent = 'Erreur : ' + what; },
+};
+
+function pageHidden() {
+  if (Module.calledRun && Module._cc_page_hidden) Module._cc_page_hidden();
+}
+document.addEventListener('visibilitychange', () => { if (document.hidden) pageHidden(); });
+window.addEventListener('pagehide', pageHidden);
+
+// Browsers start sound only from a user activation, which a finger gives when it lifts.
+function resumeSound() {
+  const ctx = Module.SDL2 && Module.SDL2.audioContext;
+  if (ctx && ctx.state === 'suspended') ctx.resume();
+}
+for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown'])
+  document.addEventListener(type, resumeSound, true);
+
+// A tablet plays best fullscreen and landscape: asked once, on the first touch, where allowed.
+function fullscreenOnce() {
+  document.removeEventListener('touchend', fullscreenOnce, true);
+  const root = document.documentElement;
+  if (document.fullscreenElement || !root.requestFullscreen ||
+      matchMedia('(display-mode: fullscreen)').matches) return;
+  root.requestFullscreen({navigationUI: 'hide'})
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
+}
+document.addEventListener('touchend', fullscreenOnce, true);
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch((err) => console.warn('cornerclash: no offline copy:', err));
+}
