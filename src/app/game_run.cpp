@@ -8,6 +8,7 @@
 #include "app/ad_setup.h"
 #include "app/bots.h"
 #include "app/game_state.h"
+#include "app/players.h"
 #include "app/state_writer.h"
 #include "assets/assets.h"
 #include "assets/icon.h"
@@ -18,6 +19,8 @@ namespace game::app {
 namespace {
 
 constexpr const char* kPrefsFile = "prefs.json";
+// Extra pad mappings a player may drop beside the preferences.
+constexpr const char* kPadMappingsFile = "pad-mappings.txt";
 // Exit codes: bad command line or input files, and a run that could not start or finish cleanly.
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
@@ -42,6 +45,7 @@ GameRun::~GameRun() {
     engine_->SetAds(nullptr);
     session_.reset();
     bots_.reset();
+    players_.reset();
     platform_.reset();
     ads_.reset();
     engine_.reset();
@@ -133,6 +137,7 @@ std::optional<int> GameRun::Start() {
     po.height = options.height;
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!options.headless) assets::PaintIcon(po.icon, 64);
+    if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
     ads_ = MakeAdService(options.ads);
     std::string error;
     platform_ = env_.createPlatform(po, log_, error);
@@ -173,6 +178,8 @@ std::optional<int> GameRun::Start() {
     config.screenshots = options.screenshots;
     config.input = scripted_ ? &*scripted_ : nullptr;
     config.bots = bots_.get();
+    players_ = std::make_unique<Players>(options.bots, options.seed);
+    config.players = players_.get();
     session_ = std::make_unique<Session>(engine, *platform_, std::move(config));
     return std::nullopt;
 }
@@ -191,6 +198,7 @@ bool GameRun::Tick() {
 std::string GameRun::WriteStateNow() {
     nlohmann::json state = BuildState(*engine_);
     if (soak_) state["soak"] = soak_->ToJson();
+    if (players_) state["players"] = players_->Describe(*engine_);
     if (options_.stateFile) {
         std::string stateError;
         if (!WriteStateFile(*options_.stateFile, state, stateError))
@@ -218,6 +226,7 @@ int GameRun::Finish() {
         std::string stateError;
         nlohmann::json state = BuildState(*engine_);
         if (soak_) state["soak"] = soak_->ToJson();
+        if (players_) state["players"] = players_->Describe(*engine_);
         if (!WriteStateFile(*options_.stateFile, state, stateError)) {
             err << "cornerclash: --state: " << stateError << "\n";
             code = kExitFailure;

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/bot_driver.h"
 #include "app/input_script.h"
+#include "app/players.h"
 #include "app/session.h"
 #include "app/soak.h"
 #include "app/step_scheduler.h"
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<engine::AdService> ads_;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<BotDriver> bots_;
+    std::unique_ptr<Players> players_;
     std::optional<SoakMonitor> soak_;
     std::unique_ptr<Session> session_;
     StepScheduler scheduler_;

@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "scripts/frontend/selection_player.h"
 #include "scripts/frontend/sound_hint.h"
 #include "scripts/match/match_facts.h"
+#include "scripts/match/seats.h"
 
 namespace game {
 
@@ -58,6 +60,9 @@ constexpr float kCircleRadius = 62;  // a token's centre must come this close to
 constexpr std::array<Vec2, 4> kCircleCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
 constexpr Vec2 kCircleInset{190, 160};
 constexpr Color kText{1, 1, 1, 1};
+// Each circle's person-or-computer control, beside its name label, in the circle's own frame.
+constexpr Vec2 kSeatControlAt{128, -22};
+constexpr Vec2 kSeatControlSize{150, 40};
 
 void BuildWorld(engine::Scene& scene) {
     parts::Water(scene, kWaterDrift);
@@ -196,6 +201,25 @@ void BuildMenuScene(engine::Scene& scene) {
         engine::Label& pl = ui::Label(circle.object(), "Label", Anchor::At(0.5f, 0), {0, -22}, {200, 44},
                                       "J" + std::to_string(i + 1), 34, kText);
         pl.outline = 3;
+        // Beside its circle's name, read the same way round: who plays there, a person or a computer.
+        const engine::IntKey seatKey = seats::kSeatKey[k];
+        const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
+        engine::Button& seat =
+            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0), kSeatControlAt,
+                       kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
+        engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
+                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 19, kText);
+        seat.AddListener([&scene, &click, seatKey, seatText] {
+            auto& prefs = scene.engine().prefs();
+            const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
+            prefs.Set(seatKey, next);
+            seatText->SetText(seats::kSeatText[next]);
+            if (prefs.Get(keys::kSon) == 1) {
+                click.SetActive(false);
+                click.SetActive(true);
+            }
+        });
+        seatText->outline = 2;
         if (i >= 2) circle.object().SetLocalRotation(180);
         engine::Button& slot =
             ui::Button(circle.object(), "Slot", Anchor::Centre(), {}, {10, 10}, {}, nullptr);
@@ -203,6 +227,10 @@ void BuildMenuScene(engine::Scene& scene) {
         slot.object().GetComponent<engine::Image>()->raycastTarget = false;
         board.buttons[k] = &slot;
     }
+    // How pads and the free key sets join, filled in while any of them waits.
+    engine::Label& join = ui::Label(s2, "JoinHint", Anchor::Centre(), {0, 166}, {410, 60}, "", 17, kText);
+    join.outline = 2;
+    join.bold = false;
     // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
     engine::Image& plate =
         ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270}, ui::Art(scene, names::kPanel));

@@ -61,6 +61,11 @@ inline constexpr Known kKnown[] = {
     {kMenu.name, engine::PrefType::Int, "1: the front end opens on mode selection"},
     {kCpub.name, engine::PrefType::Int, "matches played, for the advert"},
     {kFullscreen.name, engine::PrefType::Int, "1: the window fills the screen"},
+    {"cc.seat1", engine::PrefType::Int,
+     "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard"},
+    {"cc.seat2", engine::PrefType::Int, "who plays slot 2"},
+    {"cc.seat3", engine::PrefType::Int, "who plays slot 3"},
+    {"cc.seat4", engine::PrefType::Int, "who plays slot 4"},
 };
 
 // The type the game reads `name` as; none for a key it does not know.

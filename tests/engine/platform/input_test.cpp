@@ -40,7 +40,13 @@ TEST(KeyMap, GameKeysAndBackAsEscape) {
         {SDLK_LALT, Key::LeftAlt},
         {SDLK_RALT, Key::RightAlt},
         {SDLK_F1, -1},
-        {SDLK_LCTRL, -1},
+        {SDLK_LCTRL, Key::LeftCtrl},
+        {SDLK_RCTRL, Key::RightCtrl},
+        {SDLK_LSHIFT, Key::LeftShift},
+        {SDLK_KP_0, Key::Keypad0},
+        {SDLK_KP_5, Key::Keypad0 + 5},
+        {SDLK_KP_9, Key::Keypad0 + 9},
+        {SDLK_KP_PLUS, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::MapKey(c.sdl), c.ours) << SDL_GetKeyName(c.sdl);
 }
