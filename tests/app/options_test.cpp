@@ -427,5 +427,36 @@ TEST(CommandLineTest, TheDocumentationCoversEveryOption) {
     }
 }
 
+// The manual page lists a few options by hand: each must still be one the game takes.
+TEST(CommandLineTest, TheManualPageNamesOnlyRealOptions) {
+    std::ifstream in(std::string(CC_SOURCE_DIR) + "/dist/linux/cornerclash.6");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    ASSERT_FALSE(page.empty());
+    const auto help = Parse({"--help"}).out;
+    int seen = 0;
+    // Written "\-\-name" in the page's markup, with "\-" for each dash inside a name too.
+    for (size_t at = page.find("\\-\\-"); at != std::string::npos; at = page.find("\\-\\-", at + 4)) {
+        std::string option = "--";
+        size_t end = at + 4;
+        for (;;) {
+            if (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) {
+                option += page[end++];
+            } else if (page.compare(end, 2, "\\-") == 0 && end + 2 < page.size() &&
+                       std::isalnum(static_cast<unsigned char>(page[end + 2]))) {
+                option += '-';
+                end += 2;
+            } else {
+                break;
+            }
+        }
+        EXPECT_THAT(help, HasSubstr(option + " "))
+            << option << " is in the manual page but not a real option";
+        ++seen;
+    }
+    EXPECT_GE(seen, 5);
+}
+
 }  // namespace
 }  // namespace game::app
