@@ -51,6 +51,7 @@ private:
     bool syncedTrigger_ = false;
     bool refresh_ = false;  // silenced while Box2D still holds its contacts
     bool moved_ = false;    // a script has moved or reshaped it since it was made
+    uint64_t order_ = 0;    // when it joined the world: events are ordered by it
 };
 
 }  // namespace engine
