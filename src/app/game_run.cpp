@@ -99,6 +99,7 @@ std::optional<int> GameRun::Start() {
         }
     }
 
+    log_.SetLevel(options.logLevel);
     prefs_ = std::make_unique<engine::PrefsStore>(log_);
     engine_ = std::make_unique<engine::Engine>(log_, *prefs_);
     engine::Engine& engine = *engine_;

@@ -227,6 +227,33 @@ TEST_F(RunTest, LongValuesAreCutInMessages) {
     }
 }
 
+TEST_F(RunTest, LogLevelChoosesWhichLinesPrint) {
+    struct Case {
+        std::vector<std::string> level;
+        bool debug, warning;
+    };
+    const Case cases[] = {
+        {{}, false, true},
+        {{"--log-level", "debug"}, true, true},
+        {{"--log-level", "info"}, false, true},
+        {{"--log-level", "error"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level.empty() ? "default" : c.level[1]);
+        std::filesystem::remove_all(prefsDir());
+        std::filesystem::create_directories(prefsDir());
+        WriteFile(dir.path() / "prefs" / "prefs.json", "{oops");  // one warning
+        std::vector<std::string> args = {"--headless",   "--scene",  "Rumble", "--frames",      "2",
+                                         "--prefs-dir",  prefsDir(), "--set",  "numskinp1=1.0", "--set",
+                                         "numskinp2=2.0"};
+        args.insert(args.end(), c.level.begin(), c.level.end());
+        const auto r = RunApp(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.log.find("[debug] Mapenter\n") != std::string::npos, c.debug) << r.log;
+        EXPECT_EQ(r.log.find("[warning] prefs: ") != std::string::npos, c.warning) << r.log;
+    }
+}
+
 TEST_F(RunTest, WithNoDataDirectoryTheRunKeepsSettingsInMemoryAndSaysSoOnce) {
     noUserDir = true;
     const auto r = RunApp(

@@ -65,7 +65,7 @@ private:
 
     bool WriteFile();
     // Moves the bad file at `target` aside; false (with the run's one warning) when it could not.
-    bool KeepAside(const std::filesystem::path& target, bool starting);
+    bool KeepAside(const std::filesystem::path& target, const std::string& why, bool starting);
     // Writing an unchanged value of the same type costs nothing.
     void Store(std::string_view key, Value value);
     void Load();

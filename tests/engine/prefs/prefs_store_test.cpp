@@ -430,6 +430,10 @@ TEST_F(PrefsStoreTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(ReadBytes(older), "an older broken file") << "an earlier bad file is never lost";
         EXPECT_TRUE(ReadBytes(kept.back()) == c.bytes) << "original bytes must be kept";
         EXPECT_NE(log_.captured()[0].text.find(kept.back().string()), std::string::npos);
+        if (c.bytes.size() > (1u << 20)) {
+            EXPECT_NE(log_.captured()[0].text.find("larger than 1 MiB"), std::string::npos)
+                << "the limit is named";
+        }
 
         // The next save starts a good file again.
         s.SetInt("a", 4);
