@@ -103,7 +103,7 @@ TEST_F(EndToEndTest, EndingSignalsSaveTheSettingsAndWriteTheState) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         const auto state = nlohmann::json::parse(ReadFile(path("state.json")), nullptr, false);
         ASSERT_TRUE(state.is_object());
-        EXPECT_GT(state["frame"].get<int>(), 0);
+        EXPECT_EQ(state["scene"], "Playground");  // the signal may come before the first frame ran
         EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),
                   (nlohmann::json{{"x", 5}}));
     }
