@@ -349,6 +349,9 @@ void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, Selecti
     // A circle handed to a computer is its own; whoever sat there gives it up.
     for (int k = 0; k < 4; ++k) {
         SlotState& st = slots_[static_cast<size_t>(k)];
+        // Unplugged before the match: the circle is given up rather than kept for a pad that may
+        // never come back.
+        if (st.padAway) Leave(k);
         if (Computer(e, k) && (st.pad >= 0 || st.padAway || st.keys >= 0)) {
             st.pad = -1;
             st.padAway = false;
