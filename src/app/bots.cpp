@@ -1,5 +1,7 @@
 #include "app/bots.h"
 
+#include "app/bot_fan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,9 +29,12 @@ using engine::Vec2;
 constexpr int kPointerBase = 9000;  // far from real fingers and the mouse
 constexpr float kArenaSafe = 2.9f;  // beyond this distance from the centre, head home
 constexpr float kDashRange = 2.2f;
-constexpr float kAimTolerance = 22.0f;  // degrees
+constexpr float kAimTolerance = 22.0f;   // degrees
+constexpr float kSegmentClear2 = 0.12f;  // squared: a probe this close to a segment is blocked
+constexpr float kOtherClear2 = 0.5f;     // squared: and this close to another avatar is crowded
+constexpr float kEdge = 3.6f;
 
-Avatar* AvatarOf(engine::Scene& s, int slot) {
+Avatar* FindAvatar(engine::Scene& s, int slot) {
     return Avatar::FindActiveSlot(s, slot);
 }
 
@@ -74,7 +79,13 @@ void Bots::BeforeFrame(engine::Engine& engine) {
         tapDown_ = false;
     }
     float mode = engine.prefs().GetFloat(keys::kPlayerScriptMode);
-    for (auto& b : bots_) Drive(engine, *scene, b, mode);
+    // Bots only queue pointer events, so what they see holds for the whole frame: look once.
+    for (int o = 0; o < 4; ++o) avatars_[static_cast<size_t>(o)] = FindAvatar(*scene, o);
+    segments_.clear();
+    if (mode == 2.0f && !bots_.empty())
+        for (test* t : scene->FindAll<test>())
+            if (t->object().activeInTree()) segments_.push_back(t->object().position().xy());
+    for (auto& b : bots_) Drive(engine, b, mode);
     if (replay_ && !bots_.empty()) Replay(engine);
 }
 
@@ -132,8 +143,8 @@ void Bots::Release(engine::Engine& e, Bot& b) {
     b.down = false;
 }
 
-void Bots::Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode) {
-    Avatar* me = AvatarOf(scene, b.slot);
+void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
+    Avatar* me = AvatarAt(b.slot);
     if (!me || !me->JoystickP1 || !me->winner) {
         Release(e, b);
         return;
@@ -160,7 +171,7 @@ void Bots::Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode) {
     float best = 1e9f;
     for (int o = 0; o < 4; ++o) {
         if (o == b.slot || dead[static_cast<size_t>(o)]) continue;
-        Avatar* other = AvatarOf(scene, o);
+        Avatar* other = AvatarAt(o);
         if (!other) continue;
         Vec2 d = other->object().position().xy() - pos;
         if (d.Length() < best) {
@@ -214,14 +225,14 @@ void Bots::Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode) {
             goal = me->Gdrapeau->position().xy() - pos;
         } else {
             for (int o = 0; o < 4; ++o)
-                if (Avatar* other = AvatarOf(scene, o); other && other != me && other->drapeau)
+                if (Avatar* other = AvatarAt(o); other && other != me && other->drapeau)
                     goal = other->object().position().xy() - pos;
         }
     } else {
         // Keep away from the others and from the water: open ground lasts longer.
         goal = (target * -1.0f).Normalized() * 0.6f - pos * 0.3f;
     }
-    Vec2 heading = Steer(scene, pos, facing, goal, mode);
+    Vec2 heading = Steer(pos, facing, goal, mode);
     // Now and then a bot loses focus for a moment, as people do; otherwise two careful bots could
     // circle each other for ever.
     if (b.distracted > 0) {
@@ -237,37 +248,48 @@ void Bots::Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode) {
     MoveTo(e, b, centre + heading * radius);
 }
 
-Vec2 Bots::Steer(engine::Scene& scene, Vec2 pos, Vec2 facing, Vec2 goal, float mode) {
+Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode) {
     // Score a fan of headings: keep clear of the water, of trails and of the others; lean towards the
-    // goal; prefer small turns so the path stays smooth.
-    segments_.clear();
-    others_.clear();
+    // goal; prefer small turns so the path stays smooth. Each segment and avatar in reach marks the
+    // steps it blocks first; the scoring then only reads bits.
+    const Fan& fan = TheFan();
+    uint8_t blocked[kHeadings] = {};
     // Only what the look-ahead can reach matters.
+    for (Vec2 sg : segments_)
+        if ((sg - pos).SqrLength() < 7.5f) MarkBlocked(pos, sg, kSegmentClear2, blocked);
+    uint8_t crowded[4][kHeadings] = {};
+    int others = 0;
     if (mode == 2.0f)
-        for (test* t : scene.FindAll<test>())
-            if (t->object().activeInTree() && (t->object().position().xy() - pos).SqrLength() < 7.5f)
-                segments_.push_back(t->object().position().xy());
-    for (int o = 0; o < 4; ++o)
-        if (Avatar* a = AvatarOf(scene, o); a && a->object().position().xy() != pos)
-            others_.push_back(a->object().position().xy());
+        for (Avatar* a : avatars_)
+            if (a && a->object().position().xy() != pos)
+                MarkBlocked(pos, a->object().position().xy(), kOtherClear2, crowded[others++]);
+    // Only steps that could reach past the edge need the exact test.
+    const float fromCentre = pos.Length();
+    const bool nearEdge = fromCentre + fan.reach > kEdge - 0.05f;
     Vec2 g = goal.Normalized();
     Vec2 bestDir = facing;
     float bestScore = -1e9f;
-    for (int k = 0; k < 24; ++k) {
-        Vec2 d = engine::UpFromAngle(static_cast<float>(k) * 15.0f);
+    for (int k = 0; k < kHeadings; ++k) {
+        const Vec2 d = fan.dir[k];
         float score = 1.5f * Vec2::Dot(d, g) + 0.8f * Vec2::Dot(d, facing);
-        for (float step = 0.3f; step <= 2.41f; step += 0.3f) {
-            Vec2 p = pos + d * step;
-            if (p.Length() > 3.6f) score -= 5.0f / step;
-            for (Vec2 sg : segments_)
-                if ((sg - p).SqrLength() < 0.12f) {
-                    score -= 8.0f / step;
-                    break;
+        const unsigned seg = blocked[k];
+        unsigned crowd = 0;
+        for (int o = 0; o < others; ++o) crowd |= crowded[o][k];
+        if (nearEdge || seg || crowd)
+            for (int i = 0; i < kSteps; ++i) {
+                const float step = fan.step[i];
+                if (nearEdge && fromCentre + step > kEdge - 0.05f) {
+                    // The square settles all but a hair's breadth either side; there, the root.
+                    const float far2 = (pos + d * step).SqrLength();
+                    if (far2 > kEdge * kEdge + 0.01f ||
+                        (far2 > kEdge * kEdge - 0.01f && (pos + d * step).Length() > kEdge))
+                        score -= 5.0f / step;
                 }
-            if (mode == 2.0f)
-                for (Vec2 o : others_)
-                    if ((o - p).SqrLength() < 0.5f) score -= 3.0f / step;
-        }
+                if (seg >> i & 1u) score -= 8.0f / step;
+                if (crowd >> i & 1u)
+                    for (int o = 0; o < others; ++o)
+                        if (crowded[o][k] >> i & 1u) score -= 3.0f / step;
+            }
         if (score > bestScore) {
             bestScore = score;
             bestDir = d;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,19 +55,19 @@ private:
         b.slot = slot;
         return b;
     }
-    void Drive(engine::Engine& e, engine::Scene& scene, Bot& b, float mode);
-    engine::Vec2 Steer(engine::Scene& scene, engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal,
-                       float mode);
+    void Drive(engine::Engine& e, Bot& b, float mode);
+    engine::Vec2 Steer(engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal, float mode);
     bool StickCentre(engine::Engine& engine, Joystick& stick, engine::Vec2& centre, float& radius) const;
     void Press(engine::Engine& e, Bot& b, engine::Vec2 at);
     void MoveTo(engine::Engine& e, Bot& b, engine::Vec2 at);
     void Release(engine::Engine& e, Bot& b);
     void Replay(engine::Engine& e);
     float Rand();
+    Avatar* AvatarAt(int slot) const { return avatars_[static_cast<size_t>(slot)]; }
 
     std::vector<Bot> bots_;
-    std::vector<engine::Vec2> segments_;
-    std::vector<engine::Vec2> others_;
+    std::array<Avatar*, 4> avatars_{};    // this frame's, by slot
+    std::vector<engine::Vec2> segments_;  // this frame's live trail segments
     engine::Scene* lastScene_ = nullptr;
     uint32_t rng_;
     bool replay_ = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <random>
 
+#include "app/bot_fan.h"
 #include "app/bots.h"
 #include "assets/assets.h"
 #include "engine/ads/ad_service.h"
@@ -33,6 +36,43 @@ public:
     }
     void TestBody() override {}
 };
+
+// Probing only the steps and headings near a point must block exactly what probing the whole fan
+// does: a heading missed is a bot steering into a trail.
+TEST(BotFan, MarksExactlyTheProbesNearAPoint) {
+    using engine::Vec2;
+    using game::app::kHeadings;
+    using game::app::kSteps;
+    const auto& fan = game::app::TheFan();
+    auto everyProbe = [&](Vec2 pos, Vec2 at, float clear2, uint8_t(&mask)[kHeadings]) {
+        for (int k = 0; k < kHeadings; ++k)
+            for (int i = 0; i < kSteps; ++i)
+                if ((at - (pos + fan.dir[k] * fan.step[i])).SqrLength() < clear2)
+                    mask[k] = static_cast<uint8_t>(mask[k] | (1u << i));
+    };
+    struct Case {
+        Vec2 pos, at;
+    };
+    std::vector<Case> cases = {
+        {{0, 0}, {0, 0}},           // on the bot: the first step all round
+        {{1, 1}, {1, 1.3f}},        // on the first probe straight ahead
+        {{0, 0}, {-0.01f, 2.4f}},   // at the far end, on the wrap from the last heading to the first
+        {{0, 0}, {0, 2.75f}},       // just out of reach
+        {{-2, 1}, {-2.2f, -0.9f}},  // between two headings
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-3.5f, 3.5f);
+    for (int n = 0; n < 4000; ++n) cases.push_back({{u(rng), u(rng)}, {u(rng), u(rng)}});
+    for (float clear2 : {0.12f, 0.5f})
+        for (const Case& c : cases) {
+            uint8_t want[kHeadings] = {}, got[kHeadings] = {};
+            everyProbe(c.pos, c.at, clear2, want);
+            game::app::MarkBlocked(c.pos, c.at, clear2, got);
+            for (int k = 0; k < kHeadings; ++k)
+                ASSERT_EQ(got[k], want[k]) << "heading " << k << " bot " << c.pos.x << "," << c.pos.y
+                                           << " point " << c.at.x << "," << c.at.y << " clear2 " << clear2;
+        }
+}
 
 TEST_F(BotsTest, SteerThroughTheirJoysticksInTrailMode) {
     Load(2);

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
@@ -19,7 +20,9 @@ Scene::Scene(Engine& engine, std::string name)
 }
 
 Scene::~Scene() {
-    // Components leave their systems while every system is still alive.
+    // Components leave their systems while every system is still alive. The lists by class go
+    // first: keeping them current through a teardown would cost a search per script.
+    registries_.clear();
     for (auto& o : owned_)
         if (o && !o->isTemplate_)
             for (auto& c : o->components_)
@@ -143,13 +146,44 @@ void Scene::LoadScene(std::string_view name) {
     engine_.RequestScene(name);
 }
 
+size_t Scene::NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+const std::vector<void*>& Scene::Typed(size_t slot, Cast cast) const {
+    if (slot >= registries_.size()) registries_.resize(slot + 1);
+    Registry& r = registries_[slot];
+    if (!r.cast) {
+        r.cast = cast;
+        for (Script* s : scripts_)
+            if (void* t = cast(s)) {
+                r.typed.push_back(t);
+                r.scripts.push_back(s);
+            }
+    }
+    return r.typed;
+}
+
 void Scene::RegisterScript(Script* s) {
     scripts_.push_back(s);
+    for (Registry& r : registries_)
+        if (r.cast)
+            if (void* t = r.cast(s)) {
+                r.typed.push_back(t);
+                r.scripts.push_back(s);
+            }
 }
 
 void Scene::UnregisterScript(Script* s) {
     auto it = std::find(scripts_.begin(), scripts_.end(), s);
     if (it != scripts_.end()) scripts_.erase(it);
+    for (Registry& r : registries_) {
+        auto at = std::find(r.scripts.begin(), r.scripts.end(), s);
+        if (at == r.scripts.end()) continue;
+        r.typed.erase(r.typed.begin() + (at - r.scripts.begin()));
+        r.scripts.erase(at);
+    }
 }
 
 void Scene::EnsureStarted(Script& s) {

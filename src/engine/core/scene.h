@@ -39,20 +39,53 @@ public:
     void Destroy(Object& obj);
 
     Object* Find(std::string_view name) const;
+    // The scripts of one class (and its subclasses), in creation order: a view of a list the scene
+    // keeps up to date, so looking never scans or allocates. Scripts created while iterating are
+    // not visited.
+    template <class T>
+    class ScriptsOf {
+    public:
+        class iterator {
+        public:
+            iterator(const std::vector<void*>* v, size_t i) : v_(v), i_(i) {}
+            T* operator*() const { return static_cast<T*>((*v_)[i_]); }
+            iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return i_ != o.i_; }
+            bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+        private:
+            const std::vector<void*>* v_;
+            size_t i_;
+        };
+        explicit ScriptsOf(const std::vector<void*>& v) : v_(&v), n_(v.size()) {}
+        iterator begin() const { return {v_, 0}; }
+        iterator end() const { return {v_, n_}; }
+        size_t size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+        T* operator[](size_t i) const { return static_cast<T*>((*v_)[i]); }
+        T* front() const { return (*this)[0]; }
+
+    private:
+        const std::vector<void*>* v_;
+        size_t n_;
+    };
+
     // The single active instance of a script class: the earliest created when several are active.
     template <class T>
     T* FindActive() const {
-        for (Script* s : scripts_)
-            if (auto* t = dynamic_cast<T*>(s); t && s->object().activeInTree() && !s->object().destroyed())
-                return t;
+        for (void* p : Typed(TypeSlot<T>(), &CastTo<T>)) {
+            T* t = static_cast<T*>(p);
+            const Object& o = static_cast<const Script*>(t)->object();
+            if (o.activeInTree() && !o.destroyed()) return t;
+        }
         return nullptr;
     }
     template <class T>
-    std::vector<T*> FindAll() const {
-        std::vector<T*> out;
-        for (Script* s : scripts_)
-            if (auto* t = dynamic_cast<T*>(s)) out.push_back(t);
-        return out;
+    ScriptsOf<T> FindAll() const {
+        return ScriptsOf<T>(Typed(TypeSlot<T>(), &CastTo<T>));
     }
     const std::vector<Object*>& roots() const { return roots_; }
     size_t objectCount() const { return liveObjects_; }
@@ -72,6 +105,26 @@ public:
     Object* Resolve(uint32_t index, uint32_t generation) const;
 
 private:
+    // One list per script class asked about, filled on first use and kept current by
+    // RegisterScript and UnregisterScript.
+    using Cast = void* (*)(Script*);
+    struct Registry {
+        Cast cast = nullptr;
+        std::vector<void*> typed;      // the cast pointers, what FindAll hands out
+        std::vector<Script*> scripts;  // the same scripts, for removal
+    };
+    static size_t NextTypeSlot();
+    template <class T>
+    static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    static void* CastTo(Script* s) {
+        return dynamic_cast<T*>(s);
+    }
+    const std::vector<void*>& Typed(size_t slot, Cast cast) const;
+
     friend class Object;
     friend class Script;
     void Register(Object& obj);
@@ -86,7 +139,8 @@ private:
     std::vector<uint32_t> generations_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Object*> roots_;
-    std::vector<Script*> scripts_;  // creation order
+    std::vector<Script*> scripts_;              // creation order
+    mutable std::vector<Registry> registries_;  // by TypeSlot
     std::vector<Object*> pendingDestroy_;
     std::vector<Object*> destroyBatch_;  // the removals being carried out
     size_t liveObjects_ = 0;

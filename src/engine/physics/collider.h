@@ -50,6 +50,7 @@ private:
     float syncedRadius_ = -1;
     bool syncedTrigger_ = false;
     bool refresh_ = false;  // silenced while Box2D still holds its contacts
+    uint64_t order_ = 0;    // when it joined the world: events are ordered by it
 };
 
 }  // namespace engine

@@ -91,6 +91,7 @@ void PhysicsWorld::RemoveBody(Body* b) {
 
 void PhysicsWorld::AddCollider(Collider* c) {
     c->world_ = this;
+    c->order_ = nextOrder_++;
     colliders_.push_back(c);
 }
 
@@ -107,6 +108,14 @@ void PhysicsWorld::Silence(Collider* c) {
     EraseAll(begun_, c);
     // Box2D still holds its contacts; remaking the fixture makes it report them afresh.
     c->refresh_ = true;
+}
+
+bool PhysicsWorld::Pair::operator<(const Pair& o) const {
+    return a->order_ < o.a->order_ || (a == o.a && b->order_ < o.b->order_);
+}
+
+PhysicsWorld::Pair PhysicsWorld::MakePair(Collider* a, Collider* b) {
+    return a->order_ < b->order_ ? Pair{a, b} : Pair{b, a};
 }
 
 void PhysicsWorld::Insert(std::vector<Pair>& v, Pair p) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,9 @@ class Scene;
 
 // The Box2D bridge of a scene. Scripts see only the contract: contact-begin to both sides of a
 // solid contact; trigger enter and exit to both sides of an overlap involving a trigger; a disabled
-// or deactivated collider ends its overlaps silently; events are delivered after the step.
+// or deactivated collider ends its overlaps silently; events are delivered after the step, ordered
+// by the pair's colliders in the order they were added to the scene (never by address), so the same
+// scene built the same way delivers the same events in the same order, however it was reached.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -42,18 +45,19 @@ public:
     void OnEnd(Collider* a, Collider* b);
 
 private:
+    // `a` is the earlier added of the two.
     struct Pair {
         Collider* a;
         Collider* b;
         bool operator==(const Pair&) const = default;
-        bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
+        bool operator<(const Pair& o) const;
     };
     struct Event {
         enum class Kind { ContactBegin, TriggerEnter, TriggerExit } kind;
         Collider* a;
         Collider* b;
     };
-    static Pair MakePair(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    static Pair MakePair(Collider* a, Collider* b);
     static void Insert(std::vector<Pair>& v, Pair p);
     static bool Erase(std::vector<Pair>& v, Pair p);
     static void EraseAll(std::vector<Pair>& v, Collider* c);
@@ -79,6 +83,7 @@ private:
     std::vector<Event> events_;
     std::vector<Event> scratchEvents_;
     bool stepping_ = false;
+    uint64_t nextOrder_ = 1;
 };
 
 }  // namespace engine

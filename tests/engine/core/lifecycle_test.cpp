@@ -134,6 +134,39 @@ TEST_F(LifecycleTest, FindActiveSkipsInactiveAndPicksEarliest) {
     EXPECT_EQ(scene().FindActive<Tracer>(), nullptr);
 }
 
+struct LoudTracer : Tracer {};  // a subclass is found as its base class too
+
+TEST_F(LifecycleTest, ScriptListsFollowCreationAndRemovalInOrder) {
+    auto ids = [this] {
+        std::vector<std::string> out;
+        for (Tracer* t : scene().FindAll<Tracer>()) out.push_back(t->id);
+        return out;
+    };
+    auto add = [this](const std::string& id, bool loud) -> Object& {
+        Object& o = scene().CreateObject(id);
+        Tracer& t = loud ? o.AddScript<LoudTracer>() : o.AddScript<Tracer>();
+        t.id = id;
+        return o;
+    };
+    Object& a = add("a", false);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a"})) << "a list first asked for holds what exists";
+    Object& b = add("b", true);
+    add("c", false);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(scene().FindAll<LoudTracer>().size(), 1u);
+    scene().Destroy(a);
+    EXPECT_EQ(scene().FindActive<Tracer>(), b.GetComponent<LoudTracer>()) << "a destroyed one is skipped";
+    scene().FlushDestroyed();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"b", "c"}));
+    scene().Destroy(b);
+    scene().FlushDestroyed();
+    EXPECT_TRUE(scene().FindAll<LoudTracer>().empty());
+    EXPECT_EQ(scene().FindActive<LoudTracer>(), nullptr);
+    add("d", true);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"c", "d"}));
+    EXPECT_EQ(scene().FindAll<LoudTracer>().front()->id, "d");
+}
+
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     Object& p = scene().CreateObject("p");
     p.SetLocalPosition({10, 0, 0});

@@ -219,7 +219,7 @@ TEST_P(ContactContract, Holds) {
     SCOPED_TRACE(c.name);
     World w;
     c.run(w);
-    // Events of one frame come in no promised order between pairs; compare as multisets per side.
+    // The order between pairs has a test of its own (ContactOrder); here only what is heard counts.
     auto sorted = [](std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
         return v;
@@ -245,5 +245,36 @@ INSTANTIATE_TEST_SUITE_P(Table, ContactContract, ::testing::Range<size_t>(0, 13)
                              }
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// Events of one step come pair by pair in the order the colliders were added, whatever their
+// addresses: the balls reuse the memory of freed fillers, last freed first, so their addresses run
+// against the order they were made in.
+TEST(ContactOrder, OneStepsEventsFollowCreationOrderNotAddresses) {
+    World w;
+    std::vector<Object*> fillers;
+    for (int i = 0; i < 24; ++i)
+        fillers.push_back(&w.Ball("filler" + std::to_string(i), {50.0f + 3 * i, 50}));
+    for (Object* f : fillers) w.scene().Destroy(*f);
+    w.Run(1);
+    w.trace.clear();
+
+    w.Zone("zone", {0, 0}, 3.0f);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "ball" + std::to_string(i);
+        w.Ball(name, {0.1f * static_cast<float>(i), 0}, {}, 0.05f);
+        expected.push_back("zone:enter:" + name);
+        expected.push_back(name + ":enter:zone");
+    }
+    // The balls overlap each other too; their bumps come after the zone's pairs.
+    w.Run(1);
+    ASSERT_GE(w.trace.size(), expected.size());
+    w.trace.resize(expected.size());
+    EXPECT_EQ(w.trace, expected);
+}
 
 }  // namespace
