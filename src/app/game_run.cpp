@@ -8,6 +8,7 @@
 #include "app/ad_setup.h"
 #include "app/bots.h"
 #include "app/game_state.h"
+#include "app/players.h"
 #include "app/state_writer.h"
 #include "assets/assets.h"
 #include "assets/icon.h"
@@ -18,15 +19,11 @@ namespace game::app {
 namespace {
 
 constexpr const char* kPrefsFile = "prefs.json";
+// Extra pad mappings a player may drop beside the preferences.
+constexpr const char* kPadMappingsFile = "pad-mappings.txt";
 // Exit codes: bad command line or input files, and a run that could not start or finish cleanly.
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
-
-std::string SlotList(const std::vector<int>& slots) {
-    std::string s;
-    for (int slot : slots) s += static_cast<char>('0' + slot);
-    return s;
-}
 
 }  // namespace
 
@@ -42,6 +39,7 @@ GameRun::~GameRun() {
     engine_->SetAds(nullptr);
     session_.reset();
     bots_.reset();
+    players_.reset();
     platform_.reset();
     ads_.reset();
     engine_.reset();
@@ -95,13 +93,15 @@ std::optional<int> GameRun::Start() {
         }
     }
 
+    log_.SetLevel(options.logLevel);
     prefs_ = std::make_unique<engine::PrefsStore>(log_);
     engine_ = std::make_unique<engine::Engine>(log_, *prefs_);
     engine::Engine& engine = *engine_;
     engine::PrefsStore& prefs = *prefs_;
     assets::RegisterAll(engine.sprites(), engine.sounds());
     RegisterScenes(engine);
-    RegisterGameState();
+    stateWriters_ = GameStateWriters();
+    stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
     if (!engine.HasScene(options.scene)) {
         err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene)
             << "\"\n";
@@ -132,6 +132,7 @@ std::optional<int> GameRun::Start() {
     po.height = options.height;
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!options.headless) assets::PaintIcon(po.icon, 64);
+    if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
     ads_ = MakeAdService(options.ads);
     std::string error;
     platform_ = env_.createPlatform(po, log_, error);
@@ -150,14 +151,8 @@ std::optional<int> GameRun::Start() {
     platform_->Attach(engine);
 
     if (!options.bots.empty()) {
-        // Our own bots, unless a test or tool registered another driver.
-        BotDriverFactory factory = RegisteredBotDriverFactory();
-        if (!factory) factory = &Bots::Make;
-        if (factory)
-            bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
-        else
-            log_.Warning("--bots " + SlotList(options.bots) +
-                         ": computer players are not available yet; those slots are left to people");
+        const BotDriverFactory factory = env_.botDriver ? env_.botDriver : &Bots::Make;
+        bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
@@ -172,6 +167,8 @@ std::optional<int> GameRun::Start() {
     config.screenshots = options.screenshots;
     config.input = scripted_ ? &*scripted_ : nullptr;
     config.bots = bots_.get();
+    players_ = std::make_unique<Players>(options.bots, options.seed);
+    config.players = players_.get();
     session_ = std::make_unique<Session>(engine, *platform_, std::move(config));
     return std::nullopt;
 }
@@ -188,8 +185,9 @@ bool GameRun::Tick() {
 }
 
 std::string GameRun::WriteStateNow() {
-    nlohmann::json state = BuildState(*engine_);
+    nlohmann::json state = BuildState(*engine_, stateWriters_);
     if (soak_) state["soak"] = soak_->ToJson();
+    if (players_) state["players"] = players_->Describe(*engine_);
     if (options_.stateFile) {
         std::string stateError;
         if (!WriteStateFile(*options_.stateFile, state, stateError))
@@ -215,8 +213,9 @@ int GameRun::Finish() {
     prefs_->Flush();
     if (options_.stateFile) {
         std::string stateError;
-        nlohmann::json state = BuildState(*engine_);
+        nlohmann::json state = BuildState(*engine_, stateWriters_);
         if (soak_) state["soak"] = soak_->ToJson();
+        if (players_) state["players"] = players_->Describe(*engine_);
         if (!WriteStateFile(*options_.stateFile, state, stateError)) {
             err << "cornerclash: --state: " << stateError << "\n";
             code = kExitFailure;

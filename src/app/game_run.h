@@ -6,8 +6,10 @@
 #include "app/app.h"
 #include "app/bot_driver.h"
 #include "app/input_script.h"
+#include "app/players.h"
 #include "app/session.h"
 #include "app/soak.h"
+#include "app/state_writer.h"
 #include "app/step_scheduler.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
@@ -51,9 +53,11 @@ private:
     std::unique_ptr<engine::AdService> ads_;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<BotDriver> bots_;
+    std::unique_ptr<Players> players_;
     std::optional<SoakMonitor> soak_;
     std::unique_ptr<Session> session_;
     StepScheduler scheduler_;
+    std::vector<StateWriter> stateWriters_;
     bool finished_ = false;
 };
 

@@ -222,12 +222,8 @@ void WriteFrontEnd(engine::Scene& scene, json& out) {
 
 }  // namespace
 
-void RegisterGameState() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterStateWriter(WriteMatch);
-    RegisterStateWriter(WriteFrontEnd);
+std::vector<StateWriter> GameStateWriters() {
+    return {WriteMatch, WriteFrontEnd};
 }
 
 }  // namespace game::app

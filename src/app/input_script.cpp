@@ -10,6 +10,7 @@
 
 #include "app/numbers.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 namespace game::app {
 namespace {
@@ -32,6 +33,20 @@ constexpr NamedKey kNamedKeys[] = {
     {"right", engine::Key::Right},         {"up", engine::Key::Up},
     {"down", engine::Key::Down},           {"f11", engine::Key::F11},
     {"lalt", engine::Key::LeftAlt},        {"ralt", engine::Key::RightAlt},
+    {"lshift", engine::Key::LeftShift},    {"rshift", engine::Key::RightShift},
+    {"lctrl", engine::Key::LeftCtrl},      {"rctrl", engine::Key::RightCtrl},
+};
+
+struct NamedButton {
+    const char* name;
+    int code;
+};
+constexpr NamedButton kPadButtons[] = {
+    {"a", engine::PadButton::A},       {"b", engine::PadButton::B},
+    {"x", engine::PadButton::X},       {"y", engine::PadButton::Y},
+    {"back", engine::PadButton::Back}, {"start", engine::PadButton::Start},
+    {"up", engine::PadButton::Up},     {"down", engine::PadButton::Down},
+    {"left", engine::PadButton::Left}, {"right", engine::PadButton::Right},
 };
 
 std::string Quote(std::string_view s) {
@@ -118,7 +133,7 @@ bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out,
         error =
             "unknown key " + Quote(s) +
             " (keys: a-z, 0-9, escape, back, return, enter, space, tab, backspace, left, right, up, down, "
-            "f11, lalt, ralt)";
+            "f11, lalt, ralt, lshift, rshift, lctrl, rctrl, kp0-kp9)";
         return false;
     };
 
@@ -151,9 +166,89 @@ bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out,
         e.frame += 1;
         e.down = false;
         out.push_back(e);
+    } else if (verb == "pad") {
+        if (t.size() < 4) {
+            error =
+                "\"pad\" takes a pad number and an action: FRAME pad N attach|detach|press B|release B|stick "
+                "X Y";
+            return false;
+        }
+        long long n = 0;
+        if (t[2][0] == '+' || t[2][0] == '-' || !ParseInteger(t[2], 1, kMaxScriptPads, n)) {
+            error =
+                "expected a pad number from 1 to " + std::to_string(kMaxScriptPads) + ", got " + Quote(t[2]);
+            return false;
+        }
+        e.kind = ScriptEvent::Kind::Pad;
+        e.pad = static_cast<int>(n);
+        const std::string_view action = t[3];
+        using A = ScriptEvent::PadAction;
+        if (action == "attach" || action == "detach") {
+            if (t.size() != 4) {
+                error = Quote(action) + " takes nothing more: FRAME pad N " + std::string(action);
+                return false;
+            }
+            e.padAction = action == "attach" ? A::Attach : A::Detach;
+        } else if (action == "press" || action == "release") {
+            if (t.size() != 5) {
+                error = Quote(action) + " takes a button: FRAME pad N " + std::string(action) + " BUTTON";
+                return false;
+            }
+            e.button = PadButtonFromName(t[4]);
+            if (e.button < 0) {
+                error = "unknown pad button " + Quote(t[4]) +
+                        " (buttons: a, b, x, y, back, start, up, down, left, right)";
+                return false;
+            }
+            e.padAction = action == "press" ? A::Press : A::Release;
+        } else if (action == "stick") {
+            if (t.size() != 6) {
+                error = "\"stick\" takes x and y from -1 to 1: FRAME pad N stick X Y";
+                return false;
+            }
+            float x = 0, y = 0;
+            if (!ParseReal(t[4], x) || !ParseReal(t[5], y) || std::fabs(x) > 1 || std::fabs(y) > 1) {
+                error = "expected a stick position with x and y from -1 to 1 (y up), got " + Quote(t[4]) +
+                        " " + Quote(t[5]);
+                return false;
+            }
+            e.padAction = A::Stick;
+            e.stick = {x, y};
+        } else {
+            error =
+                "unknown pad action " + Quote(action) + " (expected attach, detach, press, release or stick)";
+            return false;
+        }
+        out.push_back(e);
     } else {
-        error = "unknown event " + Quote(verb) + " (expected down, move, up, cancel, key or tap)";
+        error = "unknown event " + Quote(verb) + " (expected down, move, up, cancel, key, tap or pad)";
         return false;
+    }
+    return true;
+}
+
+// Pads too: attached before anything else, and not attached twice.
+bool CheckPadOrder(const std::vector<ScriptEvent>& events, int& badLine, std::string& error) {
+    std::set<int> attached;
+    for (const auto& e : events) {
+        if (e.kind != ScriptEvent::Kind::Pad) continue;
+        const std::string id = "pad " + std::to_string(e.pad);
+        const bool on = attached.count(e.pad) > 0;
+        if (e.padAction == ScriptEvent::PadAction::Attach) {
+            if (on) {
+                error =
+                    id + " is attached at frame " + std::to_string(e.frame) + " while it is already attached";
+                badLine = e.line;
+                return false;
+            }
+            attached.insert(e.pad);
+        } else if (!on) {
+            error = id + " is not attached at frame " + std::to_string(e.frame);
+            badLine = e.line;
+            return false;
+        } else if (e.padAction == ScriptEvent::PadAction::Detach) {
+            attached.erase(e.pad);
+        }
     }
     return true;
 }
@@ -203,8 +298,19 @@ int KeyFromName(std::string_view name) {
                    [](unsigned char c) { return std::tolower(c); });
     if (lower.size() == 1 && ((lower[0] >= 'a' && lower[0] <= 'z') || (lower[0] >= '0' && lower[0] <= '9')))
         return lower[0];
+    if (lower.size() == 3 && lower.starts_with("kp") && lower[2] >= '0' && lower[2] <= '9')
+        return engine::Key::Keypad0 + (lower[2] - '0');
     for (const auto& k : kNamedKeys)
         if (lower == k.name) return k.code;
+    return -1;
+}
+
+int PadButtonFromName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (const auto& b : kPadButtons)
+        if (lower == b.name) return b.code;
     return -1;
 }
 
@@ -236,6 +342,7 @@ bool ParseInputScript(std::string_view text, std::string_view name, std::vector<
     int badLine = 0;
     std::string message;
     if (!CheckPointerOrder(out, badLine, message)) return fail(badLine, message);
+    if (!CheckPadOrder(out, badLine, message)) return fail(badLine, message);
     events = std::move(out);
     return true;
 }
@@ -273,6 +380,44 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
         return false;
     }
     return ParseInputScript(data, name, events, error);
+}
+
+ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events) {
+    for (auto& e : events) (e.kind == ScriptEvent::Kind::Pad ? pads_ : events_).push_back(std::move(e));
+}
+
+void ScriptedInput::InjectPads(engine::Platform& platform, uint64_t frame, engine::Log& log) {
+    for (; nextPad_ < pads_.size() && pads_[nextPad_].frame <= frame; ++nextPad_) {
+        const ScriptEvent& e = pads_[nextPad_];
+        using A = ScriptEvent::PadAction;
+        if (e.padAction == A::Attach) {
+            const int handle = platform.AttachVirtualPad();
+            if (handle >= 0) {
+                padHandles_[e.pad] = handle;
+            } else if (!padWarned_) {
+                padWarned_ = true;
+                log.Warning("--input: this platform cannot make pads; the script's pad lines do nothing");
+            }
+            continue;
+        }
+        auto it = padHandles_.find(e.pad);
+        if (it == padHandles_.end()) continue;
+        switch (e.padAction) {
+            case A::Detach:
+                platform.DetachVirtualPad(it->second);
+                padHandles_.erase(it);
+                break;
+            case A::Press:
+            case A::Release:
+                platform.SetVirtualPadButton(it->second, e.button, e.padAction == A::Press);
+                break;
+            case A::Stick:
+                platform.SetVirtualPadStick(it->second, e.stick);
+                break;
+            case A::Attach:
+                break;
+        }
+    }
 }
 
 void ScriptedInput::Inject(engine::Input& input, uint64_t frame, int screenW, int screenH) {

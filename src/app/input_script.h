@@ -10,12 +10,15 @@
 
 namespace engine {
 class Input;
-}
+class Log;
+class Platform;
+}  // namespace engine
 
 namespace game::app {
 
 inline constexpr uint64_t kMaxScriptFrame = 1'000'000'000;
 inline constexpr int kMaxPointerId = 9999;
+inline constexpr int kMaxScriptPads = 8;
 
 // A coordinate in screen pixels, or a fraction of the screen's width or height resolved when the event
 // is injected, so a script survives a change of --window.
@@ -27,7 +30,8 @@ struct ScreenCoord {
 };
 
 struct ScriptEvent {
-    enum class Kind { Pointer, Key };
+    enum class Kind { Pointer, Key, Pad };
+    enum class PadAction { Attach, Detach, Press, Release, Stick };
     uint64_t frame = 0;
     int line = 0;  // where it was written, for messages
     Kind kind = Kind::Pointer;
@@ -36,6 +40,10 @@ struct ScriptEvent {
     ScreenCoord x, y;  // not used by a cancel
     int key = 0;
     bool down = false;
+    int pad = 0;  // the script's own pad number, 1 to kMaxScriptPads
+    PadAction padAction = PadAction::Attach;
+    int button = 0;
+    engine::Vec2 stick;
 };
 
 // Parses a whole script. Events come out sorted by frame, in file order within a frame. On failure
@@ -47,18 +55,27 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
 
 // Key code for a script's key name (case-insensitive), or -1.
 int KeyFromName(std::string_view name);
+// Pad button for a script's button name (case-insensitive), or -1.
+int PadButtonFromName(std::string_view name);
 
 // Feeds a parsed script into the engine's input, frame by frame.
 class ScriptedInput {
 public:
-    explicit ScriptedInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
-    // Queues every event of `frame` (and any earlier one not yet sent).
+    explicit ScriptedInput(std::vector<ScriptEvent> events);
+    // Queues every pointer and key event of `frame` (and any earlier one not yet sent).
     void Inject(engine::Input& input, uint64_t frame, int screenW, int screenH);
-    bool done() const { return next_ >= events_.size(); }
+    // Plays the pad events of `frame` on the platform's virtual pads. Called before the platform's
+    // events are read for that frame, so the game sees them in that frame, as it would a real pad.
+    void InjectPads(engine::Platform& platform, uint64_t frame, engine::Log& log);
+    bool done() const { return next_ >= events_.size() && nextPad_ >= pads_.size(); }
 
 private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+    std::vector<ScriptEvent> pads_;
+    size_t nextPad_ = 0;
+    std::map<int, int> padHandles_;  // script pad number to the platform's handle
+    bool padWarned_ = false;
     std::map<int, engine::Vec2> lastPosition_;  // a cancel is reported where the pointer last was
 };
 

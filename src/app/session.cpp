@@ -36,6 +36,7 @@ bool Session::Step(bool draw) {
     if (config_.input)
         config_.input->Inject(engine_.input(), frame, engine_.screenWidth(), engine_.screenHeight());
     if (config_.bots) config_.bots->BeforeFrame(engine_);
+    if (config_.players) config_.players->BeforeFrame(engine_);
     const auto& shots = config_.screenshots;
     const bool shot = nextShot_ < shots.size() && shots[nextShot_].frame == frame;
     if (draw || shot) engine_.RequestDraw();
@@ -48,9 +49,16 @@ bool Session::Step(bool draw) {
     return draw || shot;
 }
 
+void Session::PadsThenEvents(bool& open) {
+    if (config_.input) config_.input->InjectPads(platform_, engine_.frameCount(), engine_.log());
+    open = platform_.PumpEvents(engine_);
+}
+
 void Session::RunHeadless() {
     while (!Finished()) {
-        if (!platform_.PumpEvents(engine_)) break;
+        bool open = true;
+        PadsThenEvents(open);
+        if (!open) break;
         if (Step(false)) platform_.Present();
     }
 }
@@ -61,7 +69,10 @@ void Session::RunDesktop(StepScheduler& scheduler) {
 }
 
 bool Session::PacedFrame(StepScheduler& scheduler, bool sleep) {
-    if (Finished() || !platform_.PumpEvents(engine_)) return false;
+    if (Finished()) return false;
+    bool open = true;
+    PadsThenEvents(open);
+    if (!open) return false;
     if (platform_.TakeWentToBackground()) engine_.prefs().Flush();
     // Remember what the player chose with F11 or Alt+Enter.
     if (platform_.fullscreen() != fullscreen_) {

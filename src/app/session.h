@@ -27,6 +27,7 @@ struct SessionConfig {
     std::vector<ScreenshotRequest> screenshots;
     ScriptedInput* input = nullptr;
     BotDriver* bots = nullptr;
+    BotDriver* players = nullptr;  // pads, key sets and the computers chosen on the selection screen
 };
 
 // The frame loops. Each game frame: scripted input and bots queue their events, the engine runs
@@ -49,6 +50,8 @@ public:
 
 private:
     bool Finished() const;
+    // The script's pad events for the coming frame, then the platform's events.
+    void PadsThenEvents(bool& open);
     // One game frame; returns whether it was drawn.
     bool Step(bool draw);
 

@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -18,16 +19,19 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/rule_card.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "scripts/frontend/animated_image_ui.h"
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/menu.h"
+#include "scripts/frontend/rules_panel.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/frontend/sound_hint.h"
 #include "scripts/match/match_facts.h"
+#include "scripts/match/seats.h"
 
 namespace game {
 
@@ -58,6 +62,10 @@ constexpr float kCircleRadius = 62;  // a token's centre must come this close to
 constexpr std::array<Vec2, 4> kCircleCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
 constexpr Vec2 kCircleInset{190, 160};
 constexpr Color kText{1, 1, 1, 1};
+constexpr Vec2 kRulesPanel{900, 440};  // fits a 4:3 screen (960 canvas units wide)
+// Each circle's person-or-computer control, beside its name label, in the circle's own frame.
+constexpr Vec2 kSeatControlAt{128, -22};
+constexpr Vec2 kSeatControlSize{150, 40};
 
 void BuildWorld(engine::Scene& scene) {
     parts::Water(scene, kWaterDrift);
@@ -196,6 +204,25 @@ void BuildMenuScene(engine::Scene& scene) {
         engine::Label& pl = ui::Label(circle.object(), "Label", Anchor::At(0.5f, 0), {0, -22}, {200, 44},
                                       "J" + std::to_string(i + 1), 34, kText);
         pl.outline = 3;
+        // Beside its circle's name, read the same way round: who plays there, a person or a computer.
+        const engine::IntKey seatKey = seats::kSeatKey[k];
+        const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
+        engine::Button& seat =
+            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0), kSeatControlAt,
+                       kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
+        engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
+                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 19, kText);
+        seat.AddListener([&scene, &click, seatKey, seatText] {
+            auto& prefs = scene.engine().prefs();
+            const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
+            prefs.Set(seatKey, next);
+            seatText->SetText(seats::kSeatText[next]);
+            if (prefs.Get(keys::kSon) == 1) {
+                click.SetActive(false);
+                click.SetActive(true);
+            }
+        });
+        seatText->outline = 2;
         if (i >= 2) circle.object().SetLocalRotation(180);
         engine::Button& slot =
             ui::Button(circle.object(), "Slot", Anchor::Centre(), {}, {10, 10}, {}, nullptr);
@@ -203,6 +230,10 @@ void BuildMenuScene(engine::Scene& scene) {
         slot.object().GetComponent<engine::Image>()->raycastTarget = false;
         board.buttons[k] = &slot;
     }
+    // How pads and the free key sets join, filled in while any of them waits.
+    engine::Label& join = ui::Label(s2, "JoinHint", Anchor::Centre(), {0, 166}, {410, 60}, "", 17, kText);
+    join.outline = 2;
+    join.bold = false;
     // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
     engine::Image& plate =
         ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270}, ui::Art(scene, names::kPanel));
@@ -231,6 +262,7 @@ void BuildMenuScene(engine::Scene& scene) {
 
     // ---- Mode selection ----
     Object& s3 = ui::Rect(canvas, "Scene3", Anchor::Stretch(), {}, {});
+    auto& rulesPanel = controller.AddScript<RulesPanel>();
     Title(s3, "Choisissez un mode", {0, 290}, 48).raycastTarget = false;
     struct Mode {
         const char* name;
@@ -271,12 +303,27 @@ void BuildMenuScene(engine::Scene& scene) {
         gifs[static_cast<size_t>(m)] = &gif.object();
         ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText)
             .outline = 3;
+        // How to play this mode: its "?" opens a panel over the whole screen.
+        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34}, {72, 72},
+                   ui::Art(scene, names::kBtnHelp), [&rulesPanel, mode] { rulesPanel.Show(mode); });
     }
     engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
                                       ui::Art(scene, names::kBtnPlay), [&menu] { menu.StartGame(true); });
     play.object().SetActive(false);
     ui::Button(s3, "Back", Anchor::At(0.5f, 0), {-120, 90}, {110, 110}, ui::Art(scene, names::kBtnBack),
                [&menu] { menu.changescene(2); });
+    // Made last so that they cover everything else on the screen.
+    for (int m = 0; m < 3; ++m) {
+        engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
+                                           {}, {}, [&rulesPanel] { rulesPanel.Show(0); });
+        shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+        rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28);
+        ui::Button(shade.object(), "Close", Anchor::Centre(),
+                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16}, {76, 76},
+                   ui::Art(scene, names::kBtnClose), [&rulesPanel] { rulesPanel.Show(0); });
+        shade.object().SetActive(false);
+        rulesPanel.panels[static_cast<size_t>(m)] = &shade.object();
+    }
     s3.SetActive(false);
 
     // ---- Wiring ----

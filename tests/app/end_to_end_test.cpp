@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,47 @@ TEST_F(EndToEndTest, AScriptedClickAndAnEscapeTapReachTheStoredPrefs) {
         EXPECT_EQ(state["prefs"]["playground.clicks"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
         EXPECT_EQ(state["prefs"]["playground.escapes"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
         std::filesystem::remove_all(prefsDir());
+    }
+}
+
+TEST_F(EndToEndTest, EndingSignalsSaveTheSettingsAndWriteTheState) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove_all(prefsDir());
+        std::filesystem::remove(path("state.json"));
+        const std::string err = path("stderr.txt");
+        std::filesystem::remove(err);  // the last run's lines must not count for this one
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (e < 0 || ::dup2(e, 2) < 0) ::_exit(127);
+            ::execl(CC_BINARY, CC_BINARY, "--headless", "--scene", "Playground", "--prefs-dir",
+                    prefsDir().c_str(), "--set", "x=5", "--state", path("state.json").c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The platform says which renderer it got once it is up, signal handlers and all.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ReadFile(err).find("Renderer") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(pid, sig);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the game did not end";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending the run";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const auto state = nlohmann::json::parse(ReadFile(path("state.json")), nullptr, false);
+        ASSERT_TRUE(state.is_object());
+        EXPECT_EQ(state["scene"], "Playground");  // the signal may come before the first frame ran
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),
+                  (nlohmann::json{{"x", 5}}));
     }
 }
 

@@ -35,6 +35,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
     // The old scene goes first, so that nothing of it outlives the switch.
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, it->first);
+    ++sceneLoads_;
     it->second(*scene_);
     return true;
 }
@@ -42,6 +43,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 Scene& Engine::LoadEmptyScene(std::string name) {
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, std::move(name));
+    ++sceneLoads_;
     return *scene_;
 }
 

@@ -43,6 +43,8 @@ public:
     // Carried out at the end of the frame; asking again in the same frame changes nothing.
     void RequestScene(std::string_view name);
     Scene* scene() const { return scene_.get(); }
+    // Grows with every scene loaded: a new scene may reuse the old one's address.
+    uint64_t sceneLoads() const { return sceneLoads_; }
     // Builds a scene with no registered builder, for tests and tools.
     Scene& LoadEmptyScene(std::string name);
 
@@ -115,6 +117,7 @@ private:
     bool drawRequested_ = false;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::unique_ptr<Scene> scene_;
+    uint64_t sceneLoads_ = 0;
     std::string pendingScene_;
     std::set<std::string, std::less<>> unknownLogged_;
     int screenW_ = 1280, screenH_ = 720;

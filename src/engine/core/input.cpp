@@ -16,6 +16,54 @@ void Input::QueuePointer(int pointerId, PointerPhase phase, Vec2 position) {
 void Input::EndFrame() {
     pressed_.fill(false);
     pointers_.clear();
+    for (Pad& p : pads_) p.pressed.fill(false);
+}
+
+Pad* Input::FindPad(int id) {
+    for (Pad& p : pads_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+const Pad* Input::pad(int id) const {
+    for (const Pad& p : pads_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void Input::ConnectPad(int id, std::string name) {
+    if (FindPad(id)) return;
+    Pad p;
+    p.id = id;
+    p.name = std::move(name);
+    pads_.push_back(std::move(p));
+}
+
+void Input::DisconnectPad(int id) {
+    std::erase_if(pads_, [id](const Pad& p) { return p.id == id; });
+}
+
+void Input::SetPadButton(int id, int button, bool down) {
+    Pad* p = FindPad(id);
+    if (!p || button < 0 || button >= PadButton::Count) return;
+    const auto b = static_cast<size_t>(button);
+    if (down && !p->held[b]) p->pressed[b] = true;
+    p->held[b] = down;
+}
+
+void Input::SetPadStick(int id, Vec2 stick) {
+    Pad* p = FindPad(id);
+    if (!p) return;
+    // A garbled reading never becomes a deflection beyond the ring or a NaN.
+    auto clamp = [](float v) { return v > 1.0f ? 1.0f : v < -1.0f ? -1.0f : (v == v ? v : 0.0f); };
+    p->stick = {clamp(stick.x), clamp(stick.y)};
+}
+
+void Input::ReleasePads() {
+    for (Pad& p : pads_) {
+        p.held.fill(false);
+        p.stick = {0, 0};
+    }
 }
 
 void Input::ReleaseAllKeys() {

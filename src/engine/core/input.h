@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -19,8 +20,29 @@ inline constexpr int J = 106;
 inline constexpr int Left = 256, Right = 257, Up = 258, Down = 259;
 inline constexpr int F11 = 270;
 inline constexpr int LeftAlt = 280, RightAlt = 281;
+inline constexpr int LeftShift = 282, RightShift = 283, LeftCtrl = 284, RightCtrl = 285;
+// The keypad's digits, apart from the main row's.
+inline constexpr int Keypad0 = 300;  // Keypad0 + n for the keypad's n
 inline constexpr int Count = 512;
 }  // namespace Key
+
+// Buttons of a game pad, named by where they sit: A is the bottom face button, B the right one.
+namespace PadButton {
+inline constexpr int A = 0, B = 1, X = 2, Y = 3, Back = 4, Start = 5;
+inline constexpr int Up = 6, Down = 7, Left = 8, Right = 9;
+inline constexpr int Count = 10;
+}  // namespace PadButton
+
+// A game pad as long as it stays connected; one that comes back is a new pad with a new id.
+struct Pad {
+    int id = 0;
+    std::string name;
+    std::array<bool, PadButton::Count> held{};
+    std::array<bool, PadButton::Count> pressed{};  // went down this frame
+    Vec2 stick;                                    // left stick, x right and y up, each -1 to 1
+    bool Held(int b) const { return b >= 0 && b < PadButton::Count && held[static_cast<size_t>(b)]; }
+    bool Pressed(int b) const { return b >= 0 && b < PadButton::Count && pressed[static_cast<size_t>(b)]; }
+};
 
 enum class PointerPhase { Down, Move, Up, Cancel };
 
@@ -54,11 +76,23 @@ public:
     const std::vector<RawPointer>& pendingPointers() const { return pointers_; }
     void ClearPointers() { pointers_.clear(); }
 
+    // Pads, in the order they connected. Calls naming a pad that is not connected do nothing.
+    void ConnectPad(int id, std::string name);
+    void DisconnectPad(int id);
+    void SetPadButton(int id, int button, bool down);
+    void SetPadStick(int id, Vec2 stick);
+    // Lets go of every pad button and centres every stick (the window lost focus).
+    void ReleasePads();
+    const std::vector<Pad>& pads() const { return pads_; }
+    const Pad* pad(int id) const;
+
 private:
+    Pad* FindPad(int id);
     static bool Valid(int key) { return key >= 0 && key < Key::Count; }
     std::array<bool, Key::Count> held_{};
     std::array<bool, Key::Count> pressed_{};
     std::vector<RawPointer> pointers_;
+    std::vector<Pad> pads_;
 };
 
 }  // namespace engine

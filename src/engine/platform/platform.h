@@ -17,7 +17,9 @@ struct PlatformOptions {
     bool fullscreen = false;  // desktop fullscreen
     std::string title = "Corner Clash";
     bool logToSdl = true;  // the log's lines go to SDL's log
-    Bitmap icon;           // the window's icon; none when empty
+    // Extra pad mappings in SDL's text format, read at start-up when the file exists.
+    std::filesystem::path padMappings;
+    Bitmap icon;  // the window's icon; none when empty
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
@@ -55,6 +57,14 @@ public:
     // Seconds on a steady clock.
     virtual double Now() const = 0;
     virtual void SleepUntil(double t) = 0;
+
+    // Pads made by code that the game sees exactly as plugged-in ones (tests, scripted input): they
+    // connect, press and disconnect through the same events. AttachVirtualPad returns a handle, or
+    // -1 where the platform cannot make them; the others return false for an unknown handle.
+    virtual int AttachVirtualPad() { return -1; }
+    virtual bool SetVirtualPadButton(int /*handle*/, int /*button*/, bool /*down*/) { return false; }
+    virtual bool SetVirtualPadStick(int /*handle*/, Vec2 /*stick*/) { return false; }
+    virtual bool DetachVirtualPad(int /*handle*/) { return false; }
     // The per-user data directory for this game, or empty when the environment gives none. Not
     // created here: the first save makes it.
     static std::filesystem::path UserDataDir();

@@ -1,9 +1,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -21,6 +24,44 @@
 
 namespace engine {
 namespace {
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+// SDL turns SIGTERM and SIGINT into a quit; a closed terminal (SIGHUP) must end the run the same way,
+// with the settings and the state file saved, rather than kill it on the spot.
+volatile std::sig_atomic_t hangupSeen = 0;
+struct sigaction previousHangup {};
+bool hangupHandled = false;
+
+void OnHangup(int) {
+    hangupSeen = 1;
+}
+
+void CatchHangup() {
+    struct sigaction now {};
+    // Left alone when ignored (nohup) or already taken by someone else.
+    if (hangupHandled || ::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = OnHangup;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(SIGHUP, &action, &previousHangup) == 0) hangupHandled = true;
+}
+
+void ReleaseHangup() {
+    if (hangupHandled) ::sigaction(SIGHUP, &previousHangup, nullptr);
+    hangupHandled = false;
+    hangupSeen = 0;
+}
+
+bool HangupSeen() {
+    return hangupSeen != 0;
+}
+#else
+void CatchHangup() {}
+void ReleaseHangup() {}
+bool HangupSeen() {
+    return false;
+}
+#endif
 
 std::string OneLine(std::string s) {
     std::replace(s.begin(), s.end(), '\n', ' ');
@@ -51,7 +92,20 @@ public:
     double Now() const override;
     void SleepUntil(double t) override;
 
+    int AttachVirtualPad() override;
+    bool SetVirtualPadButton(int handle, int button, bool down) override;
+    bool SetVirtualPadStick(int handle, Vec2 stick) override;
+    bool DetachVirtualPad(int handle) override;
+
 private:
+    void OpenPad(int deviceIndex, Engine& engine);
+    void ClosePad(SDL_JoystickID id, Engine& engine);
+    struct VirtualPad {
+        int handle;
+        SDL_Joystick* joystick;
+    };
+    VirtualPad* FindVirtual(int handle);
+
     void Handle(const SDL_Event& e, Engine& engine);
     // Focus lost or the app hidden: nothing may stay held, and the game hears of it.
     void LoseInput(Engine& engine);
@@ -75,6 +129,9 @@ private:
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
     bool mouseDown_ = false;
     Vec2 mouse_;
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::vector<VirtualPad> virtualPads_;
+    int nextVirtual_ = 1;
     double frequency_ = 1;
 };
 
@@ -99,6 +156,23 @@ bool SdlPlatform::Init(std::string& error) {
         return false;
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    CatchHangup();
+    // Pads are optional: a machine without them, or without the subsystem, plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        std::error_code ec;
+        if (!options_.padMappings.empty() && std::filesystem::is_regular_file(options_.padMappings, ec)) {
+            const int added = SDL_GameControllerAddMappingsFromFile(options_.padMappings.string().c_str());
+            if (added < 0)
+                log_.Warning("Cannot read the pad mappings " + options_.padMappings.string() + ": " +
+                             OneLine(SDL_GetError()));
+            else
+                log_.Info("Pad mappings: " + std::to_string(added) + " from " +
+                          options_.padMappings.string());
+        }
+    } else {
+        log_.Warning(std::string("No pads: ") + OneLine(SDL_GetError()));
+    }
     const int w = std::max(1, options_.width), h = std::max(1, options_.height);
 
     if (options_.headless) {
@@ -111,7 +185,6 @@ bool SdlPlatform::Init(std::string& error) {
         }
         fullscreen_ = options_.fullscreen;
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
@@ -142,6 +215,9 @@ bool SdlPlatform::Init(std::string& error) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+    while (!virtualPads_.empty()) DetachVirtualPad(virtualPads_.back().handle);
     audio_.reset();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -149,6 +225,7 @@ SdlPlatform::~SdlPlatform() {
     if (window_) SDL_DestroyWindow(window_);
     if (subsystems_) SDL_QuitSubSystem(subsystems_);
     if (options_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ReleaseHangup();
 }
 
 void SdlPlatform::Attach(Engine& engine) {
@@ -198,6 +275,7 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
     UpdateSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, engine);
+    if (HangupSeen()) quit_ = true;
     UpdateSize();
     engine.SetScreenSize(drawW_, drawH_);
     return !quit_;
@@ -211,7 +289,92 @@ void SdlPlatform::LoseInput(Engine& engine) {
     fingers_.clear();
     if (mouseDown_) in.QueuePointer(kMousePointerId, PointerPhase::Cancel, mouse_);
     mouseDown_ = false;
+    in.ReleasePads();
     interrupted_ = true;
+}
+
+void SdlPlatform::OpenPad(int deviceIndex, Engine& engine) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || pads_.count(id)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        log_.Warning(std::string("Cannot open a pad: ") + OneLine(SDL_GetError()));
+        return;
+    }
+    pads_[id] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    engine.input().ConnectPad(static_cast<int>(id), name ? name : "pad");
+    log_.Info(std::string("Pad connected: ") + (name ? name : "pad"));
+}
+
+void SdlPlatform::ClosePad(SDL_JoystickID id, Engine& engine) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+    engine.input().DisconnectPad(static_cast<int>(id));
+    log_.Info("Pad disconnected");
+}
+
+SdlPlatform::VirtualPad* SdlPlatform::FindVirtual(int handle) {
+    for (auto& v : virtualPads_)
+        if (v.handle == handle) return &v;
+    return nullptr;
+}
+
+int SdlPlatform::AttachVirtualPad() {
+    if (!(subsystems_ & SDL_INIT_GAMECONTROLLER)) return -1;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    // Every button and axis, so that SDL's raw numbers are the controller's (a gap would shift them).
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        log_.Warning(std::string("Cannot make a virtual pad: ") + OneLine(SDL_GetError()));
+        return -1;
+    }
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    if (!joystick) {
+        SDL_JoystickDetachVirtual(index);
+        return -1;
+    }
+    virtualPads_.push_back({nextVirtual_, joystick});
+    return nextVirtual_++;
+}
+
+bool SdlPlatform::SetVirtualPadButton(int handle, int button, bool down) {
+    VirtualPad* v = FindVirtual(handle);
+    const int b = SdlPadButton(button);
+    return v && b >= 0 && SDL_JoystickSetVirtualButton(v->joystick, b, down ? 1 : 0) == 0;
+}
+
+bool SdlPlatform::SetVirtualPadStick(int handle, Vec2 stick) {
+    VirtualPad* v = FindVirtual(handle);
+    if (!v) return false;
+    auto raw = [](float f) {
+        return static_cast<Sint16>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
+    };
+    // SDL's y grows downwards; ours upwards.
+    return SDL_JoystickSetVirtualAxis(v->joystick, SDL_CONTROLLER_AXIS_LEFTX, raw(stick.x)) == 0 &&
+           SDL_JoystickSetVirtualAxis(v->joystick, SDL_CONTROLLER_AXIS_LEFTY, raw(-stick.y)) == 0;
+}
+
+bool SdlPlatform::DetachVirtualPad(int handle) {
+    VirtualPad* v = FindVirtual(handle);
+    if (!v) return false;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(v->joystick);
+    SDL_JoystickClose(v->joystick);
+    std::erase_if(virtualPads_, [handle](const VirtualPad& p) { return p.handle == handle; });
+    // Device indices shift as pads come and go: find this one's now.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) return SDL_JoystickDetachVirtual(i) == 0;
+    return false;
 }
 
 void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
@@ -278,6 +441,31 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
                 SetFullscreen(!fullscreen_);
             int code = MapKey(sym);
             if (code >= 0) in.SetKey(code, down);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(e.cdevice.which, engine);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(e.cdevice.which, engine);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int b = MapPadButton(e.cbutton.button);
+            if (b >= 0) in.SetPadButton(e.cbutton.which, b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const Pad* pad = in.pad(e.caxis.which);
+            if (!pad) break;
+            Vec2 s = pad->stick;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                s.x = AxisValue(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                s.y = -AxisValue(e.caxis.value);
+            else
+                break;
+            in.SetPadStick(e.caxis.which, s);
             break;
         }
         case SDL_FINGERDOWN: {
@@ -404,8 +592,24 @@ void SdlPlatform::SleepUntil(double t) {
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, Log& log, std::string& error) {
     error.clear();
     if (options.logToSdl) {
+#if !defined(__ANDROID__)
+        // SDL's own lines and ours read alike: one format on the terminal for the whole run.
+        SDL_LogSetOutputFunction(
+            [](void*, int, SDL_LogPriority p, const char* message) {
+                const LogLevel level = p <= SDL_LOG_PRIORITY_DEBUG  ? LogLevel::Debug
+                                       : p == SDL_LOG_PRIORITY_INFO ? LogLevel::Info
+                                       : p == SDL_LOG_PRIORITY_WARN ? LogLevel::Warning
+                                                                    : LogLevel::Error;
+                const std::string line = Log::FormatLine(level, message ? message : "") + "\n";
+                std::fwrite(line.data(), 1, line.size(), stderr);
+            },
+            nullptr);
+#endif
+        // The log has already judged the level; SDL must not drop debug lines asked for.
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG);
         log.SetSink([](LogLevel level, std::string_view msg) {
-            SDL_LogPriority p = level == LogLevel::Info      ? SDL_LOG_PRIORITY_INFO
+            SDL_LogPriority p = level == LogLevel::Debug     ? SDL_LOG_PRIORITY_DEBUG
+                                : level == LogLevel::Info    ? SDL_LOG_PRIORITY_INFO
                                 : level == LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
                                                              : SDL_LOG_PRIORITY_ERROR;
             SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, p, "%.*s", static_cast<int>(msg.size()), msg.data());

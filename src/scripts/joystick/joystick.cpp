@@ -43,6 +43,10 @@ void Joystick::SetDeadZone(float v) {
     deadZone = std::fabs(v);
 }
 
+float Joystick::RingRadiusPixels() const {
+    return background && canvas ? background->size().x * 0.5f * canvas->scaleFactor() : 0.0f;
+}
+
 void Joystick::Configure(engine::RectTransform* backgroundRect, engine::RectTransform* handleRect,
                          float range, float dead, game::AxisOptions axes, bool sx, bool sy) {
     background = backgroundRect;

@@ -40,6 +40,10 @@ public:
     bool SnapY() const { return snapY; }
     void SetSnapY(bool v) { snapY = v; }
 
+    // The ring's radius in screen pixels (0 without a ring or canvas), for code that plays the stick
+    // as a finger would.
+    float RingRadiusPixels() const;
+
     // Scene-supplied values, stored as given: start-up makes the range and dead zone non-negative.
     void Configure(engine::RectTransform* backgroundRect, engine::RectTransform* handleRect,
                    float range = 1.0f, float dead = 0.0f, game::AxisOptions axes = game::AxisOptions::Both,

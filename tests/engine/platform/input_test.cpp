@@ -40,7 +40,13 @@ TEST(KeyMap, GameKeysAndBackAsEscape) {
         {SDLK_LALT, Key::LeftAlt},
         {SDLK_RALT, Key::RightAlt},
         {SDLK_F1, -1},
-        {SDLK_LCTRL, -1},
+        {SDLK_LCTRL, Key::LeftCtrl},
+        {SDLK_RCTRL, Key::RightCtrl},
+        {SDLK_LSHIFT, Key::LeftShift},
+        {SDLK_KP_0, Key::Keypad0},
+        {SDLK_KP_5, Key::Keypad0 + 5},
+        {SDLK_KP_9, Key::Keypad0 + 9},
+        {SDLK_KP_PLUS, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::MapKey(c.sdl), c.ours) << SDL_GetKeyName(c.sdl);
 }
@@ -262,6 +268,25 @@ TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {
     auto dir = engine::Platform::UserDataDir();
     EXPECT_EQ(dir, home.path() / "CornerClash" / "CornerClash");
     EXPECT_FALSE(std::filesystem::exists(home.path() / "CornerClash")) << "made at the first save only";
+}
+
+TEST(PlatformCreate, SdlLinesAndOursShareOneFormat) {
+    engine::Log log;
+    log.SetLevel(engine::LogLevel::Debug);
+    engine::PlatformOptions o;
+    o.headless = true;
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    auto p = engine::Platform::Create(o, log, error);
+    log.Warning("ours");
+    log.Debug("Mapenter");
+    SDL_Log("sdl's own");
+    const std::string out = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(p) << error;
+    EXPECT_THAT(out, ::testing::HasSubstr("[warning] ours\n"));
+    EXPECT_THAT(out, ::testing::HasSubstr("[debug] Mapenter\n"));
+    EXPECT_THAT(out, ::testing::HasSubstr("[info] sdl's own\n"));
+    EXPECT_THAT(out, ::testing::Not(::testing::HasSubstr("WARN:")));
 }
 
 }  // namespace

@@ -1,0 +1,666 @@
+#include "app/players.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/bots.h"
+#include "assets/names.h"
+#include "engine/ads/ad_service.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "scenes/ui_builder.h"
+#include "scripts/avatars/player1re.h"
+#include "scripts/avatars/player2re.h"
+#include "scripts/avatars/player3.h"
+#include "scripts/avatars/player4.h"
+#include "scripts/frontend/buttonplayerselected.h"
+#include "scripts/frontend/menu.h"
+#include "scripts/frontend/selection_player.h"
+#include "scripts/hud/pause_menu.h"
+#include "scripts/joystick/joystick.h"
+#include "scripts/match/seats.h"
+#include "scripts/match/winner_player.h"
+
+namespace game::app {
+
+namespace {
+
+using engine::Vec2;
+namespace PadButton = engine::PadButton;
+
+// A stick pushed this far picks the circle it points at.
+constexpr float kPointAt = 0.5f;
+
+Avatar* AvatarOf(engine::Scene& s, int slot) {
+    switch (slot) {
+        case 0:
+            return s.FindActive<Player1re>();
+        case 1:
+            return s.FindActive<Player2re>();
+        case 2:
+            return s.FindActive<Player3>();
+        default:
+            return s.FindActive<Player4>();
+    }
+}
+
+// Where an object of a canvas is on the screen.
+bool ScreenPoint(engine::Engine& e, const engine::Object& o, Vec2& out) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    auto* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return false;
+    out = engine::UiSystem::WorldToScreenPoint(canvas->eventCamera(), o.position(), e.screenWidth(),
+                                               e.screenHeight());
+    return true;
+}
+
+// The middle of a rectangle on the screen (a button's pivot need not be its middle).
+bool ScreenMiddle(engine::Engine& e, const engine::Object& o, Vec2& out) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    auto* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return false;
+    const engine::Rect r = rect->rect();
+    const Vec2 m = o.TransformPoint({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    out = engine::UiSystem::WorldToScreenPoint(canvas->eventCamera(), {m.x, m.y, 0}, e.screenWidth(),
+                                               e.screenHeight());
+    return true;
+}
+
+int Level(engine::Engine& e, int slot) {
+    return std::clamp(e.prefs().Get(seats::kSeatKey[slot]), 0, seats::kLevels);
+}
+
+std::string Corner(int slot) {
+    return "J" + std::to_string(slot + 1);
+}
+
+}  // namespace
+
+Players::Players(std::vector<int> botSlots, uint32_t seed) : botSlots_(std::move(botSlots)), seed_(seed) {}
+
+Players::~Players() = default;
+
+int Players::SlotOfPad(int id) const {
+    for (int s = 0; s < 4; ++s)
+        if (slots_[static_cast<size_t>(s)].pad == id && id >= 0) return s;
+    return -1;
+}
+
+int Players::SlotOfKeys(int set) const {
+    for (int s = 0; s < 4; ++s)
+        if (slots_[static_cast<size_t>(s)].keys == set) return s;
+    return -1;
+}
+
+bool Players::Computer(engine::Engine& e, int slot) const {
+    if (std::find(botSlots_.begin(), botSlots_.end(), slot + 1) != botSlots_.end()) return true;
+    return Level(e, slot) > 0;
+}
+
+Players::Seat Players::seat(engine::Engine& e, int slot) const {
+    Seat out;
+    const SlotState& st = slots_[static_cast<size_t>(slot)];
+    if (std::find(botSlots_.begin(), botSlots_.end(), slot + 1) != botSlots_.end()) {
+        out.who = Who::Computer;
+    } else if (int level = Level(e, slot); level > 0) {
+        out.who = Who::Computer;
+        out.level = level;
+    } else if (st.pad >= 0 || st.padAway) {
+        out.who = Who::Pad;
+        out.pad = st.pad;
+        out.padName = st.padName;
+    } else if (st.keys >= 0) {
+        out.who = Who::Keys;
+        out.keys = st.keys;
+    }
+    return out;
+}
+
+nlohmann::json Players::Describe(engine::Engine& e) const {
+    nlohmann::json out = nlohmann::json::array();
+    for (int s = 0; s < 4; ++s) {
+        const Seat st = seat(e, s);
+        nlohmann::json j;
+        j["slot"] = s + 1;
+        switch (st.who) {
+            case Who::Touch:
+                j["plays"] = "touch";
+                break;
+            case Who::Pad:
+                j["plays"] = "pad";
+                j["connected"] = st.pad >= 0;
+                j["name"] = st.padName;
+                break;
+            case Who::Keys: {
+                const auto& k = seats::kKeySets[static_cast<size_t>(st.keys)];
+                j["plays"] = "keys";
+                j["keys"] = std::string(k.keys) + " + " + k.action;
+                break;
+            }
+            case Who::Computer:
+                j["plays"] = "computer";
+                j["level"] = st.level > 0 ? seats::kLevelName[st.level] : "bots";
+                break;
+        }
+        out.push_back(j);
+    }
+    return out;
+}
+
+void Players::BeforeFrame(engine::Engine& e) {
+    engine::Scene* scene = e.scene();
+    if (escapeDown_) {
+        e.input().SetKey(engine::Key::Escape, false);
+        escapeDown_ = false;
+    }
+    if (!scene) return;
+    for (const auto& p : e.input().pendingPointers()) {
+        if (p.pointerId >= 9000) continue;
+        if (p.phase == engine::PointerPhase::Down)
+            realDown_.insert(p.pointerId);
+        else if (p.phase != engine::PointerPhase::Move)
+            realDown_.erase(p.pointerId);
+    }
+    if (e.sceneLoads() != sceneSeen_) {
+        sceneSeen_ = e.sceneLoads();
+        NewScene(e, *scene);
+    }
+    TrackPads(e);
+
+    Menu* menu = scene->FindActive<Menu>();
+    SelectionPlayer* board = scene->FindActive<SelectionPlayer>();
+    if (menu && board && menu->Scene2 && menu->Scene2->activeInTree())
+        Selection(e, *scene, *menu, *board);
+    else if (scene->FindActive<WinnerPlayer>())
+        Match(e, *scene);
+    else
+        FrontEnd(e, *scene);
+    Hints(e, *scene);
+    if (computers_) computers_->BeforeFrame(e);
+}
+
+void Players::NewScene(engine::Engine& e, engine::Scene& s) {
+    // Every finger of the old scene is gone with it.
+    for (auto& st : slots_) {
+        st.finger = {};
+        st.jobs.clear();
+        st.emptyFrames = 0;
+    }
+    focus_ = {};
+    focusMark_ = {};
+    pausedFor_ = -1;
+    realDown_.clear();
+    computers_.reset();
+    if (!s.FindActive<WinnerPlayer>()) return;
+    std::vector<int> slots;
+    for (int k = 0; k < 4; ++k)
+        if (Level(e, k) > 0 && std::find(botSlots_.begin(), botSlots_.end(), k + 1) == botSlots_.end())
+            slots.push_back(k + 1);
+    if (!slots.empty()) computers_ = std::make_unique<Bots>(slots, seed_ * 2654435761u + 17u);
+}
+
+void Players::TrackPads(engine::Engine& e) {
+    const auto& pads = e.input().pads();
+    // Seats whose pad went away wait for one to come back.
+    for (auto& st : slots_) {
+        if (st.pad < 0 || e.input().pad(st.pad)) continue;
+        padsSeen_.erase(st.pad);
+        st.pad = -1;
+        st.padAway = true;
+    }
+    for (const auto& p : pads) {
+        if (padsSeen_.count(p.id)) continue;
+        padsSeen_.insert(p.id);
+        // A pad that connects takes back the first seat left by a lost one.
+        for (int s = 0; s < 4; ++s) {
+            SlotState& st = slots_[static_cast<size_t>(s)];
+            if (!st.padAway) continue;
+            st.pad = p.id;
+            st.padAway = false;
+            st.lossPaused = false;
+            st.padName = p.name;
+            break;
+        }
+    }
+    std::erase_if(padsSeen_, [&](int id) { return !e.input().pad(id); });
+}
+
+bool Players::FreeCircle(engine::Engine& e, SelectionPlayer& board, int slot) const {
+    const SlotState& st = slots_[static_cast<size_t>(slot)];
+    return !Computer(e, slot) && st.pad < 0 && !st.padAway && st.keys < 0 && board.numskin(slot) == 0.0f;
+}
+
+void Players::TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int pad, int keys,
+                       int preferred) {
+    (void)slot;
+    int chosen = -1;
+    if (preferred >= 0 && FreeCircle(e, board, preferred)) chosen = preferred;
+    for (int s = 0; s < 4 && chosen < 0; ++s)
+        if (FreeCircle(e, board, s)) chosen = s;
+    if (chosen < 0) return;
+    SlotState& st = slots_[static_cast<size_t>(chosen)];
+    st.pad = pad;
+    st.keys = keys;
+    st.padAway = false;
+    if (const engine::Pad* p = pad >= 0 ? e.input().pad(pad) : nullptr) st.padName = p->name;
+    st.jobs.push_back({true, 0, 0});
+}
+
+void Players::ChangeToken(SelectionPlayer& board, int slot, int step) {
+    SlotState& st = slots_[static_cast<size_t>(slot)];
+    if (!st.jobs.empty()) return;
+    const int current = static_cast<int>(board.numskin(slot));
+    auto used = [&](int n) {
+        for (int k = 0; k < 4; ++k)
+            if (static_cast<int>(board.numskin(k)) == n) return true;
+        return false;
+    };
+    int n = current == 0 ? (step > 0 ? 0 : 11) : current;
+    for (int tries = 0; tries < 10; ++tries) {
+        n = (n + step + 9) % 10 + 1;  // 1..10, wrapping
+        if (!used(n)) break;
+    }
+    if (used(n) || n == current) return;
+    if (current != 0) st.jobs.push_back({false, current, 0});
+    st.jobs.push_back({true, n, 0});
+}
+
+void Players::Leave(int slot) {
+    SlotState& st = slots_[static_cast<size_t>(slot)];
+    st.jobs.clear();
+    st.jobs.push_back({false, 0, 0});
+    st.pad = -1;
+    st.padAway = false;
+    st.keys = -1;
+}
+
+void Players::RunJob(engine::Engine& e, engine::Scene& s, SelectionPlayer& board, int slot) {
+    SlotState& st = slots_[static_cast<size_t>(slot)];
+    if (st.jobs.empty()) return;
+    Job& job = st.jobs.front();
+    engine::Input& in = e.input();
+    const int finger = kFingerBase + slot;
+    if (job.stage == 1) {
+        in.QueuePointer(finger, engine::PointerPhase::Up, st.finger.at);
+        st.finger.down = false;
+        st.jobs.pop_front();
+        return;
+    }
+    engine::Button* circle = board.buttons[static_cast<size_t>(slot)];
+    Vec2 circleAt;
+    if (!circle || !ScreenPoint(e, circle->object(), circleAt)) {
+        st.jobs.pop_front();
+        return;
+    }
+    Buttonplayerselected* token = nullptr;
+    const float mine = board.numskin(slot);
+    for (Buttonplayerselected* t : s.FindAll<Buttonplayerselected>()) {
+        if (!t->object().activeInTree()) continue;
+        if (!job.place) {
+            if (t->onCercle && t->numero == mine) token = t;
+            continue;
+        }
+        bool taken = false;
+        for (int k = 0; k < 4; ++k) taken = taken || board.numskin(k) == t->numero;
+        if (taken || t->onCercle) continue;
+        if (!token || t->numero == static_cast<float>(job.numero)) token = t;
+        if (job.numero == 0) break;
+    }
+    Vec2 from;
+    if (!token || (job.place && mine != 0.0f) || !ScreenPoint(e, token->object(), from)) {
+        st.jobs.pop_front();
+        return;
+    }
+    // Off the circle, a dropped token glides home by itself; the middle of the screen is on no circle.
+    const Vec2 to = job.place ? circleAt
+                              : Vec2{static_cast<float>(e.screenWidth()) * 0.5f,
+                                     static_cast<float>(e.screenHeight()) * 0.5f};
+    in.QueuePointer(finger, engine::PointerPhase::Down, from);
+    in.QueuePointer(finger, engine::PointerPhase::Move, to);
+    st.finger = {true, from, to};
+    job.stage = 1;
+}
+
+void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, SelectionPlayer& board) {
+    (void)menu;
+    engine::Input& in = e.input();
+    // A circle handed to a computer is its own; whoever sat there gives it up.
+    for (int k = 0; k < 4; ++k) {
+        SlotState& st = slots_[static_cast<size_t>(k)];
+        if (Computer(e, k) && (st.pad >= 0 || st.padAway || st.keys >= 0)) {
+            st.pad = -1;
+            st.padAway = false;
+            st.keys = -1;
+        }
+    }
+    for (const engine::Pad& p : in.pads()) {
+        const int slot = SlotOfPad(p.id);
+        if (slot < 0) {
+            if (p.Pressed(PadButton::A)) {
+                int preferred = -1;
+                if (p.stick.Length() > kPointAt) {
+                    // The circle whose direction from the middle of the screen is nearest the stick's.
+                    float best = -2;
+                    const Vec2 mid{static_cast<float>(e.screenWidth()) * 0.5f,
+                                   static_cast<float>(e.screenHeight()) * 0.5f};
+                    for (int k = 0; k < 4; ++k) {
+                        Vec2 at;
+                        engine::Button* b = board.buttons[static_cast<size_t>(k)];
+                        if (!b || !ScreenPoint(e, b->object(), at)) continue;
+                        const float d = Vec2::Dot((at - mid).Normalized(), p.stick.Normalized());
+                        if (d > best) {
+                            best = d;
+                            preferred = k;
+                        }
+                    }
+                }
+                TakeSeat(e, board, -1, p.id, -1, preferred);
+            } else if (p.Pressed(PadButton::B)) {
+                Escape(e);
+            } else {
+                Navigate(e, s, p, true);
+            }
+            continue;
+        }
+        if (p.Pressed(PadButton::Left)) ChangeToken(board, slot, -1);
+        if (p.Pressed(PadButton::Right)) ChangeToken(board, slot, 1);
+        if (p.Pressed(PadButton::B)) {
+            Leave(slot);
+            continue;
+        }
+        if (p.Pressed(PadButton::Start) && board.StartButton && board.StartButton->object().activeInTree()) {
+            Tap(e, board.StartButton->object());
+            continue;
+        }
+        Navigate(e, s, p, false);
+    }
+    for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
+        const auto& set = seats::kKeySets[k];
+        const int slot = SlotOfKeys(static_cast<int>(k));
+        if (slot < 0) {
+            if (in.KeyPressed(set.press)) TakeSeat(e, board, -1, -1, static_cast<int>(k), -1);
+            continue;
+        }
+        if (in.KeyPressed(set.left)) ChangeToken(board, slot, -1);
+        if (in.KeyPressed(set.right)) ChangeToken(board, slot, 1);
+        if (in.KeyPressed(set.down)) {
+            Leave(slot);
+        } else if (in.KeyPressed(set.press) && board.StartButton &&
+                   board.StartButton->object().activeInTree()) {
+            Tap(e, board.StartButton->object());
+        }
+    }
+    // Computers take a free token once nobody is busy dropping one on their circle.
+    for (int k = 0; k < 4; ++k) {
+        SlotState& st = slots_[static_cast<size_t>(k)];
+        if (!Computer(e, k) || board.numskin(k) != 0.0f || !st.jobs.empty() || !realDown_.empty()) {
+            st.emptyFrames = 0;
+            continue;
+        }
+        if (++st.emptyFrames >= kComputerPatience) {
+            st.emptyFrames = 0;
+            st.jobs.push_back({true, 0, 0});
+        }
+    }
+    // A seat whose token was taken away by hand puts one back when asked (A or its action key).
+    for (const engine::Pad& p : in.pads())
+        if (int slot = SlotOfPad(p.id); slot >= 0 && p.Pressed(PadButton::A) && board.numskin(slot) == 0.0f &&
+                                        slots_[static_cast<size_t>(slot)].jobs.empty())
+            slots_[static_cast<size_t>(slot)].jobs.push_back({true, 0, 0});
+    for (int k = 0; k < 4; ++k) RunJob(e, s, board, k);
+}
+
+Joystick* Players::StickOf(engine::Scene& s, int slot) const {
+    Avatar* a = AvatarOf(s, slot);
+    return a ? a->JoystickP1 : nullptr;
+}
+
+void Players::Lift(engine::Engine& e, int slot) {
+    Finger& f = slots_[static_cast<size_t>(slot)].finger;
+    if (!f.down) return;
+    e.input().QueuePointer(kFingerBase + slot, engine::PointerPhase::Up, f.at);
+    f.down = false;
+}
+
+void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Vec2 deflection) {
+    Finger& f = slots_[static_cast<size_t>(slot)].finger;
+    Joystick* stick = StickOf(s, slot);
+    Vec2 centre;
+    const float radius = stick ? stick->RingRadiusPixels() : 0.0f;
+    if (!stick || !stick->object().activeInTree() || radius <= 0 ||
+        !ScreenPoint(e, stick->object(), centre)) {
+        Lift(e, slot);
+        return;
+    }
+    engine::Input& in = e.input();
+    const int id = kFingerBase + slot;
+    if (down && !f.down) {
+        // The ring comes up where the finger lands; the deflection is measured from there.
+        in.QueuePointer(id, engine::PointerPhase::Down, centre);
+        f = {true, centre, centre};
+    }
+    if (!f.down) return;
+    // A press that landed nowhere (a panel was over the stick) is tried again.
+    if (down && !stick->ok && f.at == f.press && deflection == Vec2{0, 0}) {
+        Lift(e, slot);
+        return;
+    }
+    const Vec2 target = f.press + deflection * radius;
+    if (target != f.at) {
+        in.QueuePointer(id, engine::PointerPhase::Move, target);
+        f.at = target;
+    }
+    if (!down) Lift(e, slot);
+}
+
+void Players::Match(engine::Engine& e, engine::Scene& s) {
+    engine::Input& in = e.input();
+    auto* pause = s.FindActive<PauseMenu>();
+    auto* ref = s.FindActive<WinnerPlayer>();
+    const bool advert = e.ads() && e.ads()->IsShowing();
+    const bool panel = (pause && pause->paused()) || (ref && ref->winner) || advert;
+
+    // A lost pad stops the match for everyone until it is back or someone resumes.
+    auto notice = [&](const std::string& text) {
+        if (engine::Object* o = s.Find("PadNotice"))
+            if (auto* label = o->GetComponent<engine::Label>()) label->SetText(text);
+    };
+    for (int k = 0; k < 4 && pausedFor_ < 0; ++k) {
+        SlotState& st = slots_[static_cast<size_t>(k)];
+        if (!st.padAway || st.lossPaused || !pause || pause->paused() || (ref && ref->winner)) continue;
+        Lift(e, k);
+        pause->PressPauseButton();
+        pausePending_ = true;
+        st.lossPaused = true;
+        pausedFor_ = k;
+        notice("Manette de " + Corner(k) + " déconnectée : rebranchez-la ou reprenez");
+    }
+    if (pausedFor_ >= 0) {
+        const SlotState& st = slots_[static_cast<size_t>(pausedFor_)];
+        // Pressed on the first frame, the pause shows from the next one.
+        const bool stillPaused = pause && (pause->paused() || pausePending_);
+        if (!stillPaused) {
+            pausedFor_ = -1;  // resumed from the menu: the corner plays on without its pad
+            notice("");
+        } else if (st.pad >= 0) {
+            if (pause->paused()) pause->PressPauseButton();  // it is back
+            pausedFor_ = -1;
+            notice("");
+        }
+    }
+    pausePending_ = false;
+    if (pausedFor_ >= 0 && pause && !pause->paused()) pausePending_ = true;
+
+    for (int k = 0; k < 4; ++k) {
+        const SlotState& st = slots_[static_cast<size_t>(k)];
+        if (Computer(e, k)) continue;
+        if (st.pad >= 0) {
+            const engine::Pad* p = in.pad(st.pad);
+            if (!p) continue;
+            if (p->Pressed(PadButton::Start) && pause) pause->PressPauseButton();
+            if (panel) {
+                Lift(e, k);
+                continue;
+            }
+            Drive(e, s, k, p->Held(PadButton::A), p->stick);
+        } else if (st.keys >= 0) {
+            const auto& set = seats::kKeySets[static_cast<size_t>(st.keys)];
+            Vec2 d{(in.KeyHeld(set.right) ? 1.0f : 0.0f) - (in.KeyHeld(set.left) ? 1.0f : 0.0f),
+                   (in.KeyHeld(set.up) ? 1.0f : 0.0f) - (in.KeyHeld(set.down) ? 1.0f : 0.0f)};
+            if (panel) {
+                Lift(e, k);
+                continue;
+            }
+            Drive(e, s, k, in.KeyHeld(set.press), d.Normalized());
+        } else {
+            Lift(e, k);
+        }
+    }
+    for (const engine::Pad& p : in.pads()) {
+        const bool seated = SlotOfPad(p.id) >= 0;
+        if (!seated && p.Pressed(PadButton::Start) && pause) pause->PressPauseButton();
+        if (!panel || advert) continue;
+        if (p.Pressed(PadButton::B)) {
+            Escape(e);
+            continue;
+        }
+        Navigate(e, s, p, true);
+    }
+    if (!panel)
+        if (engine::Object* mark = focusMark_.get()) mark->SetActive(false);
+}
+
+void Players::FrontEnd(engine::Engine& e, engine::Scene& s) {
+    for (const engine::Pad& p : e.input().pads()) {
+        if (p.Pressed(PadButton::B)) {
+            Escape(e);
+            continue;
+        }
+        Navigate(e, s, p, true);
+    }
+}
+
+void Players::Escape(engine::Engine& e) {
+    e.input().SetKey(engine::Key::Escape, true);
+    escapeDown_ = true;
+}
+
+void Players::Tap(engine::Engine& e, engine::Object& button) {
+    Vec2 at;
+    if (!ScreenMiddle(e, button, at)) return;
+    const int id = kTapBase + (taps_++ % 50);
+    e.input().QueuePointer(id, engine::PointerPhase::Down, at);
+    e.input().QueuePointer(id, engine::PointerPhase::Up, at);
+}
+
+void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight) {
+    // The buttons a press would reach: active, and on top where their middle is.
+    scratch_.clear();
+    s.ui().CollectDrawOrder(scratch_);
+    std::vector<std::pair<engine::Object*, Vec2>> targets;
+    for (engine::Object* o : scratch_) {
+        auto* b = o->GetComponent<engine::Button>();
+        Vec2 at;
+        if (!b || !b->interactable || !ScreenMiddle(e, *o, at)) continue;
+        if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(e.screenWidth()) ||
+            at.y > static_cast<float>(e.screenHeight()))
+            continue;
+        engine::Object* hit = s.ui().HitTest(at);
+        while (hit && !engine::UiSystem::AcceptsPress(*hit)) hit = hit->parent();
+        if (hit == o) targets.push_back({o, at});
+    }
+    engine::Object* mark = focusMark_.get();
+    if (targets.empty()) {
+        if (mark) mark->SetActive(false);
+        return;
+    }
+    engine::Object* focus = focus_.get();
+    auto found =
+        std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == focus; });
+    if (found == targets.end()) {
+        // Nothing focused yet: the button nearest the middle of the screen.
+        const Vec2 mid{static_cast<float>(e.screenWidth()) * 0.5f,
+                       static_cast<float>(e.screenHeight()) * 0.5f};
+        found = std::min_element(targets.begin(), targets.end(), [&](const auto& a, const auto& b) {
+            return (a.second - mid).SqrLength() < (b.second - mid).SqrLength();
+        });
+    }
+    Vec2 dir;
+    if (pad.Pressed(PadButton::Up)) dir = {0, 1};
+    if (pad.Pressed(PadButton::Down)) dir = {0, -1};
+    if (leftRight && pad.Pressed(PadButton::Left)) dir = {-1, 0};
+    if (leftRight && pad.Pressed(PadButton::Right)) dir = {1, 0};
+    if (dir != Vec2{0, 0}) {
+        // The nearest button that way, straight ahead counting more than off to the side.
+        float best = 1e30f;
+        auto next = found;
+        for (auto it = targets.begin(); it != targets.end(); ++it) {
+            const Vec2 d = it->second - found->second;
+            const float along = Vec2::Dot(d, dir);
+            if (it == found || along <= 1.0f) continue;
+            const float side = std::fabs(d.x * dir.y - d.y * dir.x);
+            const float score = along + 2.0f * side;
+            if (score < best) {
+                best = score;
+                next = it;
+            }
+        }
+        found = next;
+    }
+    engine::Object& target = *found->first;
+    focus_ = target.handle();
+    if (!mark) {
+        engine::Image& img = ui::Image(target, "PadFocus", ui::Anchor::Stretch(), {}, {24, 24},
+                                       ui::Art(s, assets::names::kFrameHighlight));
+        img.raycastTarget = false;
+        mark = &img.object();
+        focusMark_ = mark->handle();
+    } else if (mark->parent() != &target) {
+        mark->SetParent(&target);
+    }
+    mark->SetActive(true);
+    if (pad.Pressed(PadButton::A)) Tap(e, target);
+}
+
+void Players::Hints(engine::Engine& e, engine::Scene& s) {
+    // The selection screen says how pads and the free key sets join, and who sits at each circle.
+    if (engine::Object* o = s.Find("JoinHint")) {
+        if (auto* label = o->GetComponent<engine::Label>()) {
+            std::string text;
+            bool freePad = false;
+            for (const engine::Pad& p : e.input().pads()) freePad = freePad || SlotOfPad(p.id) < 0;
+            if (freePad)
+                text += "Manette : A pour prendre un cercle, gauche/droite pour le pion, B pour partir\n";
+            std::string keys;
+            for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
+                if (SlotOfKeys(static_cast<int>(k)) >= 0) continue;
+                const auto& set = seats::kKeySets[k];
+                keys += std::string(keys.empty() ? "" : " · ") + set.action + " (" + set.keys + ")";
+            }
+            if (!keys.empty()) text += "Clavier : " + keys;
+            label->SetText(text);
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        engine::Object* o = s.Find("SeatText" + std::to_string(k + 1));
+        auto* label = o ? o->GetComponent<engine::Label>() : nullptr;
+        if (!label) continue;
+        const Seat st = seat(e, k);
+        if (st.who == Who::Pad)
+            label->SetText(seats::kPadText);
+        else if (st.who == Who::Keys)
+            label->SetText(seats::kKeysText);
+        else
+            label->SetText(seats::kSeatText[Level(e, k)]);
+    }
+}
+
+}  // namespace game::app

@@ -1,0 +1,132 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/bot_driver.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Engine;
+class Object;
+class Scene;
+struct Pad;
+}  // namespace engine
+
+namespace game {
+class Joystick;
+class Menu;
+class SelectionPlayer;
+}  // namespace game
+
+namespace game::app {
+
+class Bots;
+
+enum class Who { Touch, Pad, Keys, Computer };
+
+// Who plays each corner, and the fingers through which they play. A pad or a key set plays exactly
+// as a finger would: on the selection screen its finger drags a skin token onto its circle, in a match
+// it presses, drags and lifts on its corner's stick. Computers chosen on the selection screen get
+// their tokens the same way and drive their sticks through the bots. The match never learns who
+// plays a corner.
+//
+// Pads: A takes the first free circle (or the one the stick points at), left and right on the d-pad
+// change the token, B leaves. In a match holding A is the finger down, the left stick its deflection,
+// releasing A lifts it there; Start pauses. A pad lost in a match pauses it until a pad comes back.
+// Everywhere else the d-pad moves a focus between buttons, A presses, B goes back.
+class Players : public BotDriver {
+public:
+    // `botSlots`: slots 1-4 that --bots plays; they are left to it.
+    explicit Players(std::vector<int> botSlots = {}, uint32_t seed = 1);
+    ~Players() override;
+    void BeforeFrame(engine::Engine& engine) override;
+
+    struct Seat {
+        Who who = Who::Touch;
+        int pad = -1;         // Pad: its id, -1 while it is away
+        int keys = -1;        // Keys: which key set
+        int level = 0;        // Computer: 1 easy, 2 normal, 3 hard; 0 for --bots
+        std::string padName;  // Pad
+    };
+    // Slot 0-3 as things stand (the remembered computer choice included).
+    Seat seat(engine::Engine& engine, int slot) const;
+    // Per slot, who plays it, for the state dump.
+    nlohmann::json Describe(engine::Engine& engine) const;
+
+    // Fingers of our own, far from real ones and from the bots' (9000-9010).
+    static constexpr int kFingerBase = 9100;  // + slot: a seat's finger
+    static constexpr int kTapBase = 9200;     // + n: taps on buttons
+    // Frames a computer's empty circle waits before it takes a token: time for a person to drop one.
+    static constexpr int kComputerPatience = 20;
+
+private:
+    struct Finger {
+        bool down = false;
+        engine::Vec2 press, at;
+    };
+    // A drag of a token by a seat's finger: down and across in one frame, up in the next.
+    struct Job {
+        bool place = true;  // onto the circle, or off it
+        int numero = 0;     // the token wanted (0: the first free one)
+        int stage = 0;
+    };
+    struct SlotState {
+        int pad = -1;
+        bool padAway = false;     // seated by a pad that disconnected
+        bool lossPaused = false;  // and the match was paused for it once
+        std::string padName;
+        int keys = -1;
+        Finger finger;
+        std::deque<Job> jobs;
+        int emptyFrames = 0;
+    };
+
+    void NewScene(engine::Engine& e, engine::Scene& s);
+    void TrackPads(engine::Engine& e);
+    void Selection(engine::Engine& e, engine::Scene& s, Menu& menu, SelectionPlayer& board);
+    void Match(engine::Engine& e, engine::Scene& s);
+    void FrontEnd(engine::Engine& e, engine::Scene& s);
+
+    int SlotOfPad(int id) const;
+    int SlotOfKeys(int set) const;
+    bool Computer(engine::Engine& e, int slot) const;
+    bool FreeCircle(engine::Engine& e, SelectionPlayer& board, int slot) const;
+    void TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int pad, int keys, int preferred);
+    void ChangeToken(SelectionPlayer& board, int slot, int step);
+    void Leave(int slot);
+    void RunJob(engine::Engine& e, engine::Scene& s, SelectionPlayer& board, int slot);
+    void Hints(engine::Engine& e, engine::Scene& s);
+
+    void Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, engine::Vec2 deflection);
+    void Lift(engine::Engine& e, int slot);
+    Joystick* StickOf(engine::Scene& s, int slot) const;
+
+    // Pad focus over the buttons that a press would reach.
+    void Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight);
+    void Tap(engine::Engine& e, engine::Object& button);
+    void Escape(engine::Engine& e);
+
+    std::vector<int> botSlots_;
+    uint32_t seed_;
+    std::array<SlotState, 4> slots_;
+    std::unique_ptr<Bots> computers_;
+    uint64_t sceneSeen_ = 0;
+    std::set<int> padsSeen_;
+    std::set<int> realDown_;  // fingers and the mouse, down now
+    engine::ObjectHandle focus_;
+    engine::ObjectHandle focusMark_;
+    int taps_ = 0;
+    bool escapeDown_ = false;
+    int pausedFor_ = -1;  // the slot whose pad left, while its pause stands
+    bool pausePending_ = false;
+    std::vector<engine::Object*> scratch_;
+};
+
+}  // namespace game::app
