@@ -25,6 +25,7 @@
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/joystick.h"
 #include "scripts/match/match_facts.h"
+#include "scripts/match/standings.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 
@@ -80,6 +81,7 @@ void RefereeFields(const Match& m, int i, json& s) {
     s["isDeath"] = m.ref.isDeath[k];
     const engine::Label* labels[kSlotCount] = {m.ref.j1score, m.ref.j2score, m.ref.j3score, m.ref.j4score};
     s["scoreLabel"] = TextOf(labels[k]);
+    s["wins"] = Standings(m.scene.engine().session()).wins(i);
 }
 
 void AvatarFields(const Match& m, int i, json& s) {
