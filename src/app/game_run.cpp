@@ -25,12 +25,6 @@ constexpr const char* kPadMappingsFile = "pad-mappings.txt";
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 
-std::string SlotList(const std::vector<int>& slots) {
-    std::string s;
-    for (int slot : slots) s += static_cast<char>('0' + slot);
-    return s;
-}
-
 }  // namespace
 
 GameRun::GameRun(const AppOptions& options, const Environment& env) : options_(options), env_(env) {}
@@ -43,6 +37,7 @@ GameRun::~GameRun() {
     engine_->SetRenderer(nullptr);
     engine_->SetAudio(nullptr);
     engine_->SetAds(nullptr);
+    engine_->SetOverlay(nullptr);
     session_.reset();
     bots_.reset();
     players_.reset();
@@ -99,13 +94,15 @@ std::optional<int> GameRun::Start() {
         }
     }
 
+    log_.SetLevel(options.logLevel);
     prefs_ = std::make_unique<engine::PrefsStore>(log_);
     engine_ = std::make_unique<engine::Engine>(log_, *prefs_);
     engine::Engine& engine = *engine_;
     engine::PrefsStore& prefs = *prefs_;
     assets::RegisterAll(engine.sprites(), engine.sounds());
-    RegisterScenes(engine);
-    RegisterGameState();
+    RegisterScenes(engine, MatchSetup{options.adGameId});
+    stateWriters_ = GameStateWriters();
+    stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
     if (!engine.HasScene(options.scene)) {
         err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene)
             << "\"\n";
@@ -137,7 +134,8 @@ std::optional<int> GameRun::Start() {
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!options.headless) assets::PaintIcon(po.icon, 64);
     if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
-    ads_ = MakeAdService(options.ads);
+    Adverts adverts = MakeAdService(options.ads);
+    ads_ = std::move(adverts.service);
     std::string error;
     platform_ = env_.createPlatform(po, log_, error);
     if (!platform_) {
@@ -148,21 +146,14 @@ std::optional<int> GameRun::Start() {
     }
 
     engine.SetSeed(options.seed);
-    engine.SetAdGameId(options.adGameId);
     engine.SetAds(ads_.get());
-    platform_->SetAdService(ads_.get());
+    engine.SetOverlay(adverts.overlay);
     engine.SetScreenSize(options.width, options.height);
     platform_->Attach(engine);
 
     if (!options.bots.empty()) {
-        // Our own bots, unless a test or tool registered another driver.
-        BotDriverFactory factory = RegisteredBotDriverFactory();
-        if (!factory) factory = &Bots::Make;
-        if (factory)
-            bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
-        else
-            log_.Warning("--bots " + SlotList(options.bots) +
-                         ": computer players are not available yet; those slots are left to people");
+        const BotDriverFactory factory = env_.botDriver ? env_.botDriver : &Bots::Make;
+        bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
@@ -195,7 +186,7 @@ bool GameRun::Tick() {
 }
 
 std::string GameRun::WriteStateNow() {
-    nlohmann::json state = BuildState(*engine_);
+    nlohmann::json state = BuildState(*engine_, stateWriters_);
     if (soak_) state["soak"] = soak_->ToJson();
     if (players_) state["players"] = players_->Describe(*engine_);
     if (options_.stateFile) {
@@ -223,7 +214,7 @@ int GameRun::Finish() {
     prefs_->Flush();
     if (options_.stateFile) {
         std::string stateError;
-        nlohmann::json state = BuildState(*engine_);
+        nlohmann::json state = BuildState(*engine_, stateWriters_);
         if (soak_) state["soak"] = soak_->ToJson();
         if (players_) state["players"] = players_->Describe(*engine_);
         if (!WriteStateFile(*options_.stateFile, state, stateError)) {

@@ -8,6 +8,7 @@
 #include "app/state_writer.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
 #include "engine/prefs/prefs_store.h"
@@ -24,6 +25,7 @@
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/joystick.h"
 #include "scripts/match/match_facts.h"
+#include "scripts/match/standings.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 
@@ -79,6 +81,7 @@ void RefereeFields(const Match& m, int i, json& s) {
     s["isDeath"] = m.ref.isDeath[k];
     const engine::Label* labels[kSlotCount] = {m.ref.j1score, m.ref.j2score, m.ref.j3score, m.ref.j4score};
     s["scoreLabel"] = TextOf(labels[k]);
+    s["wins"] = Standings(m.scene.engine().session()).wins(i);
 }
 
 void AvatarFields(const Match& m, int i, json& s) {
@@ -178,7 +181,8 @@ json Advert(const engine::Scene& scene) {
     a["supported"] = ads && ads->IsSupported();
     a["ready"] = ads && pub && ads->IsReady(pub->placementId);
     a["requested"] = pub && pub->goPub;
-    a["showing"] = ads && ads->IsShowing();
+    const engine::ModalOverlay* overlay = scene.engine().overlay();
+    a["showing"] = overlay && overlay->IsShowing();
     return a;
 }
 
@@ -222,12 +226,8 @@ void WriteFrontEnd(engine::Scene& scene, json& out) {
 
 }  // namespace
 
-void RegisterGameState() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterStateWriter(WriteMatch);
-    RegisterStateWriter(WriteFrontEnd);
+std::vector<StateWriter> GameStateWriters() {
+    return {WriteMatch, WriteFrontEnd};
 }
 
 }  // namespace game::app

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
 
 #include "engine/core/float_chars.h"
 
@@ -30,6 +33,14 @@ bool ParseRealAs(std::string_view text, T& out) {
     const std::string_view s = WithoutPlus(text);
     T value{};
     auto [end, ec] = engine::FloatFromChars(s.data(), s.data() + s.size(), value);
+    if (ec == std::errc::result_out_of_range && end == s.data() + s.size()) {
+        // Too small rounds to the nearest value, down to a signed zero, as the settings file reads it
+        // (strtof there too); too large stays refused.
+        const std::string copy(s);
+        value = static_cast<T>(std::is_same_v<T, float> ? std::strtof(copy.c_str(), nullptr)
+                                                        : std::strtod(copy.c_str(), nullptr));
+        ec = std::isfinite(value) ? std::errc() : ec;
+    }
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return false;
     out = value;
     return true;

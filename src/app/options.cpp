@@ -125,6 +125,16 @@ bool ParseDt(std::string_view text, double& dt, std::string& error) {
     return true;
 }
 
+bool ParseLogLevel(std::string_view text, engine::LogLevel& level, std::string& error) {
+    const auto parsed = engine::ParseLogLevel(text);
+    if (!parsed) {
+        error = "expected debug, info, warning or error, got " + Quote(text);
+        return false;
+    }
+    level = *parsed;
+    return true;
+}
+
 bool ParseBotSlots(std::string_view text, std::vector<int>& slots, std::string& error) {
     std::vector<int> out;
     bool ok = !text.empty() && text.size() <= 4;
@@ -245,7 +255,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     app.set_version_flag("--version", std::string("cornerclash ") + CC_VERSION);
     app.get_formatter()->column_width(28);
 
-    std::string window, dt, frames, seed, bots, adChoice, adGameId, prefsDir, inputFile, stateFile;
+    std::string window, dt, frames, seed, bots, adChoice, adGameId, prefsDir, inputFile, stateFile, logLevel;
     bool noAds = false;
     std::vector<std::string> sets, screenshots;
 
@@ -305,6 +315,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                        "platform's advert network, and none where there is none)")
             ->type_name("MODE")
             ->check(Check<AdChoice>(ParseAdChoice, ""));
+    app.add_option("--log-level", logLevel,
+                   "Print log lines of this level and above: debug, info, warning, error")
+        ->type_name("LEVEL")
+        ->default_str("info")
+        ->check(Check<engine::LogLevel>(ParseLogLevel, ""));
     app.add_flag("--no-ads", noAds, "No adverts: the same as --ads off")->excludes(adsOption);
     // No default shown: the identifier does not belong in help text or logs.
     app.add_option("--ad-game-id", adGameId, "Advert service game identifier, 7 digits")
@@ -329,10 +344,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         options.frames = n;
     }
     if (!seed.empty()) ParseSeed(seed, options.seed, ignored);
+    if (!logLevel.empty()) ParseLogLevel(logLevel, options.logLevel, ignored);
     if (!bots.empty()) ParseBotSlots(bots, options.bots, ignored);
     if (!adChoice.empty()) ParseAdChoice(adChoice, options.ads, ignored);
     if (noAds) options.ads = AdChoice::Off;
-    options.adGameId = engine::Engine::kDefaultAdGameId;
+    options.adGameId = kDefaultAdGameId;
     if (!adGameId.empty()) ParseAdGameId(adGameId, options.adGameId, ignored);
     if (!prefsDir.empty()) options.prefsDir = prefsDir;
     if (!inputFile.empty()) options.inputFile = inputFile;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ad_setup.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace game::app {
@@ -17,6 +18,8 @@ inline constexpr double kMaxDt = 0.25;
 inline constexpr int kMinScreenSide = 64;
 inline constexpr int kMaxScreenSide = 8192;
 inline constexpr uint64_t kMaxFrames = 1'000'000'000;
+// The game's identifier with the advertising service unless --ad-game-id says otherwise.
+inline constexpr const char* kDefaultAdGameId = "4817263";
 
 struct PrefAssignment {
     std::string key;
@@ -44,6 +47,7 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::filesystem::path> stateFile;
     uint32_t seed = 1;
+    engine::LogLevel logLevel = engine::LogLevel::Info;  // lines below it are not printed
     AdChoice ads = AdChoice::Platform;
     std::string adGameId;  // never logged
 };
@@ -52,6 +56,7 @@ struct AppOptions {
 // advert game id.
 bool ParseWindowSize(std::string_view text, int& width, int& height, std::string& error);
 bool ParseDt(std::string_view text, double& dt, std::string& error);
+bool ParseLogLevel(std::string_view text, engine::LogLevel& level, std::string& error);
 bool ParseBotSlots(std::string_view text, std::vector<int>& slots, std::string& error);
 // "test" or "off".
 bool ParseAdChoice(std::string_view text, AdChoice& choice, std::string& error);

@@ -9,6 +9,7 @@ void RegisterSprites(engine::SpriteLibrary& sprites) {
     RegisterArena(sprites);
     RegisterUi(sprites);
     RegisterMenuArt(sprites);
+    RegisterRuleArt(sprites);
 }
 
 void RegisterAll(engine::SpriteLibrary& sprites, engine::SoundLibrary& sounds) {

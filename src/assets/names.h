@@ -43,6 +43,7 @@ inline constexpr std::string_view kBtnBack = "btn_back";
 inline constexpr std::string_view kBtnStart = "btn_start";
 inline constexpr std::string_view kBtnOk = "btn_ok";
 inline constexpr std::string_view kBtnAd = "btn_ad";
+inline constexpr std::string_view kBtnHelp = "btn_help";  // "?": how to play
 
 // Panels and front-end art.
 inline constexpr std::string_view kPanel = "panel";
@@ -52,6 +53,15 @@ inline constexpr std::string_view kPlayerCircle = "player_circle";
 inline constexpr std::string_view kTitleArt = "title_art";
 inline constexpr std::string_view kFrameHighlight = "frame_highlight";
 inline constexpr std::string_view kModeCard = "mode_card";
+
+// How-to-play pictures, one per rule line: round medallions.
+inline constexpr std::string_view kRuleSpin = "rule_spin";    // push: spins, holding thrusts along its facing
+inline constexpr std::string_view kRuleDash = "rule_dash";    // push: a release away from the centre dashes
+inline constexpr std::string_view kRuleWater = "rule_water";  // push: pushed into the water
+inline constexpr std::string_view kRuleSteer = "rule_steer";  // trail, flag: the stick sets the heading
+inline constexpr std::string_view kRuleTrail = "rule_trail";  // trail: a trail is lethal
+inline constexpr std::string_view kRuleCarry = "rule_carry";  // flag: the carrier scores
+inline constexpr std::string_view kRuleSteal = "rule_steal";  // flag: bumping the carrier steals the flag
 
 // Looping mode previews, kModeFrames frames each. The frames of one mode are registered one after
 // another, so their sprite ids are consecutive: frame i of a mode is Find(frame 0).id + i.

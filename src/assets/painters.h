@@ -33,5 +33,6 @@ void RegisterSkins(engine::SpriteLibrary& lib);
 void RegisterArena(engine::SpriteLibrary& lib);
 void RegisterUi(engine::SpriteLibrary& lib);
 void RegisterMenuArt(engine::SpriteLibrary& lib);
+void RegisterRuleArt(engine::SpriteLibrary& lib);
 
 }  // namespace game::assets

@@ -115,6 +115,13 @@ float BoltSymbol(Vec2 q) {
     return sdf::Polygon(q, bolt) - 0.03f;
 }
 
+float HelpSymbol(Vec2 q) {
+    // A question mark: a hook over a short stem, and the dot.
+    const float hook = sdf::Arc(Rotate(q - Vec2{0, 0.3f}, kPi * 0.28f), 0.34f, kPi * 0.62f, 0.13f);
+    const float stem = sdf::Capsule(q, {0.04f, 0.02f}, {0.0f, -0.24f}, 0.13f);
+    return std::min(std::min(hook, stem), sdf::Circle(q, {0, -0.62f}, 0.15f));
+}
+
 // ---- Buttons: a round, raised face with a soft dark outline and the symbol in white. ----------
 
 void DrawRoundButton(Canvas& c, Color base, float symbolSize, const Dist& symbol) {
@@ -367,6 +374,7 @@ void RegisterUi(engine::SpriteLibrary& lib) {
     reg(names::kBtnStart, {3.2f, 1}, [](Canvas& c) { DrawWideButton(c, palette::kGreen); });
     RegisterButton(lib, names::kBtnOk, kGreen, 0.52f, TickSymbol);
     RegisterButton(lib, names::kBtnAd, kPurple, 0.54f, TvSymbol);
+    RegisterButton(lib, names::kBtnHelp, kBlue, 0.56f, HelpSymbol);
 
     reg(names::kPanel, {1.5f, 1}, DrawPanel);
     reg(names::kBanner, {4, 1}, DrawBanner);

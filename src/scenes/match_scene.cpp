@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/rule_card.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "scripts/avatars/carried_flag.h"
@@ -32,6 +33,7 @@
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/hud/pub.h"
+#include "scripts/hud/rule_card.h"
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/variable_joystick.h"
 #include "scripts/match/match_facts.h"
@@ -81,6 +83,8 @@ constexpr float kStickKnob = 96;
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kStickMoveThreshold = 1.0f;
 constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
+constexpr Vec2 kRuleCard{660, 200};  // above and below the round banner, inside a 4:3 screen
+constexpr float kRuleCardY = 255;
 
 // Collision categories: trail segments only meet the avatars' trail sensors.
 constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0x0004, kCatMap = 0x0008,
@@ -304,7 +308,7 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
 
 }  // namespace
 
-void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
+void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& setup) {
     Built b;
     // Cameras: the water fills the whole screen; the arena keeps a 16:9 picture on top of it.
     parts::Cameras cams = parts::MainAndSurround(scene, {0, 0}, kCameraSize);
@@ -486,10 +490,26 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, {76, 76}, ui::Art(scene, names::kBtnPause),
                [&pause] { pause.PressPauseButton(); });
 
+    // The first match of a mode opens with its rules, one card per side of the table, each turned
+    // to face its side, between the banner and the edges. Over the pause button for those few
+    // seconds, so that no line is hidden; presses still reach the button through it.
+    auto& ruleCard = rules.AddScript<RuleCard>();
+    ruleCard.banner = &banner;
+    ruleCard.pausePanel = &pausePanel;
+    const int modeNumber = kind == MatchKind::Push ? 1 : kind == MatchKind::Trail ? 2 : 3;
+    for (int side = 0; side < 2; ++side) {
+        Object& card =
+            rules::BuildCard(hud, side == 0 ? "RuleCardNear" : "RuleCardFar", modeNumber, Anchor::Centre(),
+                             {0, side == 0 ? -kRuleCardY : kRuleCardY}, kRuleCard, 20);
+        if (side == 1) card.SetLocalRotation(180);
+        card.SetActive(false);
+        ruleCard.cards[static_cast<size_t>(side)] = &card;
+    }
+
     // The advert trigger's button, on the right edge between the corners.
     engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
                                           ui::Art(scene, names::kBtnAd), nullptr);
-    adButton.object().AddScript<Pub>();
+    adButton.object().AddScript<Pub>(setup.adGameId);
     // Without an advert service there is nothing to offer: the trigger still runs, unseen.
     const engine::AdService* ads = scene.engine().ads();
     if (!ads || !ads->IsSupported()) {
@@ -520,10 +540,13 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
 namespace game {
 
-void RegisterMatchScenes(engine::Engine& engine) {
-    engine.RegisterScene(scenes::kRumble, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push); });
-    engine.RegisterScene(scenes::kModeTron, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail); });
-    engine.RegisterScene(scenes::kBomb, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag); });
+void RegisterMatchScenes(engine::Engine& engine, const MatchSetup& setup) {
+    engine.RegisterScene(scenes::kRumble,
+                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push, setup); });
+    engine.RegisterScene(scenes::kModeTron,
+                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail, setup); });
+    engine.RegisterScene(scenes::kBomb,
+                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag, setup); });
 }
 
 }  // namespace game

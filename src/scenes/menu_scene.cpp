@@ -19,12 +19,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/rule_card.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "scripts/frontend/animated_image_ui.h"
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/menu.h"
+#include "scripts/frontend/rules_panel.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/frontend/sound_hint.h"
@@ -60,9 +62,12 @@ constexpr float kCircleRadius = 62;  // a token's centre must come this close to
 constexpr std::array<Vec2, 4> kCircleCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
 constexpr Vec2 kCircleInset{190, 160};
 constexpr Color kText{1, 1, 1, 1};
-// Each circle's person-or-computer control, beside its name label, in the circle's own frame.
-constexpr Vec2 kSeatControlAt{128, -22};
-constexpr Vec2 kSeatControlSize{150, 40};
+constexpr Vec2 kRulesPanel{900, 440};  // fits a 4:3 screen (960 canvas units wide)
+// Each circle's person-or-computer control, beside its name label towards the screen's side edge,
+// in the circle's own frame (circles 3 and 4 are turned round).
+constexpr float kSeatControlAside = 95;
+constexpr float kSeatControlDown = -22;
+constexpr Vec2 kSeatControlSize{120, 38};
 
 void BuildWorld(engine::Scene& scene) {
     parts::Water(scene, kWaterDrift);
@@ -205,10 +210,11 @@ void BuildMenuScene(engine::Scene& scene) {
         const engine::IntKey seatKey = seats::kSeatKey[k];
         const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
         engine::Button& seat =
-            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0), kSeatControlAt,
+            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
+                       {(i == 0 || i == 2) ? -kSeatControlAside : kSeatControlAside, kSeatControlDown},
                        kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
         engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
-                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 19, kText);
+                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 17, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
             const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
@@ -259,6 +265,7 @@ void BuildMenuScene(engine::Scene& scene) {
 
     // ---- Mode selection ----
     Object& s3 = ui::Rect(canvas, "Scene3", Anchor::Stretch(), {}, {});
+    auto& rulesPanel = controller.AddScript<RulesPanel>();
     Title(s3, "Choisissez un mode", {0, 290}, 48).raycastTarget = false;
     struct Mode {
         const char* name;
@@ -299,12 +306,27 @@ void BuildMenuScene(engine::Scene& scene) {
         gifs[static_cast<size_t>(m)] = &gif.object();
         ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText)
             .outline = 3;
+        // How to play this mode: its "?" opens a panel over the whole screen.
+        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34}, {72, 72},
+                   ui::Art(scene, names::kBtnHelp), [&rulesPanel, mode] { rulesPanel.Show(mode); });
     }
     engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
                                       ui::Art(scene, names::kBtnPlay), [&menu] { menu.StartGame(true); });
     play.object().SetActive(false);
     ui::Button(s3, "Back", Anchor::At(0.5f, 0), {-120, 90}, {110, 110}, ui::Art(scene, names::kBtnBack),
                [&menu] { menu.changescene(2); });
+    // Made last so that they cover everything else on the screen.
+    for (int m = 0; m < 3; ++m) {
+        engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
+                                           {}, {}, [&rulesPanel] { rulesPanel.Show(0); });
+        shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+        rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28);
+        ui::Button(shade.object(), "Close", Anchor::Centre(),
+                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16}, {76, 76},
+                   ui::Art(scene, names::kBtnClose), [&rulesPanel] { rulesPanel.Show(0); });
+        shade.object().SetActive(false);
+        rulesPanel.panels[static_cast<size_t>(m)] = &shade.object();
+    }
     s3.SetActive(false);
 
     // ---- Wiring ----

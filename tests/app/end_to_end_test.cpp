@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,47 @@ TEST_F(EndToEndTest, AScriptedClickAndAnEscapeTapReachTheStoredPrefs) {
         EXPECT_EQ(state["prefs"]["playground.clicks"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
         EXPECT_EQ(state["prefs"]["playground.escapes"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
         std::filesystem::remove_all(prefsDir());
+    }
+}
+
+TEST_F(EndToEndTest, EndingSignalsSaveTheSettingsAndWriteTheState) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove_all(prefsDir());
+        std::filesystem::remove(path("state.json"));
+        const std::string err = path("stderr.txt");
+        std::filesystem::remove(err);  // the last run's lines must not count for this one
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (e < 0 || ::dup2(e, 2) < 0) ::_exit(127);
+            ::execl(CC_BINARY, CC_BINARY, "--headless", "--scene", "Playground", "--prefs-dir",
+                    prefsDir().c_str(), "--set", "x=5", "--state", path("state.json").c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The platform says which renderer it got once it is up, signal handlers and all.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ReadFile(err).find("Renderer") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(pid, sig);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the game did not end";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending the run";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const auto state = nlohmann::json::parse(ReadFile(path("state.json")), nullptr, false);
+        ASSERT_TRUE(state.is_object());
+        EXPECT_EQ(state["scene"], "Playground");  // the signal may come before the first frame ran
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),
+                  (nlohmann::json{{"x", 5}}));
     }
 }
 
@@ -173,6 +215,43 @@ TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
         // Nothing was set up on the way.
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "home"));
     }
+}
+
+// A scripted pad goes through SDL's virtual pads into the selection screen and takes a circle; the
+// key set beside it takes another, and both leave again.
+TEST_F(EndToEndTest, ScriptedPadsAndKeySetsTakeAndLeaveCircles) {
+    WriteFile(dir.path() / "seats.txt",
+              "10 down 0 0.5w 0.5h\n"
+              "11 up 0 0.5w 0.5h\n"
+              "100 pad 1 attach\n"
+              "110 pad 1 press a\n"
+              "112 pad 1 release a\n"
+              "120 tap lshift\n"
+              "130 pad 2 attach\n"
+              "131 pad 2 stick 0.8 0.8\n"
+              "132 pad 2 press a\n"
+              "140 pad 2 detach\n"
+              "150 pad 1 press b\n");
+    const std::vector<std::string> args = {"--headless",      "--prefs-dir", prefsDir(),        "--input",
+                                           path("seats.txt"), "--state",     path("state.json")};
+    auto run = [&](const char* frames) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--frames", frames});
+        const auto r = RunGame(dir.path(), a);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return nlohmann::json::parse(ReadFile(dir.path() / "state.json"));
+    };
+    const auto seated = run("139");
+    EXPECT_EQ(seated["players"][0]["plays"], "pad");
+    EXPECT_EQ(seated["players"][1]["plays"], "keys");
+    EXPECT_EQ(seated["players"][2]["plays"], "pad") << "the stick pointed at the top-right circle";
+    EXPECT_EQ(seated["frontend"]["board"], nlohmann::json::parse("[1.0, 2.0, 3.0, 0.0]"));
+    // On the selection screen a pad that goes is a circle given up: no seat waits for it there.
+    const auto left = run("160");
+    EXPECT_EQ(left["players"][0]["plays"], "touch");
+    EXPECT_EQ(left["players"][1]["plays"], "keys");
+    EXPECT_EQ(left["players"][2]["plays"], "touch");
+    EXPECT_EQ(left["frontend"]["board"], nlohmann::json::parse("[0.0, 2.0, 0.0, 0.0]"));
 }
 
 }  // namespace

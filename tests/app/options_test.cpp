@@ -1,11 +1,20 @@
 #include "app/options.h"
 
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+
 #include "scripts/match/match_facts.h"
+#include "support/kept_files.h"
+#include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -55,7 +64,7 @@ TEST(PrefAssignmentTest, TypesComeFromTheWrittenForm) {
         {"Son=true", false},
         {"big=2147483648", false},
         {"f=1e39", false},
-        {"f=1e-60", false},
+        {"f=1e-60", true, "f", 0.0f},  // rounds to zero, as the settings file reads it
         {"two words=1", false},
         {"key/with/slash=1", false},
     };
@@ -107,6 +116,41 @@ TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherType) {
             EXPECT_THAT(problem, HasSubstr("not stored"));
         }
     }
+}
+
+// A float too small or too large for 32 bits ends the same way whether it comes from --set or from the
+// settings file: too small rounds (to a signed zero at the bottom), too large is refused.
+TEST(PrefAssignmentTest, TinyAndHugeFloatsReadTheSameInSetAndInTheFile) {
+    const char* texts[] = {
+        "1e-50",  "-1e-50",       "1e-45", "7e-46", "1.1754942e-38",
+        "1e-400", "3.4028235e38", "1e39",  "-1e39", "0.000000000000000000000000000000000000000000000000001"};
+    testing_support::TempDir dir;
+    engine::Log log;
+    log.SetQuiet(true);
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        PrefAssignment a;
+        std::string error;
+        const bool fromSet = ParsePrefAssignment(std::string("k=") + text, a, error);
+
+        const auto file = dir.path() / "prefs.json";
+        std::ofstream(file) << "{\"k\": " << text << "}";
+        engine::PrefsStore store(log);
+        store.Open(file);
+        const auto it = store.values().find("k");
+        const bool fromFile = it != store.values().end();
+        ASSERT_EQ(fromSet, fromFile) << "one path kept it and the other did not";
+        if (fromSet) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(a.value)),
+                      std::bit_cast<std::uint32_t>(std::get<float>(it->second)));
+        }
+        for (const auto& k : testing_support::KeptCopies(file)) std::filesystem::remove(k);
+    }
+    PrefAssignment a;
+    std::string error;
+    ASSERT_TRUE(ParsePrefAssignment("k=-1e-50", a, error)) << error;
+    EXPECT_TRUE(std::signbit(std::get<float>(a.value)));
+    EXPECT_EQ(std::get<float>(a.value), 0.0f);
 }
 
 // The command line's reference lists every key the game reads, with the type it reads.

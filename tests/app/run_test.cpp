@@ -68,6 +68,7 @@ protected:
         env.displayAvailable = [this] { return display; };
         env.out = &out;
         env.err = &err;
+        env.botDriver = botDriver;
         ::testing::internal::CaptureStderr();
         AppOptions options;
         int code = 0;
@@ -89,6 +90,7 @@ protected:
     bool display = true;
     bool platformWorks = true;
     bool noUserDir = false;
+    BotDriverFactory botDriver = nullptr;
 };
 
 TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
@@ -227,6 +229,33 @@ TEST_F(RunTest, LongValuesAreCutInMessages) {
     }
 }
 
+TEST_F(RunTest, LogLevelChoosesWhichLinesPrint) {
+    struct Case {
+        std::vector<std::string> level;
+        bool debug, warning;
+    };
+    const Case cases[] = {
+        {{}, false, true},
+        {{"--log-level", "debug"}, true, true},
+        {{"--log-level", "info"}, false, true},
+        {{"--log-level", "error"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level.empty() ? "default" : c.level[1]);
+        std::filesystem::remove_all(prefsDir());
+        std::filesystem::create_directories(prefsDir());
+        WriteFile(dir.path() / "prefs" / "prefs.json", "{oops");  // one warning
+        std::vector<std::string> args = {"--headless",   "--scene",  "Rumble", "--frames",      "2",
+                                         "--prefs-dir",  prefsDir(), "--set",  "numskinp1=1.0", "--set",
+                                         "numskinp2=2.0"};
+        args.insert(args.end(), c.level.begin(), c.level.end());
+        const auto r = RunApp(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.log.find("[debug] Mapenter\n") != std::string::npos, c.debug) << r.log;
+        EXPECT_EQ(r.log.find("[warning] prefs: ") != std::string::npos, c.warning) << r.log;
+    }
+}
+
 TEST_F(RunTest, WithNoDataDirectoryTheRunKeepsSettingsInMemoryAndSaysSoOnce) {
     noUserDir = true;
     const auto r = RunApp(
@@ -297,7 +326,6 @@ TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
 }
 
 TEST_F(RunTest, TheGamesOwnBotsPlayWhenNoOtherDriverIsRegistered) {
-    RegisterBotDriverFactory(nullptr);
     const auto r = RunApp(
         {"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(), "--bots", "24"});
     EXPECT_EQ(r.code, 0);
@@ -315,10 +343,9 @@ struct CountingBots : BotDriver {
 };
 
 TEST_F(RunTest, ARegisteredBotsModuleDrivesEveryFrame) {
-    RegisterBotDriverFactory(&CountingBots::Make);
+    botDriver = &CountingBots::Make;
     const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "7", "--prefs-dir", prefsDir(),
                            "--bots", "31", "--seed", "99"});
-    RegisterBotDriverFactory(nullptr);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(CountingBots::frames, 7);
     EXPECT_EQ(CountingBots::setup.slots, (std::vector<int>{3, 1}));

@@ -18,11 +18,12 @@ std::vector<std::string_view> EveryName() {
     using namespace names;
     std::vector<std::string_view> all(kSkins.begin(), kSkins.end());
     for (auto n :
-         {kArenaFloor,   kWater,     kObstacle,       kFlag,     kCircle,     kWhite,      kJoystickRing,
-          kJoystickKnob, kDashReady, kDashCooling,    kBtnPause, kBtnResume,  kBtnRestart, kBtnMenu,
-          kBtnMusic,     kBtnSound,  kBarOff,         kBtnPlay,  kBtnOptions, kBtnQuit,    kBtnClose,
-          kBtnBack,      kBtnStart,  kBtnOk,          kBtnAd,    kPanel,      kBanner,     kWinnerMark,
-          kPlayerCircle, kTitleArt,  kFrameHighlight, kModeCard})
+         {kArenaFloor,   kWater,     kObstacle,       kFlag,      kCircle,     kWhite,      kJoystickRing,
+          kJoystickKnob, kDashReady, kDashCooling,    kBtnPause,  kBtnResume,  kBtnRestart, kBtnMenu,
+          kBtnMusic,     kBtnSound,  kBarOff,         kBtnPlay,   kBtnOptions, kBtnQuit,    kBtnClose,
+          kBtnBack,      kBtnStart,  kBtnOk,          kBtnAd,     kPanel,      kBanner,     kWinnerMark,
+          kPlayerCircle, kTitleArt,  kFrameHighlight, kModeCard,  kBtnHelp,    kRuleSpin,   kRuleDash,
+          kRuleWater,    kRuleSteer, kRuleTrail,      kRuleCarry, kRuleSteal})
         all.push_back(n);
     for (const auto* frames : {&kModePush, &kModeTrail, &kModeFlag})
         all.insert(all.end(), frames->begin(), frames->end());

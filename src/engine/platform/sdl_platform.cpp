@@ -1,9 +1,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -21,6 +24,44 @@
 
 namespace engine {
 namespace {
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+// SDL turns SIGTERM and SIGINT into a quit; a closed terminal (SIGHUP) must end the run the same way,
+// with the settings and the state file saved, rather than kill it on the spot.
+volatile std::sig_atomic_t hangupSeen = 0;
+struct sigaction previousHangup {};
+bool hangupHandled = false;
+
+void OnHangup(int) {
+    hangupSeen = 1;
+}
+
+void CatchHangup() {
+    struct sigaction now {};
+    // Left alone when ignored (nohup) or already taken by someone else.
+    if (hangupHandled || ::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = OnHangup;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(SIGHUP, &action, &previousHangup) == 0) hangupHandled = true;
+}
+
+void ReleaseHangup() {
+    if (hangupHandled) ::sigaction(SIGHUP, &previousHangup, nullptr);
+    hangupHandled = false;
+    hangupSeen = 0;
+}
+
+bool HangupSeen() {
+    return hangupSeen != 0;
+}
+#else
+void CatchHangup() {}
+void ReleaseHangup() {}
+bool HangupSeen() {
+    return false;
+}
+#endif
 
 std::string OneLine(std::string s) {
     std::replace(s.begin(), s.end(), '\n', ' ');
@@ -42,7 +83,6 @@ public:
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
-    void SetAdService(AdService* ads) override { renderer_->SetAdService(ads); }
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void Present() override { SDL_RenderPresent(sdlRenderer_); }
 
@@ -115,6 +155,7 @@ bool SdlPlatform::Init(std::string& error) {
         return false;
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    CatchHangup();
     // Pads are optional: a machine without them, or without the subsystem, plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
@@ -183,6 +224,7 @@ SdlPlatform::~SdlPlatform() {
     if (window_) SDL_DestroyWindow(window_);
     if (subsystems_) SDL_QuitSubSystem(subsystems_);
     if (options_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ReleaseHangup();
 }
 
 void SdlPlatform::Attach(Engine& engine) {
@@ -232,6 +274,7 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
     UpdateSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, engine);
+    if (HangupSeen()) quit_ = true;
     UpdateSize();
     engine.SetScreenSize(drawW_, drawH_);
     return !quit_;
@@ -548,8 +591,24 @@ void SdlPlatform::SleepUntil(double t) {
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, Log& log, std::string& error) {
     error.clear();
     if (options.logToSdl) {
+#if !defined(__ANDROID__)
+        // SDL's own lines and ours read alike: one format on the terminal for the whole run.
+        SDL_LogSetOutputFunction(
+            [](void*, int, SDL_LogPriority p, const char* message) {
+                const LogLevel level = p <= SDL_LOG_PRIORITY_DEBUG  ? LogLevel::Debug
+                                       : p == SDL_LOG_PRIORITY_INFO ? LogLevel::Info
+                                       : p == SDL_LOG_PRIORITY_WARN ? LogLevel::Warning
+                                                                    : LogLevel::Error;
+                const std::string line = Log::FormatLine(level, message ? message : "") + "\n";
+                std::fwrite(line.data(), 1, line.size(), stderr);
+            },
+            nullptr);
+#endif
+        // The log has already judged the level; SDL must not drop debug lines asked for.
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG);
         log.SetSink([](LogLevel level, std::string_view msg) {
-            SDL_LogPriority p = level == LogLevel::Info      ? SDL_LOG_PRIORITY_INFO
+            SDL_LogPriority p = level == LogLevel::Debug     ? SDL_LOG_PRIORITY_DEBUG
+                                : level == LogLevel::Info    ? SDL_LOG_PRIORITY_INFO
                                 : level == LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
                                                              : SDL_LOG_PRIORITY_ERROR;
             SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, p, "%.*s", static_cast<int>(msg.size()), msg.data());

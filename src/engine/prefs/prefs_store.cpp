@@ -155,7 +155,11 @@ ReadOutcome ReadSettings(const fs::path& file, Values& out, std::string& why) {
         broken = got > kMaxFileBytes;  // grew while we read it
     }
     ::close(fd);
-    if (broken) return ReadOutcome::Broken;
+    if (broken) {
+        why =
+            "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, the most a settings file may be";
+        return ReadOutcome::Broken;
+    }
 
     Values loaded;
     FlatReader reader(loaded);
@@ -165,7 +169,10 @@ ReadOutcome ReadSettings(const fs::path& file, Values& out, std::string& why) {
     } catch (...) {
         ok = false;
     }
-    if (!ok) return ReadOutcome::Broken;
+    if (!ok) {
+        why = "is not a valid settings file";
+        return ReadOutcome::Broken;
+    }
     out = std::move(loaded);
     return ReadOutcome::Loaded;
 }
@@ -223,8 +230,6 @@ void DropStaleTemps(const fs::path& dir, const std::string& fileName) {
 
 }  // namespace
 
-void (*PrefsStore::beforeRenameHook_)() = nullptr;
-
 PrefsStore::PrefsStore(Log& log) : log_(log) {}
 
 PrefsStore::~PrefsStore() {
@@ -278,12 +283,12 @@ void PrefsStore::Load() {
         case ReadOutcome::Unusable:
             return unusable(error);
         case ReadOutcome::Broken:
-            KeepAside(target, true);
+            KeepAside(target, error, true);
             return;
     }
 }
 
-bool PrefsStore::KeepAside(const fs::path& target, bool starting) {
+bool PrefsStore::KeepAside(const fs::path& target, const std::string& why, bool starting) {
     const std::string name = Shortened(path_.string());
     const fs::path dir = target.parent_path();
     const std::string fileName = target.filename().string();
@@ -303,16 +308,16 @@ bool PrefsStore::KeepAside(const fs::path& target, bool starting) {
     if (n < kMaxKeptPerSecond) {
         const fs::path aside = nameFor(n);
         if (::rename(target.c_str(), aside.c_str()) == 0) {
-            log_.Warning("prefs: " + name + " is not a valid settings file; kept as " +
-                         Shortened(aside.string()) + (starting ? ", starting empty" : ""));
+            log_.Warning("prefs: " + name + " " + why + "; kept as " + Shortened(aside.string()) +
+                         (starting ? ", starting empty" : ""));
             DropOldKept(dir, fileName, aside);
             return true;
         }
         err = errno;
     }
     lastWriteFailed_ = true;
-    WarnOnce("prefs: " + name + " is not a valid settings file and could not be kept aside (" +
-             ErrorText(err) + "); it is left as it is, and settings are kept for this run only");
+    WarnOnce("prefs: " + name + " " + why + " and could not be kept aside (" + ErrorText(err) +
+             "); it is left as it is, and settings are kept for this run only");
     return false;
 }
 
@@ -392,7 +397,7 @@ bool PrefsStore::WriteFile() {
             return fail(error);
         case ReadOutcome::Broken:
             merged.clear();
-            if (!KeepAside(target, false)) return false;
+            if (!KeepAside(target, error, false)) return false;
             break;
     }
     for (const auto& key : changed_) {

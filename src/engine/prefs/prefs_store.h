@@ -65,14 +65,14 @@ private:
 
     bool WriteFile();
     // Moves the bad file at `target` aside; false (with the run's one warning) when it could not.
-    bool KeepAside(const std::filesystem::path& target, bool starting);
+    bool KeepAside(const std::filesystem::path& target, const std::string& why, bool starting);
     // Writing an unchanged value of the same type costs nothing.
     void Store(std::string_view key, Value value);
     void Load();
     void WarnOnce(const std::string& message);
 
     // Tests only: runs after the temp file is written and synced, before it is renamed into place.
-    static void (*beforeRenameHook_)();
+    void (*beforeRenameHook_)() = nullptr;
 
     Log& log_;
     std::filesystem::path path_;

@@ -399,14 +399,14 @@ void Avatar::OnContactBegin(engine::Collider& other) {
 
 void Avatar::OnTriggerExit(engine::Collider& other) {
     if (other.object().tag() != tags::kMap) return;
-    log().Info("mapexit");
+    log().Debug("mapexit");
     death = true;
 }
 
 void Avatar::OnTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.object().tag();
     if (tag == tags::kMap) {
-        log().Info("Mapenter");
+        log().Debug("Mapenter");
         death = false;
         deathTimer = 0;
     }

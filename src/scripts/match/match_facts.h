@@ -43,6 +43,8 @@ inline constexpr engine::FloatKey kPlayerScriptMode{"PlayerScriptMode"};  // 1 p
 inline constexpr engine::IntKey kMenu{"Menu"};                            // 1 = open on mode selection
 inline constexpr engine::IntKey kCpub{"cpub"};                            // running count of matches
 inline constexpr engine::IntKey kFullscreen{"app.fullscreen"};            // 1 = the window fills the screen
+// 1 once the rule card of game mode m has been shown at the start of a match (entry m - 1).
+inline constexpr engine::IntKey kRulesSeen[3] = {{"cc.rules.seen1"}, {"cc.rules.seen2"}, {"cc.rules.seen3"}};
 
 struct Known {
     const char* name;
@@ -61,6 +63,9 @@ inline constexpr Known kKnown[] = {
     {kMenu.name, engine::PrefType::Int, "1: the front end opens on mode selection"},
     {kCpub.name, engine::PrefType::Int, "matches played, for the advert"},
     {kFullscreen.name, engine::PrefType::Int, "1: the window fills the screen"},
+    {kRulesSeen[0].name, engine::PrefType::Int, "1: the push-mode rule card has been shown once"},
+    {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
+    {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
     {"cc.seat1", engine::PrefType::Int,
      "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard"},
     {"cc.seat2", engine::PrefType::Int, "who plays slot 2"},

@@ -270,4 +270,23 @@ TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {
     EXPECT_FALSE(std::filesystem::exists(home.path() / "CornerClash")) << "made at the first save only";
 }
 
+TEST(PlatformCreate, SdlLinesAndOursShareOneFormat) {
+    engine::Log log;
+    log.SetLevel(engine::LogLevel::Debug);
+    engine::PlatformOptions o;
+    o.headless = true;
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    auto p = engine::Platform::Create(o, log, error);
+    log.Warning("ours");
+    log.Debug("Mapenter");
+    SDL_Log("sdl's own");
+    const std::string out = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(p) << error;
+    EXPECT_THAT(out, ::testing::HasSubstr("[warning] ours\n"));
+    EXPECT_THAT(out, ::testing::HasSubstr("[debug] Mapenter\n"));
+    EXPECT_THAT(out, ::testing::HasSubstr("[info] sdl's own\n"));
+    EXPECT_THAT(out, ::testing::Not(::testing::HasSubstr("WARN:")));
+}
+
 }  // namespace

@@ -30,7 +30,7 @@
 namespace engine {
 
 struct PrefsStoreTestAccess {
-    static void SetBeforeRename(void (*hook)()) { PrefsStore::beforeRenameHook_ = hook; }
+    static void SetBeforeRename(PrefsStore& s, void (*hook)()) { s.beforeRenameHook_ = hook; }
 };
 
 namespace {
@@ -430,6 +430,10 @@ TEST_F(PrefsStoreTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(ReadBytes(older), "an older broken file") << "an earlier bad file is never lost";
         EXPECT_TRUE(ReadBytes(kept.back()) == c.bytes) << "original bytes must be kept";
         EXPECT_NE(log_.captured()[0].text.find(kept.back().string()), std::string::npos);
+        if (c.bytes.size() > (1u << 20)) {
+            EXPECT_NE(log_.captured()[0].text.find("larger than 1 MiB"), std::string::npos)
+                << "the limit is named";
+        }
 
         // The next save starts a good file again.
         s.SetInt("a", 4);
@@ -581,10 +585,10 @@ TEST_F(PrefsStoreTest, CrashBetweenTempFileAndRenameKeepsOldFile) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         RunChild([&] {
-            PrefsStoreTestAccess::SetBeforeRename([] { ::_exit(42); });
             Log quiet;
             quiet.SetQuiet(true);
             PrefsStore s(quiet);
+            PrefsStoreTestAccess::SetBeforeRename(s, [] { ::_exit(42); });
             s.Open(file_);
             s.SetInt("a", 2);
             s.SetInt("b", 2);

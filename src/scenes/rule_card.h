@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "scenes/ui_builder.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game::rules {
+
+// How to play a mode in three illustrated lines: how to move, how to score, how a round ends.
+struct Line {
+    std::string_view picture;
+    const char* text;
+};
+struct Mode {
+    const char* title;
+    std::array<Line, 3> lines;
+};
+
+// Game mode 1 push, 2 trail, 3 flag; null for anything else.
+const Mode* Of(int mode);
+
+// A card holding the mode's title and its three lines, laid out in `size` canvas units. Takes no
+// presses: players can touch through it.
+engine::Object& BuildCard(engine::Object& parent, const std::string& name, int mode, ui::Anchor at,
+                          engine::Vec2 position, engine::Vec2 size, float textSize);
+
+}  // namespace game::rules
