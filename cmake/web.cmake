@@ -55,7 +55,23 @@ function(cc_web_page target)
                        DEPENDS "${f}" VERBATIM)
     list(APPEND page_out "${CC_WEB_SITE}/${name}")
   endforeach()
-  add_custom_target(${target}_page DEPENDS ${fonts} ${page_out})
+  # The home-screen icons, painted by the game's own icon code, run here under node.
+  add_executable(cc_web_icons ${CMAKE_SOURCE_DIR}/tools/icons/make_icons.cpp)
+  target_link_libraries(cc_web_icons PRIVATE cc_assets cc_platform)
+  # One file: node's own fetch cannot load a wasm beside it by path.
+  target_link_options(cc_web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+  set_target_properties(cc_web_icons PROPERTIES SUFFIX ".js")
+  find_program(CC_NODE node REQUIRED)
+  set(icons)
+  foreach(size 192 512)
+    list(APPEND icons "${CC_WEB_SITE}/icon-${size}.png")
+  endforeach()
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CC_NODE} $<TARGET_FILE:cc_web_icons> "${CMAKE_BINARY_DIR}/icons" 192 512
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/icons/192x192.png" "${CC_WEB_SITE}/icon-192.png"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/icons/512x512.png" "${CC_WEB_SITE}/icon-512.png"
+    DEPENDS cc_web_icons VERBATIM)
+  add_custom_target(${target}_page DEPENDS ${fonts} ${page_out} ${icons})
   add_dependencies(${target} ${target}_page)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fonts})
   add_custom_command(TARGET ${target} POST_BUILD

@@ -2,7 +2,7 @@
 # cmake -DSITE=<folder> -DTEMPLATE=<sw.js.in> -P web_stamp.cmake
 set(sums "")
 foreach(f cornerclash.js cornerclash.wasm cornerclash.data index.html page.js manifest.webmanifest
-          icon-192.png icon-512.png icon-maskable-512.png)
+          icon-192.png icon-512.png)
   if(EXISTS "${SITE}/${f}")
     file(SHA256 "${SITE}/${f}" sum)
     string(APPEND sums "${sum}")

@@ -8,7 +8,7 @@ pkgs=(cmake ninja-build g++ pkg-config
       libbox2d-dev libcli11-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev clang-format
-      desktop-file-utils appstream dpkg-dev)
+      desktop-file-utils appstream dpkg-dev jq)
 [ "${1:-}" = packaging ] && pkgs+=(lintian xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do

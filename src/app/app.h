@@ -5,7 +5,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "app/bot_driver.h"
 #include "app/options.h"
+#include "app/state_writer.h"
 #include "engine/platform/platform.h"
 
 namespace game::app {
@@ -23,6 +27,10 @@ struct Environment {
     std::function<bool()> displayAvailable;
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+    // Computer players for --bots; none means the game's own.
+    BotDriverFactory botDriver = nullptr;
+    // Fields a tool adds to --state, after the game's own.
+    std::vector<StateWriter> stateWriters;
 };
 Environment DefaultEnvironment();
 

@@ -26,14 +26,4 @@ struct BotSetup {
 
 using BotDriverFactory = std::unique_ptr<BotDriver> (*)(engine::Engine& engine, const BotSetup& setup);
 
-// The bots module plugs in here; the last registration wins. Registering from a static object works
-// only if its object file is linked: static libraries leave out object files nothing refers to.
-void RegisterBotDriverFactory(BotDriverFactory factory);
-BotDriverFactory RegisteredBotDriverFactory();
-
-// For a static registrar in the bots' source file: `static BotDriverRegistrar reg(&MakeBots);`
-struct BotDriverRegistrar {
-    explicit BotDriverRegistrar(BotDriverFactory factory) { RegisterBotDriverFactory(factory); }
-};
-
 }  // namespace game::app

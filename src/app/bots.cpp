@@ -44,11 +44,27 @@ float AngleBetweenDeg(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-Bots::Bots(std::vector<int> slots, uint32_t seed, bool replay)
+const Bots::Skill& Bots::SkillOf(int level) {
+    // Normal is the tuning --bots always had; the others lean each way from it.
+    static constexpr Skill kEasy{12, 35.0f, 0.012f, 3, 0.6f, 3.4f, 3.0f};
+    static constexpr Skill kNormalSkill{1, 0.0f, 0.003f, kSteps, 1.0f, kArenaSafe, 1.8f};
+    static constexpr Skill kHard{1, 0.0f, 0.0006f, kSteps, 1.6f, 2.6f, 1.2f};
+    return level == 1 ? kEasy : level == 3 ? kHard : kNormalSkill;
+}
+
+Bots::Bots(std::vector<int> slots, uint32_t seed, bool replay, std::vector<int> levels)
     : rng_(seed * 747796405u + 2891336453u), replay_(replay) {
     // --bots names slots 1-4.
-    for (int s : slots)
-        if (s >= 1 && s <= 4) bots_.push_back(Fresh(s - 1));
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] >= 1 && slots[i] <= 4)
+            bots_.push_back(Fresh(slots[i] - 1, &SkillOf(i < levels.size() ? levels[i] : kNormal)));
+}
+
+Vec2 Bots::Miss(Vec2 dir, const Skill& skill) {
+    // No draw at all for a sure hand, so that normal keeps --bots' old sequence of choices.
+    if (skill.aimError <= 0) return dir;
+    const float off = (Rand() * 2.0f - 1.0f) * skill.aimError;
+    return engine::UpFromAngle(engine::AngleFromDirection(dir) + off);
 }
 
 std::unique_ptr<BotDriver> Bots::Make(engine::Engine&, const BotSetup& setup) {
@@ -68,7 +84,7 @@ void Bots::BeforeFrame(engine::Engine& engine) {
     if (scene != lastScene_) {
         // A new scene: every finger is lifted.
         lastScene_ = scene;
-        for (auto& b : bots_) b = Fresh(b.slot);
+        for (auto& b : bots_) b = Fresh(b.slot, b.skill);
         engine::Object* end = scene->Find("MatchEnd");
         playAgain_ = nullptr;
         if (end)
@@ -185,11 +201,21 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
             Release(e, b);
             return;
         }
-        Vec2 want = pos.Length() > kArenaSafe ? -pos : target;
+        const Skill& sk = *b.skill;
+        Vec2 want = pos.Length() > sk.homeAt ? -pos : target;
         float off = AngleBetweenDeg(facing, want);
         b.cooldown -= 1.0f / 60.0f;
         if (!b.down) {
-            // Wait for the spin to line the avatar up, then push.
+            // Wait for the spin to line the avatar up, then push; a slow hand pushes on what it saw
+            // a moment ago.
+            if (sk.reaction > 1) {
+                if (b.look-- > 0) return;
+                b.look = sk.reaction - 1;
+                const bool sawLined = b.lined;
+                b.lined = off < kAimTolerance + 8 * Rand();
+                if (sawLined) Press(e, b, centre);
+                return;
+            }
             if (off < kAimTolerance + 8 * Rand()) Press(e, b, centre);
             return;
         }
@@ -201,14 +227,14 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
                 Release(e, b);
                 b.flick = false;
                 b.heldFrames = 0;
-                b.cooldown = 1.8f + Rand();
+                b.cooldown = sk.dashRest + Rand();
             } else {
-                MoveTo(e, b, b.finger + dir * radius);
+                MoveTo(e, b, b.finger + Miss(dir, sk) * radius);
                 b.flick = true;
             }
             return;
         }
-        if (off > 70 || (pos.Length() > kArenaSafe && Vec2::Dot(facing, pos) > 0)) {
+        if (off > 70 || (pos.Length() > sk.homeAt && Vec2::Dot(facing, pos) > 0)) {
             // Heading the wrong way: let go without a flick and spin again.
             Release(e, b);
             b.heldFrames = 0;
@@ -232,13 +258,21 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
         // Keep away from the others and from the water: open ground lasts longer.
         goal = (target * -1.0f).Normalized() * 0.6f - pos * 0.3f;
     }
-    Vec2 heading = Steer(pos, facing, goal, mode);
+    const Skill& sk = *b.skill;
+    Vec2 heading;
+    if (sk.reaction > 1 && b.look-- > 0 && b.heading != Vec2{0, 0}) {
+        heading = b.heading;  // still acting on its last look
+    } else {
+        b.look = sk.reaction - 1;
+        heading = Miss(Steer(pos, facing, goal, mode, sk), sk);
+        b.heading = heading;
+    }
     // Now and then a bot loses focus for a moment, as people do; otherwise two careful bots could
     // circle each other for ever.
     if (b.distracted > 0) {
         --b.distracted;
         heading = b.stray;
-    } else if (Rand() < 0.003f) {
+    } else if (Rand() < sk.lapse) {
         b.distracted = 20 + static_cast<int>(Rand() * 30);
         b.stray = engine::UpFromAngle(Rand() * 360.0f);
     }
@@ -248,7 +282,7 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
     MoveTo(e, b, centre + heading * radius);
 }
 
-Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode) {
+Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skill) {
     // Score a fan of headings: keep clear of the water, of trails and of the others; lean towards the
     // goal; prefer small turns so the path stays smooth. Each segment and avatar in reach marks the
     // steps it blocks first; the scoring then only reads bits.
@@ -278,14 +312,16 @@ Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode) {
         if (nearEdge || seg || crowd)
             for (int i = 0; i < kSteps; ++i) {
                 const float step = fan.step[i];
+                // Beyond its horizon a bot does not see trouble coming.
+                const float care = i < skill.horizon ? skill.caution : 0.0f;
                 if (nearEdge && fromCentre + step > kEdge - 0.05f) {
                     // The square settles all but a hair's breadth either side; there, the root.
                     const float far2 = (pos + d * step).SqrLength();
                     if (far2 > kEdge * kEdge + 0.01f ||
                         (far2 > kEdge * kEdge - 0.01f && (pos + d * step).Length() > kEdge))
-                        score -= 5.0f / step;
+                        score -= care * 5.0f / step;
                 }
-                if (seg >> i & 1u) score -= 8.0f / step;
+                if (seg >> i & 1u) score -= care * 8.0f / step;
                 if (crowd >> i & 1u)
                     for (int o = 0; o < others; ++o)
                         if (crowded[o][k] >> i & 1u) score -= 3.0f / step;

@@ -26,9 +26,27 @@ namespace game::app {
 //
 // With `replay` they also play the next match: once the match-end menu has been up for a moment
 // (and no advert covers it), a spare finger taps its play-again button.
+//
+// Levels 1 to 3 (easy, normal, hard) change what a person would notice: how often the bot looks
+// again, how far off its aim lands, how often it loses focus, how early it turns away from trails
+// and the water, and in push mode how far out it heads home and how often it dashes. --bots plays
+// at normal.
 class Bots : public BotDriver {
 public:
-    Bots(std::vector<int> slots, uint32_t seed, bool replay = false);
+    struct Skill {
+        int reaction;    // frames between looks at the arena (1: every frame)
+        float aimError;  // degrees either side that a chosen heading or flick may land off
+        float lapse;     // chance per frame of losing focus for a moment
+        int horizon;     // look-ahead steps that count against trails and the water
+        float caution;   // weight of what lies ahead on those steps
+        float homeAt;    // push mode: distance from the centre at which it heads home
+        float dashRest;  // push mode: seconds between dashes, at least
+    };
+    static constexpr int kNormal = 2;
+    static const Skill& SkillOf(int level);  // 1 easy, 2 normal, 3 hard; others normal
+
+    // `levels`, when given, holds one level per entry of `slots`.
+    Bots(std::vector<int> slots, uint32_t seed, bool replay = false, std::vector<int> levels = {});
     void BeforeFrame(engine::Engine& engine) override;
 
     // The finger that taps menu buttons, apart from the ones on the sticks.
@@ -49,14 +67,21 @@ private:
         engine::Vec2 finger;
         int distracted = 0;
         engine::Vec2 stray;
+        const Skill* skill = nullptr;
+        int look = 0;          // frames until it looks again
+        bool lined = false;    // push mode: what it saw at its last look
+        engine::Vec2 heading;  // trail and flag modes: the heading chosen at its last look
     };
-    static Bot Fresh(int slot) {
+    static Bot Fresh(int slot, const Skill* skill) {
         Bot b;
         b.slot = slot;
+        b.skill = skill;
         return b;
     }
     void Drive(engine::Engine& e, Bot& b, float mode);
-    engine::Vec2 Steer(engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal, float mode);
+    engine::Vec2 Steer(engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal, float mode,
+                       const Skill& skill);
+    engine::Vec2 Miss(engine::Vec2 dir, const Skill& skill);
     bool StickCentre(engine::Engine& engine, Joystick& stick, engine::Vec2& centre, float& radius) const;
     void Press(engine::Engine& e, Bot& b, engine::Vec2 at);
     void MoveTo(engine::Engine& e, Bot& b, engine::Vec2 at);

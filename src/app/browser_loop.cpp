@@ -5,6 +5,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -29,6 +31,12 @@ namespace {
 GameRun* pageRun = nullptr;
 std::filesystem::file_time_type settingsWritten{};
 
+// Time spent in the game's own frames since the page last asked.
+struct FrameWork {
+    uint64_t frames = 0;
+    double totalMs = 0, maxMs = 0;
+} frameWork;
+
 // The settings folder is an IndexedDB mount: a written file reaches the browser's storage only
 // when the page copies it there.
 void SaveSettingsToBrowser() {
@@ -47,7 +55,12 @@ void SaveIfWritten(GameRun& run) {
 
 void BrowserFrame(void* arg) {
     auto* run = static_cast<GameRun*>(arg);
+    const double start = emscripten_get_now();
     bool going = run->Tick();
+    const double ms = emscripten_get_now() - start;
+    ++frameWork.frames;
+    frameWork.totalMs += ms;
+    frameWork.maxMs = std::max(frameWork.maxMs, ms);
     engine::Engine& engine = run->engine();
     if (!going && engine.quitRequested()) {
         // A page cannot close itself: leaving the game goes back to its first screen.
@@ -86,6 +99,17 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* cc_state() {
     static std::string text;
     text = game::app::pageRun ? game::app::pageRun->WriteStateNow() : "{}";
+    return text.c_str();
+}
+
+// The work of the frames since the last call, as JSON: how many, the mean and the longest, in ms.
+EMSCRIPTEN_KEEPALIVE const char* cc_frame_work() {
+    static std::string text;
+    auto& w = game::app::frameWork;
+    const double mean = w.frames ? w.totalMs / static_cast<double>(w.frames) : 0;
+    text = "{\"frames\":" + std::to_string(w.frames) + ",\"meanMs\":" + std::to_string(mean) +
+           ",\"maxMs\":" + std::to_string(w.maxMs) + "}";
+    w = {};
     return text.c_str();
 }
 

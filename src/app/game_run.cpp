@@ -25,12 +25,6 @@ constexpr const char* kPadMappingsFile = "pad-mappings.txt";
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 
-std::string SlotList(const std::vector<int>& slots) {
-    std::string s;
-    for (int slot : slots) s += static_cast<char>('0' + slot);
-    return s;
-}
-
 }  // namespace
 
 GameRun::GameRun(const AppOptions& options, const Environment& env) : options_(options), env_(env) {}
@@ -106,7 +100,8 @@ std::optional<int> GameRun::Start() {
     engine::PrefsStore& prefs = *prefs_;
     assets::RegisterAll(engine.sprites(), engine.sounds());
     RegisterScenes(engine);
-    RegisterGameState();
+    stateWriters_ = GameStateWriters();
+    stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
     if (!engine.HasScene(options.scene)) {
         err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene)
             << "\"\n";
@@ -156,14 +151,8 @@ std::optional<int> GameRun::Start() {
     platform_->Attach(engine);
 
     if (!options.bots.empty()) {
-        // Our own bots, unless a test or tool registered another driver.
-        BotDriverFactory factory = RegisteredBotDriverFactory();
-        if (!factory) factory = &Bots::Make;
-        if (factory)
-            bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
-        else
-            log_.Warning("--bots " + SlotList(options.bots) +
-                         ": computer players are not available yet; those slots are left to people");
+        const BotDriverFactory factory = env_.botDriver ? env_.botDriver : &Bots::Make;
+        bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
@@ -196,7 +185,7 @@ bool GameRun::Tick() {
 }
 
 std::string GameRun::WriteStateNow() {
-    nlohmann::json state = BuildState(*engine_);
+    nlohmann::json state = BuildState(*engine_, stateWriters_);
     if (soak_) state["soak"] = soak_->ToJson();
     if (players_) state["players"] = players_->Describe(*engine_);
     if (options_.stateFile) {
@@ -224,7 +213,7 @@ int GameRun::Finish() {
     prefs_->Flush();
     if (options_.stateFile) {
         std::string stateError;
-        nlohmann::json state = BuildState(*engine_);
+        nlohmann::json state = BuildState(*engine_, stateWriters_);
         if (soak_) state["soak"] = soak_->ToJson();
         if (players_) state["players"] = players_->Describe(*engine_);
         if (!WriteStateFile(*options_.stateFile, state, stateError)) {

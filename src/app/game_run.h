@@ -9,6 +9,7 @@
 #include "app/players.h"
 #include "app/session.h"
 #include "app/soak.h"
+#include "app/state_writer.h"
 #include "app/step_scheduler.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
@@ -56,6 +57,7 @@ private:
     std::optional<SoakMonitor> soak_;
     std::unique_ptr<Session> session_;
     StepScheduler scheduler_;
+    std::vector<StateWriter> stateWriters_;
     bool finished_ = false;
 };
 

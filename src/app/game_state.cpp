@@ -24,6 +24,7 @@
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/joystick.h"
 #include "scripts/match/match_facts.h"
+#include "scripts/match/standings.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 
@@ -79,6 +80,7 @@ void RefereeFields(const Match& m, int i, json& s) {
     s["isDeath"] = m.ref.isDeath[k];
     const engine::Label* labels[kSlotCount] = {m.ref.j1score, m.ref.j2score, m.ref.j3score, m.ref.j4score};
     s["scoreLabel"] = TextOf(labels[k]);
+    s["wins"] = Standings(m.scene.engine().session()).wins(i);
 }
 
 void AvatarFields(const Match& m, int i, json& s) {
@@ -222,12 +224,8 @@ void WriteFrontEnd(engine::Scene& scene, json& out) {
 
 }  // namespace
 
-void RegisterGameState() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterStateWriter(WriteMatch);
-    RegisterStateWriter(WriteFrontEnd);
+std::vector<StateWriter> GameStateWriters() {
+    return {WriteMatch, WriteFrontEnd};
 }
 
 }  // namespace game::app

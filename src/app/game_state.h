@@ -1,8 +1,11 @@
 #pragma once
+#include <vector>
+
+#include "app/state_writer.h"
 
 namespace game::app {
 
-// Adds the match and the front end to the --state summary. Safe to call more than once.
-void RegisterGameState();
+// The game's own --state fields: the match and the front end.
+std::vector<StateWriter> GameStateWriters();
 
 }  // namespace game::app

@@ -36,6 +36,8 @@ namespace {
 using engine::Vec2;
 namespace PadButton = engine::PadButton;
 
+// Fingers from here on are code's (the bots' and ours), not people's.
+constexpr int kFirstOwnPointer = 9000;
 // A stick pushed this far picks the circle it points at.
 constexpr float kPointAt = 0.5f;
 
@@ -162,16 +164,16 @@ void Players::BeforeFrame(engine::Engine& e) {
         escapeDown_ = false;
     }
     if (!scene) return;
+    if (e.sceneLoads() != sceneSeen_) {
+        sceneSeen_ = e.sceneLoads();
+        NewScene(e, *scene);
+    }
     for (const auto& p : e.input().pendingPointers()) {
-        if (p.pointerId >= 9000) continue;
+        if (p.pointerId >= kFirstOwnPointer) continue;
         if (p.phase == engine::PointerPhase::Down)
             realDown_.insert(p.pointerId);
         else if (p.phase != engine::PointerPhase::Move)
             realDown_.erase(p.pointerId);
-    }
-    if (e.sceneLoads() != sceneSeen_) {
-        sceneSeen_ = e.sceneLoads();
-        NewScene(e, *scene);
     }
     TrackPads(e);
 
@@ -200,11 +202,16 @@ void Players::NewScene(engine::Engine& e, engine::Scene& s) {
     realDown_.clear();
     computers_.reset();
     if (!s.FindActive<WinnerPlayer>()) return;
-    std::vector<int> slots;
+    std::vector<int> slots, levels;
     for (int k = 0; k < 4; ++k)
-        if (Level(e, k) > 0 && std::find(botSlots_.begin(), botSlots_.end(), k + 1) == botSlots_.end())
+        if (Level(e, k) > 0 && std::find(botSlots_.begin(), botSlots_.end(), k + 1) == botSlots_.end()) {
             slots.push_back(k + 1);
-    if (!slots.empty()) computers_ = std::make_unique<Bots>(slots, seed_ * 2654435761u + 17u);
+            levels.push_back(Level(e, k));
+        }
+    // Each match its own draws, so play-again is not the same match again.
+    ++matches_;
+    if (!slots.empty())
+        computers_ = std::make_unique<Bots>(slots, seed_ * 2654435761u + matches_ * 40503u, false, levels);
 }
 
 void Players::TrackPads(engine::Engine& e) {
@@ -309,7 +316,13 @@ void Players::RunJob(engine::Engine& e, engine::Scene& s, SelectionPlayer& board
             continue;
         }
         bool taken = false;
-        for (int k = 0; k < 4; ++k) taken = taken || board.numskin(k) == t->numero;
+        for (int k = 0; k < 4; ++k) {
+            taken = taken || board.numskin(k) == t->numero;
+            // Another seat's finger may be carrying it this very frame.
+            const auto& other = slots_[static_cast<size_t>(k)].jobs;
+            taken = taken || (k != slot && !other.empty() && other.front().stage == 1 &&
+                              static_cast<float>(other.front().numero) == t->numero);
+        }
         if (taken || t->onCercle) continue;
         if (!token || t->numero == static_cast<float>(job.numero)) token = t;
         if (job.numero == 0) break;
@@ -326,6 +339,7 @@ void Players::RunJob(engine::Engine& e, engine::Scene& s, SelectionPlayer& board
     in.QueuePointer(finger, engine::PointerPhase::Down, from);
     in.QueuePointer(finger, engine::PointerPhase::Move, to);
     st.finger = {true, from, to};
+    job.numero = static_cast<int>(token->numero);
     job.stage = 1;
 }
 
@@ -335,6 +349,9 @@ void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, Selecti
     // A circle handed to a computer is its own; whoever sat there gives it up.
     for (int k = 0; k < 4; ++k) {
         SlotState& st = slots_[static_cast<size_t>(k)];
+        // Unplugged before the match: the circle is given up rather than kept for a pad that may
+        // never come back.
+        if (st.padAway) Leave(k);
         if (Computer(e, k) && (st.pad >= 0 || st.padAway || st.keys >= 0)) {
             st.pad = -1;
             st.padAway = false;
@@ -448,8 +465,13 @@ void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Ve
         f = {true, centre, centre};
     }
     if (!f.down) return;
+    if (!down) {
+        // Lifted where it was last held: a thumb leaving A and the stick together still aims.
+        Lift(e, slot);
+        return;
+    }
     // A press that landed nowhere (a panel was over the stick) is tried again.
-    if (down && !stick->ok && f.at == f.press && deflection == Vec2{0, 0}) {
+    if (!stick->ok && f.at == f.press && deflection == Vec2{0, 0}) {
         Lift(e, slot);
         return;
     }
@@ -458,7 +480,6 @@ void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Ve
         in.QueuePointer(id, engine::PointerPhase::Move, target);
         f.at = target;
     }
-    if (!down) Lift(e, slot);
 }
 
 void Players::Match(engine::Engine& e, engine::Scene& s) {

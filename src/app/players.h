@@ -118,6 +118,7 @@ private:
     std::array<SlotState, 4> slots_;
     std::unique_ptr<Bots> computers_;
     uint64_t sceneSeen_ = 0;
+    uint32_t matches_ = 0;
     std::set<int> padsSeen_;
     std::set<int> realDown_;  // fingers and the mouse, down now
     engine::ObjectHandle focus_;

@@ -10,21 +10,6 @@
 #include "engine/prefs/prefs_store.h"
 
 namespace game::app {
-namespace {
-std::vector<StateWriter>& Writers() {
-    static std::vector<StateWriter> writers;
-    return writers;
-}
-}  // namespace
-
-void RegisterStateWriter(StateWriter writer) {
-    if (writer) Writers().push_back(std::move(writer));
-}
-
-nlohmann::json BuildState(engine::Engine& engine) {
-    return BuildState(engine, Writers());
-}
-
 nlohmann::json BuildState(engine::Engine& engine, const std::vector<StateWriter>& writers) {
     nlohmann::json state = nlohmann::json::object();
     engine::Scene* scene = engine.scene();

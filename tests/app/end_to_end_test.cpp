@@ -217,4 +217,41 @@ TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
     }
 }
 
+// A scripted pad goes through SDL's virtual pads into the selection screen and takes a circle; the
+// key set beside it takes another, and both leave again.
+TEST_F(EndToEndTest, ScriptedPadsAndKeySetsTakeAndLeaveCircles) {
+    WriteFile(dir.path() / "seats.txt",
+              "10 down 0 0.5w 0.5h\n"
+              "11 up 0 0.5w 0.5h\n"
+              "100 pad 1 attach\n"
+              "110 pad 1 press a\n"
+              "112 pad 1 release a\n"
+              "120 tap lshift\n"
+              "130 pad 2 attach\n"
+              "131 pad 2 stick 0.8 0.8\n"
+              "132 pad 2 press a\n"
+              "140 pad 2 detach\n"
+              "150 pad 1 press b\n");
+    const std::vector<std::string> args = {"--headless",      "--prefs-dir", prefsDir(),        "--input",
+                                           path("seats.txt"), "--state",     path("state.json")};
+    auto run = [&](const char* frames) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--frames", frames});
+        const auto r = RunGame(dir.path(), a);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return nlohmann::json::parse(ReadFile(dir.path() / "state.json"));
+    };
+    const auto seated = run("139");
+    EXPECT_EQ(seated["players"][0]["plays"], "pad");
+    EXPECT_EQ(seated["players"][1]["plays"], "keys");
+    EXPECT_EQ(seated["players"][2]["plays"], "pad") << "the stick pointed at the top-right circle";
+    EXPECT_EQ(seated["frontend"]["board"], nlohmann::json::parse("[1.0, 2.0, 3.0, 0.0]"));
+    // On the selection screen a pad that goes is a circle given up: no seat waits for it there.
+    const auto left = run("160");
+    EXPECT_EQ(left["players"][0]["plays"], "touch");
+    EXPECT_EQ(left["players"][1]["plays"], "keys");
+    EXPECT_EQ(left["players"][2]["plays"], "touch");
+    EXPECT_EQ(left["frontend"]["board"], nlohmann::json::parse("[0.0, 2.0, 0.0, 0.0]"));
+}
+
 }  // namespace

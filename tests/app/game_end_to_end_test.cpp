@@ -64,6 +64,17 @@ TEST_P(FourBotMatch, EndsWithAWinner) {
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(m["matchEnd"]["winnerMarks"][i].get<bool>(), m["slots"][i]["score"].get<float>() >= 5.0f)
             << i;
+    // The winner named in words, and the one win of this run counted for them.
+    int winners = 0, namedSlot = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const bool won = m["slots"][i]["score"].get<float>() >= 5.0f;
+        winners += won ? 1 : 0;
+        if (won) namedSlot = static_cast<int>(i) + 1;
+        EXPECT_EQ(m["slots"][i]["wins"].get<int>(), won ? 1 : 0) << i;
+    }
+    if (winners == 1) {
+        EXPECT_EQ(m["matchEnd"]["winnerText"], "J" + std::to_string(namedSlot) + " gagne !");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FourBotMatch,

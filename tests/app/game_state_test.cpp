@@ -25,11 +25,10 @@ public:
         for (int i = 0; i < 4; ++i) prefs.Set(game::keys::kNumSkin[i], skins[static_cast<size_t>(i)]);
         prefs.Set(game::keys::kPlayerScriptMode, mode);
         game::RegisterMatchScenes(engine);
-        game::app::RegisterGameState();
         ASSERT_TRUE(engine.LoadSceneNow(mode == 1 ? "Rumble" : "ModeTron"));
     }
     game::Avatar& Slot(int index) { return *game::Avatar::FindActiveSlot(scene(), index); }
-    json Match() { return game::app::BuildState(engine)["match"]; }
+    json Match() { return game::app::BuildState(engine, game::app::GameStateWriters())["match"]; }
     void TestBody() override {}
 };
 

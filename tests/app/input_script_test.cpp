@@ -82,6 +82,31 @@ TEST(InputScriptTest, KeyNames) {
     EXPECT_EQ(KeyFromName("esc"), -1);
     EXPECT_EQ(KeyFromName(""), -1);
     EXPECT_EQ(KeyFromName("ab"), -1);
+    EXPECT_EQ(KeyFromName("LShift"), engine::Key::LeftShift);
+    EXPECT_EQ(KeyFromName("rctrl"), engine::Key::RightCtrl);
+    EXPECT_EQ(KeyFromName("kp0"), engine::Key::Keypad0);
+    EXPECT_EQ(KeyFromName("KP8"), engine::Key::Keypad0 + 8);
+    EXPECT_EQ(KeyFromName("kp"), -1);
+}
+
+TEST(InputScriptTest, PadLines) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseInputScript("3 pad 2 attach\n4 pad 2 press A\n5 pad 2 stick -1 0.25\n6 pad 2 release start\n"
+                         "7 pad 2 detach\n8 pad 2 attach\n",
+                         "p.txt", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 6u);
+    using A = ScriptEvent::PadAction;
+    EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Pad);
+    EXPECT_EQ(events[0].pad, 2);
+    EXPECT_EQ(events[1].padAction, A::Press);
+    EXPECT_EQ(events[1].button, engine::PadButton::A);
+    EXPECT_EQ(events[2].stick, engine::Vec2(-1, 0.25f));
+    EXPECT_EQ(events[3].button, engine::PadButton::Start);
+    EXPECT_EQ(events[4].padAction, A::Detach);
+    EXPECT_EQ(events[5].padAction, A::Attach) << "attached again after a detach";
 }
 
 struct BadCase {
@@ -126,6 +151,19 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
         // Checked in frame order: line 1 comes after line 2 once sorted.
         {"9 up 4 1 1\n2 down 4 1 1\n3 down 4 1 1", 3, "already down"},
         {"1 down 4 1 1\n2 cancel 4\n3 up 4 1 1", 3, "not down"},
+        {"1 pad", 1, "takes a pad number and an action"},
+        {"1 pad 0 attach", 1, "pad number from 1 to 8"},
+        {"1 pad 9 attach", 1, "pad number from 1 to 8"},
+        {"1 pad 1 plug", 1, "unknown pad action"},
+        {"1 pad 1 attach now", 1, "takes nothing more"},
+        {"1 pad 1 attach\n2 pad 1 press z", 2, "unknown pad button"},
+        {"1 pad 1 attach\n2 pad 1 press", 2, "takes a button"},
+        {"1 pad 1 attach\n2 pad 1 stick 0.5", 2, "takes x and y"},
+        {"1 pad 1 attach\n2 pad 1 stick 1.5 0", 2, "from -1 to 1"},
+        {"1 pad 1 attach\n2 pad 1 stick 0 nan", 2, "from -1 to 1"},
+        {"1 pad 1 press a", 1, "not attached"},
+        {"1 pad 1 attach\n2 pad 1 detach\n3 pad 1 release a", 3, "not attached"},
+        {"5 pad 2 attach\n2 pad 2 attach", 1, "already attached"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -68,6 +68,7 @@ protected:
         env.displayAvailable = [this] { return display; };
         env.out = &out;
         env.err = &err;
+        env.botDriver = botDriver;
         ::testing::internal::CaptureStderr();
         AppOptions options;
         int code = 0;
@@ -89,6 +90,7 @@ protected:
     bool display = true;
     bool platformWorks = true;
     bool noUserDir = false;
+    BotDriverFactory botDriver = nullptr;
 };
 
 TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
@@ -324,7 +326,6 @@ TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
 }
 
 TEST_F(RunTest, TheGamesOwnBotsPlayWhenNoOtherDriverIsRegistered) {
-    RegisterBotDriverFactory(nullptr);
     const auto r = RunApp(
         {"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(), "--bots", "24"});
     EXPECT_EQ(r.code, 0);
@@ -342,10 +343,9 @@ struct CountingBots : BotDriver {
 };
 
 TEST_F(RunTest, ARegisteredBotsModuleDrivesEveryFrame) {
-    RegisterBotDriverFactory(&CountingBots::Make);
+    botDriver = &CountingBots::Make;
     const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "7", "--prefs-dir", prefsDir(),
                            "--bots", "31", "--seed", "99"});
-    RegisterBotDriverFactory(nullptr);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(CountingBots::frames, 7);
     EXPECT_EQ(CountingBots::setup.slots, (std::vector<int>{3, 1}));

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
 #include "engine/prefs/prefs_store.h"
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
 #include "scripts/frontend/menu.h"
+#include "scripts/frontend/selection_player.h"
 #include "scripts/match/match_facts.h"
 #include "support/scene_fixture.h"
 
@@ -75,6 +78,54 @@ TEST_F(MenuJourney, TitleToSelectionToModeToMatch) {
     Step(1);
     EXPECT_EQ(scene().name(), "ModeTron");
     EXPECT_EQ(prefs.GetFloat(game::keys::kPlayerScriptMode), 2.0f);
+}
+
+// A window or a browser page resized on the selection screen: every token lies where a board laid
+// out at the new size puts it, one dropped off a circle glides to its new home, one on a circle stays
+// on it.
+TEST_F(MenuJourney, AResizeKeepsTheTokensInPlace) {
+    auto homes = [this] {
+        std::vector<Vec2> out;
+        for (int n = 1; n <= 10; ++n) out.push_back(At("Token" + std::to_string(n)));
+        return out;
+    };
+    auto near = [](Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; };
+    engine.SetScreenSize(1280, 800);
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    Step(2);
+    Tap({640, 400});
+    Step(90);
+    const std::vector<Vec2> wanted = homes();
+
+    engine.SetScreenSize(1280, 720);
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    Step(2);
+    Tap({640, 360});
+    Step(90);
+    ASSERT_EQ(Menu().scenenumero, 2);
+    Drag(At("Token3"), At("Circle1"));
+    // Token 7 is let go halfway: it is on its way home when the size changes.
+    const Vec2 from = At("Token7");
+    engine.input().QueuePointer(2, PointerPhase::Down, from);
+    Step(1);
+    engine.input().QueuePointer(2, PointerPhase::Move, from + Vec2{0, 300});
+    Step(1);
+    engine.input().QueuePointer(2, PointerPhase::Up, from + Vec2{0, 300});
+    Step(1);
+
+    engine.SetScreenSize(1280, 800);
+    Step(60);
+    const std::vector<Vec2> now = homes();
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("token " + std::to_string(n));
+        if (n == 3)
+            EXPECT_TRUE(near(now[2], At("Circle1")));
+        else
+            EXPECT_TRUE(near(now[static_cast<size_t>(n - 1)], wanted[static_cast<size_t>(n - 1)]))
+                << now[static_cast<size_t>(n - 1)].x << "," << now[static_cast<size_t>(n - 1)].y << " wanted "
+                << wanted[static_cast<size_t>(n - 1)].x << "," << wanted[static_cast<size_t>(n - 1)].y;
+    }
+    EXPECT_EQ(scene().FindActive<game::SelectionPlayer>()->numskinp1, 3.0f) << "still chosen";
 }
 
 TEST_F(MenuJourney, ComingBackFromAMatchOpensOnModeSelection) {

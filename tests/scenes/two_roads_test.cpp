@@ -45,7 +45,6 @@ struct Road {
         engine.SetScreenSize(1280, 720);
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
         game::RegisterScenes(engine);
-        game::app::RegisterGameState();
     }
     void Step() { engine.Frame(1.0f / 60.0f); }
 };
@@ -81,7 +80,7 @@ Played Play(Road& road, int frames) {
         p.eventsBefore.push_back(p.events.size());
         bots->BeforeFrame(road.engine);
         road.Step();
-        p.states.push_back(game::app::BuildState(road.engine)["match"]);
+        p.states.push_back(game::app::BuildState(road.engine, game::app::GameStateWriters())["match"]);
     }
     return p;
 }

@@ -28,6 +28,8 @@ class Browser:
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-default-browser-check', '--mute-audio', '--use-angle=swiftshader',
                 '--enable-unsafe-swiftshader', f'--window-size={width},{height}',
+                # Fullscreen takes the screen's size: the same as the window's, as on a tablet.
+                f'--screen-info={{{width}x{height}}}',
                 '--remote-debugging-address=127.0.0.1', f'--remote-debugging-port={port}',
                 f'--user-data-dir={self.profile}', 'about:blank']
         if os.geteuid() == 0:

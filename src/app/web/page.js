@@ -43,6 +43,8 @@ var Module = {
   onRuntimeInitialized: () => {
     statusBox.remove();
     Module.callMain(gameArgs);
+    // Runs right after the game's first frame, in the same animation frame.
+    requestAnimationFrame(() => { Module.ccFirstFrameMs = performance.now(); });
   },
   onAbort: (what) => { statusBox.textContent = 'Erreur : ' + what; },
 };

@@ -230,8 +230,6 @@ void DropStaleTemps(const fs::path& dir, const std::string& fileName) {
 
 }  // namespace
 
-void (*PrefsStore::beforeRenameHook_)() = nullptr;
-
 PrefsStore::PrefsStore(Log& log) : log_(log) {}
 
 PrefsStore::~PrefsStore() {

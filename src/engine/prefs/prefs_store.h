@@ -72,7 +72,7 @@ private:
     void WarnOnce(const std::string& message);
 
     // Tests only: runs after the temp file is written and synced, before it is renamed into place.
-    static void (*beforeRenameHook_)();
+    void (*beforeRenameHook_)() = nullptr;
 
     Log& log_;
     std::filesystem::path path_;

@@ -22,6 +22,8 @@ public:
 
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
+    // The local position that the anchored position `p` stands for in the parent as it is now.
+    Vec2 LocalPositionFor(Vec2 p) const { return AnchorReference() + p; }
     // Width and height in the rectangle's own units (canvas units).
     Vec2 size() const;
     // The rectangle in local coordinates, measured from the pivot.

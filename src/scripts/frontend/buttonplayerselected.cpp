@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/match/match_facts.h"
 
@@ -65,6 +68,20 @@ void Buttonplayerselected::OnPointerUp(const engine::PointerEvent&) {
 void Buttonplayerselected::OnStart() {
     const engine::Vec3 p = object().position();
     positionbase = {p.x, p.y, 0};
+    if (auto* rect = object().GetComponent<engine::RectTransform>()) homeAnchored = rect->anchoredPosition();
+    homeScreenVersion = scene().engine().screenVersion();
+}
+
+void Buttonplayerselected::FollowLayout() {
+    const uint32_t version = scene().engine().screenVersion();
+    if (version == homeScreenVersion) return;
+    homeScreenVersion = version;
+    auto* rect = object().GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const engine::Vec2 local = rect->LocalPositionFor(homeAnchored);
+    const engine::Object* parent = object().parent();
+    const engine::Vec2 home = parent ? parent->TransformPoint(local) : local;
+    positionbase = {home.x, home.y, 0};
 }
 
 void Buttonplayerselected::OnTriggerEnter(engine::Collider& other) {
@@ -94,6 +111,7 @@ void Buttonplayerselected::OnTriggerExit(engine::Collider& other) {
 }
 
 void Buttonplayerselected::OnUpdate(float dt) {
+    FollowLayout();
     if (appuyer) return;
     if (onCercle) {
         if (!select) return;

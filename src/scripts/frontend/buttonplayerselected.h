@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/core/script.h"
@@ -35,10 +37,14 @@ public:
 
 private:
     void ReturnHome(float dt);
+    // Home follows the board when the screen's size changes: it is kept as the layout's position.
+    void FollowLayout();
 
     engine::Vec3 publictransform;
     bool appuyer = false;
     engine::Vec3 positionbase;
+    engine::Vec2 homeAnchored;
+    uint32_t homeScreenVersion = 0;
 };
 
 }  // namespace game

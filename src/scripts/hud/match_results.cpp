@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "scripts/frontend/skin_player.h"
 #include "scripts/match/keys.h"
+#include "scripts/match/seats.h"
 #include "scripts/match/standings.h"
 #include "scripts/match/winner_player.h"
 
@@ -29,9 +30,13 @@ std::string Hex(const engine::Color& c) {
     return buf;
 }
 
-Standings::Lineup LineupOf(const SkinPlayer* skin) {
+// Who plays each slot: the skin, and whether a person or which computer plays it.
+Standings::Lineup LineupOf(const SkinPlayer* skin, const engine::PrefsStore& prefs) {
     Standings::Lineup l{};
-    for (int i = 0; i < 4; ++i) l[static_cast<size_t>(i)] = skin ? static_cast<int>(skin->skinOf(i)) : 0;
+    for (int i = 0; i < 4; ++i) {
+        const int skinNumber = skin ? static_cast<int>(skin->skinOf(i)) : 0;
+        l[static_cast<size_t>(i)] = skinNumber == 0 ? 0 : skinNumber + 100 * prefs.Get(seats::kSeatKey[i]);
+    }
     return l;
 }
 
@@ -65,7 +70,7 @@ std::string MatchResults::WinsWords(int n) {
 void MatchResults::OnStart() {
     // A new line-up starts its count even before its first match ends.
     Standings standings(scene().engine().session());
-    standings.Follow(LineupOf(skin));
+    standings.Follow(LineupOf(skin, prefs()));
 }
 
 void MatchResults::OnUpdate(float) {
@@ -81,7 +86,7 @@ void MatchResults::OnUpdate(float) {
 
 void MatchResults::Show() {
     Standings standings(scene().engine().session());
-    standings.Follow(LineupOf(skin));
+    standings.Follow(LineupOf(skin, prefs()));
 
     std::array<bool, 4> present{}, best{};
     int shown = 0;

@@ -12,7 +12,7 @@ namespace game {
 // when the players change, the count starts over.
 class Standings {
 public:
-    // Per slot: what identifies who plays there (the skin number; 0 = nobody).
+    // Per slot: what identifies who plays there (0 = nobody).
     using Lineup = std::array<int, 4>;
 
     explicit Standings(engine::SessionValues& values) : values_(values) {}

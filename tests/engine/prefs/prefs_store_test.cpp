@@ -30,7 +30,7 @@
 namespace engine {
 
 struct PrefsStoreTestAccess {
-    static void SetBeforeRename(void (*hook)()) { PrefsStore::beforeRenameHook_ = hook; }
+    static void SetBeforeRename(PrefsStore& s, void (*hook)()) { s.beforeRenameHook_ = hook; }
 };
 
 namespace {
@@ -585,10 +585,10 @@ TEST_F(PrefsStoreTest, CrashBetweenTempFileAndRenameKeepsOldFile) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         RunChild([&] {
-            PrefsStoreTestAccess::SetBeforeRename([] { ::_exit(42); });
             Log quiet;
             quiet.SetQuiet(true);
             PrefsStore s(quiet);
+            PrefsStoreTestAccess::SetBeforeRename(s, [] { ::_exit(42); });
             s.Open(file_);
             s.SetInt("a", 2);
             s.SetInt("b", 2);

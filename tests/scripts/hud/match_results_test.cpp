@@ -14,6 +14,7 @@
 #include "scripts/avatars/player3.h"
 #include "scripts/avatars/player4.h"
 #include "scripts/match/keys.h"
+#include "scripts/match/seats.h"
 #include "scripts/match/winner_player.h"
 #include "support/scene_fixture.h"
 
@@ -93,6 +94,13 @@ TEST_F(MatchResultsTest, WinsAddUpAcrossRematchesAndScenesUntilThePlayersChange)
     Win(0);
     EXPECT_EQ(WinsOf(0), "1 victoire");
     EXPECT_EQ(WinsOf(1), "0 victoire");
+
+    // The same skin, but a computer plays it now: another player too.
+    prefs.Set(game::seats::kSeatKey[1], 2);
+    Load({1, 7, 0, 0});
+    Win(1);
+    EXPECT_EQ(WinsOf(0), "0 victoire");
+    EXPECT_EQ(WinsOf(1), "1 victoire");
 }
 
 TEST(MatchResultsWords, TiesNameEveryWinnerInTheirColour) {
