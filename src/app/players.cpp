@@ -5,9 +5,9 @@
 
 #include "app/bots.h"
 #include "assets/names.h"
-#include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
@@ -486,7 +486,7 @@ void Players::Match(engine::Engine& e, engine::Scene& s) {
     engine::Input& in = e.input();
     auto* pause = s.FindActive<PauseMenu>();
     auto* ref = s.FindActive<WinnerPlayer>();
-    const bool advert = e.ads() && e.ads()->IsShowing();
+    const bool advert = e.overlay() && e.overlay()->IsShowing();
     const bool panel = (pause && pause->paused()) || (ref && ref->winner) || advert;
 
     // A lost pad stops the match for everyone until it is back or someone resumes.
