@@ -507,7 +507,7 @@ void Players::Match(engine::Engine& e, engine::Scene& s) {
         pausePending_ = true;
         st.lossPaused = true;
         pausedFor_ = k;
-        notice("Manette de " + Corner(k) + " déconnectée : rebranchez-la ou reprenez");
+        notice("Manette de " + Corner(k) + " déconnectée\nrebranchez-la ou reprenez la partie");
     }
     if (pausedFor_ >= 0) {
         const SlotState& st = slots_[static_cast<size_t>(pausedFor_)];
