@@ -479,7 +479,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
         }
     }
     // Says which corner's pad was lost when that paused the match; empty otherwise.
-    ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 150}, {900, 60}, "", 34).outline = 3;
+    ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 172}, {900, 100}, "", 30).outline = 3;
     pause.PausedMenu = &pausePanel;
     // Hidden from the first frame: its shade would swallow presses before the menu starts.
     pausePanel.SetActive(false);
