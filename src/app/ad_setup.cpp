@@ -9,10 +9,12 @@ bool PlatformHasAdNetwork() {
     return false;
 }
 
-std::unique_ptr<engine::AdService> MakeAdService(AdChoice choice) {
+Adverts MakeAdService(AdChoice choice) {
     using Mode = engine::LocalAdService::Mode;
     const bool card = choice == AdChoice::Test || (choice == AdChoice::Platform && PlatformHasAdNetwork());
-    return std::make_unique<engine::LocalAdService>(card ? Mode::Supported : Mode::Unsupported);
+    auto local = std::make_unique<engine::LocalAdService>(card ? Mode::Supported : Mode::Unsupported);
+    engine::ModalOverlay* overlay = local.get();
+    return {std::move(local), overlay};
 }
 
 }  // namespace game::app

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/ads/ad_service.h"
+#include "engine/core/modal_overlay.h"
 
 namespace game::app {
 
@@ -16,6 +17,11 @@ bool PlatformHasAdNetwork();
 
 // The advert service for a choice. Where there is no network, Platform is the same as Off: the
 // service reports itself unsupported, so the advert trigger never initialises it and no card shows.
-std::unique_ptr<engine::AdService> MakeAdService(AdChoice choice);
+struct Adverts {
+    std::unique_ptr<engine::AdService> service;
+    // The same object's card on screen, for the engine to route presses to and the renderer to draw.
+    engine::ModalOverlay* overlay = nullptr;
+};
+Adverts MakeAdService(AdChoice choice);
 
 }  // namespace game::app

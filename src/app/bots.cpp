@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
@@ -115,7 +115,7 @@ void Bots::Replay(engine::Engine& e) {
     auto* button = playAgain_ ? playAgain_->GetComponent<engine::Button>() : nullptr;
     auto* rect = playAgain_ ? playAgain_->GetComponent<engine::RectTransform>() : nullptr;
     auto* canvas = rect ? rect->canvas() : nullptr;
-    const bool advert = e.ads() && e.ads()->IsShowing();
+    const bool advert = e.overlay() && e.overlay()->IsShowing();
     if (!button || !canvas || !matchEnd_->activeInTree() || !button->interactable || advert) {
         menuFrames_ = 0;
         return;

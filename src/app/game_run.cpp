@@ -37,6 +37,7 @@ GameRun::~GameRun() {
     engine_->SetRenderer(nullptr);
     engine_->SetAudio(nullptr);
     engine_->SetAds(nullptr);
+    engine_->SetOverlay(nullptr);
     session_.reset();
     bots_.reset();
     players_.reset();
@@ -99,7 +100,7 @@ std::optional<int> GameRun::Start() {
     engine::Engine& engine = *engine_;
     engine::PrefsStore& prefs = *prefs_;
     assets::RegisterAll(engine.sprites(), engine.sounds());
-    RegisterScenes(engine);
+    RegisterScenes(engine, MatchSetup{options.adGameId});
     stateWriters_ = GameStateWriters();
     stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
     if (!engine.HasScene(options.scene)) {
@@ -133,7 +134,8 @@ std::optional<int> GameRun::Start() {
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!options.headless) assets::PaintIcon(po.icon, 64);
     if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
-    ads_ = MakeAdService(options.ads);
+    Adverts adverts = MakeAdService(options.ads);
+    ads_ = std::move(adverts.service);
     std::string error;
     platform_ = env_.createPlatform(po, log_, error);
     if (!platform_) {
@@ -144,9 +146,8 @@ std::optional<int> GameRun::Start() {
     }
 
     engine.SetSeed(options.seed);
-    engine.SetAdGameId(options.adGameId);
     engine.SetAds(ads_.get());
-    platform_->SetAdService(ads_.get());
+    engine.SetOverlay(adverts.overlay);
     engine.SetScreenSize(options.width, options.height);
     platform_->Attach(engine);
 

@@ -8,6 +8,7 @@
 #include "app/state_writer.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
 #include "engine/prefs/prefs_store.h"
@@ -180,7 +181,8 @@ json Advert(const engine::Scene& scene) {
     a["supported"] = ads && ads->IsSupported();
     a["ready"] = ads && pub && ads->IsReady(pub->placementId);
     a["requested"] = pub && pub->goPub;
-    a["showing"] = ads && ads->IsShowing();
+    const engine::ModalOverlay* overlay = scene.engine().overlay();
+    a["showing"] = overlay && overlay->IsShowing();
     return a;
 }
 

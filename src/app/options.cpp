@@ -348,7 +348,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     if (!bots.empty()) ParseBotSlots(bots, options.bots, ignored);
     if (!adChoice.empty()) ParseAdChoice(adChoice, options.ads, ignored);
     if (noAds) options.ads = AdChoice::Off;
-    options.adGameId = engine::Engine::kDefaultAdGameId;
+    options.adGameId = kDefaultAdGameId;
     if (!adGameId.empty()) ParseAdGameId(adGameId, options.adGameId, ignored);
     if (!prefsDir.empty()) options.prefsDir = prefsDir;
     if (!inputFile.empty()) options.inputFile = inputFile;

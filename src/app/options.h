@@ -18,6 +18,8 @@ inline constexpr double kMaxDt = 0.25;
 inline constexpr int kMinScreenSide = 64;
 inline constexpr int kMaxScreenSide = 8192;
 inline constexpr uint64_t kMaxFrames = 1'000'000'000;
+// The game's identifier with the advertising service unless --ad-game-id says otherwise.
+inline constexpr const char* kDefaultAdGameId = "4817263";
 
 struct PrefAssignment {
     std::string key;

@@ -5,9 +5,9 @@
 
 #include "app/bots.h"
 #include "assets/names.h"
-#include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
@@ -17,10 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "scenes/ui_builder.h"
-#include "scripts/avatars/player1re.h"
-#include "scripts/avatars/player2re.h"
-#include "scripts/avatars/player3.h"
-#include "scripts/avatars/player4.h"
+#include "scripts/avatars/avatar.h"
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
@@ -42,16 +39,7 @@ constexpr int kFirstOwnPointer = 9000;
 constexpr float kPointAt = 0.5f;
 
 Avatar* AvatarOf(engine::Scene& s, int slot) {
-    switch (slot) {
-        case 0:
-            return s.FindActive<Player1re>();
-        case 1:
-            return s.FindActive<Player2re>();
-        case 2:
-            return s.FindActive<Player3>();
-        default:
-            return s.FindActive<Player4>();
-    }
+    return Avatar::FindActiveSlot(s, slot);
 }
 
 // Where an object of a canvas is on the screen.
@@ -177,11 +165,11 @@ void Players::BeforeFrame(engine::Engine& e) {
     }
     TrackPads(e);
 
-    Menu* menu = scene->FindActive<Menu>();
-    SelectionPlayer* board = scene->FindActive<SelectionPlayer>();
+    Menu* menu = parts_.menu;
+    SelectionPlayer* board = parts_.board;
     if (menu && board && menu->Scene2 && menu->Scene2->activeInTree())
         Selection(e, *scene, *menu, *board);
-    else if (scene->FindActive<WinnerPlayer>())
+    else if (parts_.referee)
         Match(e, *scene);
     else
         FrontEnd(e, *scene);
@@ -201,7 +189,21 @@ void Players::NewScene(engine::Engine& e, engine::Scene& s) {
     pausedFor_ = -1;
     realDown_.clear();
     computers_.reset();
-    if (!s.FindActive<WinnerPlayer>()) return;
+    parts_ = {};
+    parts_.menu = s.FindActive<Menu>();
+    parts_.board = s.FindActive<SelectionPlayer>();
+    parts_.referee = s.FindActive<WinnerPlayer>();
+    parts_.pause = s.FindActive<PauseMenu>();
+    for (Buttonplayerselected* t : s.FindAll<Buttonplayerselected>()) parts_.tokens.push_back(t);
+    auto label = [&](const std::string& name) -> engine::Label* {
+        engine::Object* o = s.Find(name);
+        return o ? o->GetComponent<engine::Label>() : nullptr;
+    };
+    parts_.joinHint = label("JoinHint");
+    parts_.padNotice = label("PadNotice");
+    for (int k = 0; k < 4; ++k)
+        parts_.seatText[static_cast<size_t>(k)] = label("SeatText" + std::to_string(k + 1));
+    if (!parts_.referee) return;
     std::vector<int> slots, levels;
     for (int k = 0; k < 4; ++k)
         if (Level(e, k) > 0 && std::find(botSlots_.begin(), botSlots_.end(), k + 1) == botSlots_.end()) {
@@ -289,7 +291,7 @@ void Players::Leave(int slot) {
     st.keys = -1;
 }
 
-void Players::RunJob(engine::Engine& e, engine::Scene& s, SelectionPlayer& board, int slot) {
+void Players::RunJob(engine::Engine& e, SelectionPlayer& board, int slot) {
     SlotState& st = slots_[static_cast<size_t>(slot)];
     if (st.jobs.empty()) return;
     Job& job = st.jobs.front();
@@ -309,7 +311,7 @@ void Players::RunJob(engine::Engine& e, engine::Scene& s, SelectionPlayer& board
     }
     Buttonplayerselected* token = nullptr;
     const float mine = board.numskin(slot);
-    for (Buttonplayerselected* t : s.FindAll<Buttonplayerselected>()) {
+    for (Buttonplayerselected* t : parts_.tokens) {
         if (!t->object().activeInTree()) continue;
         if (!job.place) {
             if (t->onCercle && t->numero == mine) token = t;
@@ -432,7 +434,7 @@ void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, Selecti
         if (int slot = SlotOfPad(p.id); slot >= 0 && p.Pressed(PadButton::A) && board.numskin(slot) == 0.0f &&
                                         slots_[static_cast<size_t>(slot)].jobs.empty())
             slots_[static_cast<size_t>(slot)].jobs.push_back({true, 0, 0});
-    for (int k = 0; k < 4; ++k) RunJob(e, s, board, k);
+    for (int k = 0; k < 4; ++k) RunJob(e, board, k);
 }
 
 Joystick* Players::StickOf(engine::Scene& s, int slot) const {
@@ -484,15 +486,18 @@ void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Ve
 
 void Players::Match(engine::Engine& e, engine::Scene& s) {
     engine::Input& in = e.input();
-    auto* pause = s.FindActive<PauseMenu>();
-    auto* ref = s.FindActive<WinnerPlayer>();
-    const bool advert = e.ads() && e.ads()->IsShowing();
+    auto* pause = parts_.pause;
+    auto* ref = parts_.referee;
+    // Nothing of ours plays here: the computers see to themselves.
+    bool anyone = !in.pads().empty();
+    for (const auto& st : slots_) anyone = anyone || st.pad >= 0 || st.padAway || st.keys >= 0;
+    if (!anyone) return;
+    const bool advert = e.overlay() && e.overlay()->IsShowing();
     const bool panel = (pause && pause->paused()) || (ref && ref->winner) || advert;
 
     // A lost pad stops the match for everyone until it is back or someone resumes.
     auto notice = [&](const std::string& text) {
-        if (engine::Object* o = s.Find("PadNotice"))
-            if (auto* label = o->GetComponent<engine::Label>()) label->SetText(text);
+        if (parts_.padNotice) parts_.padNotice->SetText(text);
     };
     for (int k = 0; k < 4 && pausedFor_ < 0; ++k) {
         SlotState& st = slots_[static_cast<size_t>(k)];
@@ -502,7 +507,7 @@ void Players::Match(engine::Engine& e, engine::Scene& s) {
         pausePending_ = true;
         st.lossPaused = true;
         pausedFor_ = k;
-        notice("Manette de " + Corner(k) + " déconnectée : rebranchez-la ou reprenez");
+        notice("Manette de " + Corner(k) + " déconnectée\nrebranchez-la ou reprenez la partie");
     }
     if (pausedFor_ >= 0) {
         const SlotState& st = slots_[static_cast<size_t>(pausedFor_)];
@@ -653,8 +658,9 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
 
 void Players::Hints(engine::Engine& e, engine::Scene& s) {
     // The selection screen says how pads and the free key sets join, and who sits at each circle.
-    if (engine::Object* o = s.Find("JoinHint")) {
-        if (auto* label = o->GetComponent<engine::Label>()) {
+    (void)s;
+    if (parts_.joinHint) {
+        if (auto* label = parts_.joinHint) {
             std::string text;
             bool freePad = false;
             for (const engine::Pad& p : e.input().pads()) freePad = freePad || SlotOfPad(p.id) < 0;
@@ -671,8 +677,7 @@ void Players::Hints(engine::Engine& e, engine::Scene& s) {
         }
     }
     for (int k = 0; k < 4; ++k) {
-        engine::Object* o = s.Find("SeatText" + std::to_string(k + 1));
-        auto* label = o ? o->GetComponent<engine::Label>() : nullptr;
+        engine::Label* label = parts_.seatText[static_cast<size_t>(k)];
         if (!label) continue;
         const Seat st = seat(e, k);
         if (st.who == Who::Pad)

@@ -19,10 +19,17 @@ class Scene;
 struct Pad;
 }  // namespace engine
 
+namespace engine {
+class Label;
+}
+
 namespace game {
+class Buttonplayerselected;
 class Joystick;
 class Menu;
+class PauseMenu;
 class SelectionPlayer;
+class WinnerPlayer;
 }  // namespace game
 
 namespace game::app {
@@ -101,7 +108,7 @@ private:
     void TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int pad, int keys, int preferred);
     void ChangeToken(SelectionPlayer& board, int slot, int step);
     void Leave(int slot);
-    void RunJob(engine::Engine& e, engine::Scene& s, SelectionPlayer& board, int slot);
+    void RunJob(engine::Engine& e, SelectionPlayer& board, int slot);
     void Hints(engine::Engine& e, engine::Scene& s);
 
     void Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, engine::Vec2 deflection);
@@ -128,6 +135,18 @@ private:
     int pausedFor_ = -1;  // the slot whose pad left, while its pause stands
     bool pausePending_ = false;
     std::vector<engine::Object*> scratch_;
+    // What this scene holds for us, looked up once when it loads: it all lives as long as the scene.
+    struct SceneParts {
+        Menu* menu = nullptr;
+        SelectionPlayer* board = nullptr;
+        WinnerPlayer* referee = nullptr;
+        PauseMenu* pause = nullptr;
+        engine::Label* joinHint = nullptr;
+        engine::Label* padNotice = nullptr;
+        std::array<engine::Label*, 4> seatText{};
+        std::vector<Buttonplayerselected*> tokens;
+    };
+    SceneParts parts_;
 };
 
 }  // namespace game::app

@@ -308,7 +308,7 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
 
 }  // namespace
 
-void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
+void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& setup) {
     Built b;
     // Cameras: the water fills the whole screen; the arena keeps a 16:9 picture on top of it.
     parts::Cameras cams = parts::MainAndSurround(scene, {0, 0}, kCameraSize);
@@ -479,7 +479,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
         }
     }
     // Says which corner's pad was lost when that paused the match; empty otherwise.
-    ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 150}, {900, 60}, "", 34).outline = 3;
+    ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 172}, {900, 100}, "", 30).outline = 3;
     pause.PausedMenu = &pausePanel;
     // Hidden from the first frame: its shade would swallow presses before the menu starts.
     pausePanel.SetActive(false);
@@ -509,7 +509,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
     // The advert trigger's button, on the right edge between the corners.
     engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
                                           ui::Art(scene, names::kBtnAd), nullptr);
-    adButton.object().AddScript<Pub>();
+    adButton.object().AddScript<Pub>(setup.adGameId);
     // Without an advert service there is nothing to offer: the trigger still runs, unseen.
     const engine::AdService* ads = scene.engine().ads();
     if (!ads || !ads->IsSupported()) {
@@ -540,10 +540,13 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind) {
 
 namespace game {
 
-void RegisterMatchScenes(engine::Engine& engine) {
-    engine.RegisterScene(scenes::kRumble, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push); });
-    engine.RegisterScene(scenes::kModeTron, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail); });
-    engine.RegisterScene(scenes::kBomb, [](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag); });
+void RegisterMatchScenes(engine::Engine& engine, const MatchSetup& setup) {
+    engine.RegisterScene(scenes::kRumble,
+                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push, setup); });
+    engine.RegisterScene(scenes::kModeTron,
+                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail, setup); });
+    engine.RegisterScene(scenes::kBomb,
+                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag, setup); });
 }
 
 }  // namespace game

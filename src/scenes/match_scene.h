@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 class Engine;
@@ -9,10 +10,15 @@ namespace game {
 
 enum class MatchKind { Push, Trail, Flag };
 
+// What the app gives the match scenes.
+struct MatchSetup {
+    std::string adGameId;  // the game's identifier with the advertising service; never logged
+};
+
 // Builds one of the three match scenes. They share the arena, the avatars, the joysticks and the
 // whole presentation, and differ where their rules do.
-void BuildMatchScene(engine::Scene& scene, MatchKind kind);
+void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& setup = {});
 // "Rumble", "ModeTron" and "Bomb".
-void RegisterMatchScenes(engine::Engine& engine);
+void RegisterMatchScenes(engine::Engine& engine, const MatchSetup& setup = {});
 
 }  // namespace game

@@ -63,9 +63,11 @@ constexpr std::array<Vec2, 4> kCircleCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1
 constexpr Vec2 kCircleInset{190, 160};
 constexpr Color kText{1, 1, 1, 1};
 constexpr Vec2 kRulesPanel{900, 440};  // fits a 4:3 screen (960 canvas units wide)
-// Each circle's person-or-computer control, beside its name label, in the circle's own frame.
-constexpr Vec2 kSeatControlAt{128, -22};
-constexpr Vec2 kSeatControlSize{150, 40};
+// Each circle's person-or-computer control, beside its name label towards the screen's side edge,
+// in the circle's own frame (circles 3 and 4 are turned round).
+constexpr float kSeatControlAside = 95;
+constexpr float kSeatControlDown = -22;
+constexpr Vec2 kSeatControlSize{120, 38};
 
 void BuildWorld(engine::Scene& scene) {
     parts::Water(scene, kWaterDrift);
@@ -208,10 +210,11 @@ void BuildMenuScene(engine::Scene& scene) {
         const engine::IntKey seatKey = seats::kSeatKey[k];
         const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
         engine::Button& seat =
-            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0), kSeatControlAt,
+            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
+                       {(i == 0 || i == 2) ? -kSeatControlAside : kSeatControlAside, kSeatControlDown},
                        kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
         engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
-                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 19, kText);
+                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 17, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
             const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);

@@ -7,9 +7,9 @@
 
 namespace game {
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterScenes(engine::Engine& engine, const MatchSetup& match) {
     RegisterMenuScene(engine);
-    RegisterMatchScenes(engine);
+    RegisterMatchScenes(engine, match);
     engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
     engine.RegisterScene("Gallery", BuildGalleryScene);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "scenes/match_scene.h"
 
 namespace engine {
 class Engine;
@@ -8,7 +9,7 @@ class Scene;
 namespace game {
 
 // Registers every scene of the game by name.
-void RegisterScenes(engine::Engine& engine);
+void RegisterScenes(engine::Engine& engine, const MatchSetup& match = {});
 
 // A bare scene for end-to-end tests of the app: a button that counts clicks in "playground.clicks"
 // and a key handler that counts Escape presses in "playground.escapes".

@@ -8,6 +8,7 @@
 #include "app/bots.h"
 #include "assets/assets.h"
 #include "engine/ads/ad_service.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/ui/ui_system.h"
 #include "scenes/match_scene.h"
 #include "scripts/avatars/player1re.h"
@@ -84,7 +85,7 @@ TEST_F(BotsTest, SteerThroughTheirJoysticksInTrailMode) {
 }
 
 // An advert that covers the screen for as long as the test says.
-class CoveringAdvert : public engine::AdService {
+class CoveringAdvert : public engine::AdService, public engine::ModalOverlay {
 public:
     bool showing = false;
     bool IsSupported() const override { return true; }
@@ -97,6 +98,7 @@ public:
     void Update(float) override {}
     bool IsShowing() const override { return showing; }
     bool HandlePointerDown(float, float, int, int) override { return showing; }
+    void Describe(int, int, engine::OverlayPicture&) const override {}
 };
 
 // A match played to its real end (slot 1 is handed the flag until it has won), then left to the
@@ -117,6 +119,7 @@ TEST_F(BotsTest, ReplayTapsPlayAgainOnceTheMatchEndMenuHasBeenUp) {
         SCOPED_TRACE(c.name);
         CoveringAdvert advert;
         engine.SetAds(&advert);
+        engine.SetOverlay(&advert);
         Load(3);
         game::app::Bots bots({1, 2, 3, 4}, 3, c.replay);
         auto* ref = scene().FindActive<game::WinnerPlayer>();
@@ -155,6 +158,7 @@ TEST_F(BotsTest, ReplayTapsPlayAgainOnceTheMatchEndMenuHasBeenUp) {
             EXPECT_EQ(scene().ui().Owner(game::app::Bots::kTapPointer), nullptr);
         }
         engine.SetAds(nullptr);
+        engine.SetOverlay(nullptr);
     }
 }
 

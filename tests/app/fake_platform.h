@@ -49,6 +49,8 @@ public:
     void Attach(engine::Engine& engine) override {
         engine_ = &engine;
         engine.SetRenderer(&renderer_);
+        record_->ads = engine.ads();
+        record_->adsSupported = engine.ads() && engine.ads()->IsSupported();
     }
     bool PumpEvents(engine::Engine& engine) override {
         engine_ = &engine;
@@ -59,10 +61,6 @@ public:
     bool TakeInterrupted() override { return std::exchange(interrupted, false); }
     engine::FrameRenderer& renderer() override { return renderer_; }
     engine::AudioDevice* audio() override { return nullptr; }
-    void SetAdService(engine::AdService* ads) override {
-        record_->ads = ads;
-        record_->adsSupported = ads && ads->IsSupported();
-    }
     bool SaveScreenshot(const std::filesystem::path& file) override {
         const uint64_t frame = record_->drawnFrames.empty() ? ~0ull : record_->drawnFrames.back();
         record_->screenshots.push_back({frame, file.string()});

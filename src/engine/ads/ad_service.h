@@ -29,12 +29,8 @@ public:
     // Null when the placement has no content.
     virtual std::shared_ptr<PlacementContent> GetPlacementContent(std::string_view placementId) = 0;
     virtual void Show(const PlacementContent& content, ShowOptions options) = 0;
-    // Advanced by the game's own frame time, so headless runs stay deterministic.
-    virtual void Update(float dt) = 0;
-    // While an advert covers the screen, pointers go to it rather than to the game.
-    virtual bool IsShowing() const = 0;
-    // A press at a screen point (pixels, y up); true when the advert took it.
-    virtual bool HandlePointerDown(float x, float y, int screenW, int screenH) = 0;
 };
+// An advert on screen is a ModalOverlay (engine/core/modal_overlay.h): a service that shows one
+// also implements that, and the app hands it to the engine as its overlay.
 
 }  // namespace engine

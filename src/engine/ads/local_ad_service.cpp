@@ -77,6 +77,26 @@ bool LocalAdService::HandlePointerDown(float x, float y, int screenW, int screen
     return true;  // the card covers the screen: nothing reaches the game underneath
 }
 
+void LocalAdService::Describe(int screenW, int screenH, OverlayPicture& out) const {
+    if (!showing_) return;
+    constexpr Color kCard{0.07f, 0.08f, 0.10f, 1.f};
+    constexpr Color kSkip{0.90f, 0.90f, 0.92f, 1.f};
+    constexpr Color kWords{0.92f, 0.92f, 0.95f, 1.f};
+    const float fw = static_cast<float>(screenW), fh = static_cast<float>(screenH), k = fh / 720.f;
+    out.fills.push_back({{0, 0, fw, fh}, kCard});
+    out.texts.push_back({"Advertisement", {0, fh * 0.70f, fw, fh * 0.16f}, 56 * k, true, kWords});
+    out.texts.push_back({std::to_string(static_cast<int>(std::ceil(SecondsLeft()))),
+                         {0, fh * 0.30f, fw, fh * 0.36f},
+                         150 * k,
+                         true,
+                         kWords});
+    if (SkipShown()) {
+        const Rect b = SkipButtonRect(screenW, screenH);
+        out.fills.push_back({b, kSkip});
+        out.texts.push_back({"Skip", b, 34 * k, true, kCard});
+    }
+}
+
 float LocalAdService::SecondsLeft() const {
     return showing_ ? std::max(0.f, adLength_ - elapsed_) : 0.f;
 }

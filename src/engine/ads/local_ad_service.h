@@ -6,12 +6,13 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/core/math.h"
+#include "engine/core/modal_overlay.h"
 
 namespace engine {
 
 // The advertising service without any network: a placeholder card that counts down on the game's
 // own clock. Results always reach the finish callback from Update, never from inside Show.
-class LocalAdService : public AdService {
+class LocalAdService : public AdService, public ModalOverlay {
 public:
     enum class Mode {
         Supported,    // ready a short while after Initialize, shows the placeholder card
@@ -38,7 +39,9 @@ public:
     bool IsShowing() const override { return showing_; }
     bool HandlePointerDown(float x, float y, int screenW, int screenH) override;
 
-    // What the platform needs to draw the card.
+    // The card: "Advertisement", the seconds left, and a skip button once it may be skipped.
+    void Describe(int screenW, int screenH, OverlayPicture& out) const override;
+
     bool initialized() const { return initialized_; }
     bool testMode() const { return testMode_; }
     float SecondsLeft() const;

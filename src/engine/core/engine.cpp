@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/ads/ad_service.h"
 #include "engine/core/log.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/render_world.h"
@@ -63,16 +63,16 @@ void Engine::SetScreenSize(int w, int h) {
 void Engine::Frame(float dt) {
     Scene* s = scene_.get();
     if (s) {
-        // 1. Pointers to UI controls. An advert on screen takes the presses instead.
+        // 1. Pointers to UI controls. An overlay on screen takes the presses instead.
         s->ui().Layout(screenW_, screenH_);
-        bool adShowing = ads_ && ads_->IsShowing();
-        // Presses held when an advert comes up end there, or a stick would stay pushed.
-        if (adShowing && !adWasShowing_) s->ui().CancelAll();
-        adWasShowing_ = adShowing;
-        if (adShowing) {
+        const bool covered = overlay_ && overlay_->IsShowing();
+        // Presses held when an overlay comes up end there, or a stick would stay pushed.
+        if (covered && !overlayWasShowing_) s->ui().CancelAll();
+        overlayWasShowing_ = covered;
+        if (covered) {
             for (const auto& p : input_.pendingPointers())
                 if (p.phase == PointerPhase::Down)
-                    ads_->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
+                    overlay_->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
         } else {
             s->ui().Dispatch(input_.pendingPointers());
         }
@@ -93,7 +93,7 @@ void Engine::Frame(float dt) {
         s = scene_.get();
     }
     time_ += dt;
-    if (ads_) ads_->Update(dt);
+    if (overlay_) overlay_->Update(dt);
     // 7. Presentation.
     if (s) {
         s->render().Advance(dt, time_);

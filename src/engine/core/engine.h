@@ -16,6 +16,7 @@ namespace engine {
 
 class AdService;
 class Log;
+class ModalOverlay;
 class PrefsStore;
 class Scene;
 
@@ -69,8 +70,12 @@ public:
 
     AudioDevice* audio() const { return audio_; }
     void SetAudio(AudioDevice* a) { audio_ = a; }
+    // The advertising service the scripts call; none on a platform without one.
     AdService* ads() const { return ads_; }
     void SetAds(AdService* a) { ads_ = a; }
+    // What covers the game for a while and takes every press meanwhile (an advert on screen).
+    ModalOverlay* overlay() const { return overlay_; }
+    void SetOverlay(ModalOverlay* o) { overlay_ = o; }
     void SetRenderer(FrameRenderer* r) { renderer_ = r; }
     // Headless runs draw only the frames someone looks at.
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
@@ -95,11 +100,6 @@ public:
     uint32_t seed() const { return seed_; }
     void SetSeed(uint32_t s) { seed_ = s; }
 
-    // The game's identifier with the advertising service: a setting, never logged.
-    const std::string& adGameId() const { return adGameId_; }
-    void SetAdGameId(std::string id) { adGameId_ = std::move(id); }
-    static constexpr const char* kDefaultAdGameId = "4817263";
-
     // Called after every frame, for the app's own bookkeeping (bots, screenshots, state).
     std::function<void()> onFrameEnd;
 
@@ -112,6 +112,7 @@ private:
     SessionValues session_;
     AudioDevice* audio_ = nullptr;
     AdService* ads_ = nullptr;
+    ModalOverlay* overlay_ = nullptr;
     FrameRenderer* renderer_ = nullptr;
     bool drawEveryFrame_ = true;
     bool drawRequested_ = false;
@@ -124,11 +125,10 @@ private:
     uint32_t screenVersion_ = 0;
     uint32_t interruptions_ = 0;
     bool quit_ = false;
-    bool adWasShowing_ = false;
+    bool overlayWasShowing_ = false;
     uint64_t frame_ = 0;
     double time_ = 0;
     uint32_t seed_ = 1;
-    std::string adGameId_ = kDefaultAdGameId;
 };
 
 }  // namespace engine

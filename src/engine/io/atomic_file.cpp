@@ -45,6 +45,16 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+// mkstemp makes its file 0600 whatever the umask; a new file gets what open() would have given it.
+mode_t ProcessUmask() {
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
 void SyncFolder(const fs::path& dir) {
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -114,7 +124,7 @@ AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view dat
         if (options.createFolders && target == file && !dir.empty() && !MakeFolders(dir, result.error))
             return result;
 
-        mode_t mode = options.mode;
+        mode_t mode = options.mode & ~ProcessUmask();
         struct stat old {};
         if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
 

@@ -9,7 +9,7 @@
 namespace engine::io {
 
 struct AtomicWriteOptions {
-    // For a new file; a file that exists keeps its own permissions.
+    // For a new file, less the umask; a file that exists keeps its own permissions.
     mode_t mode = 0644;
     // Missing folders on the way are made (0700), so a folder appears only once something is saved.
     bool createFolders = false;

@@ -50,6 +50,7 @@ private:
     float syncedRadius_ = -1;
     bool syncedTrigger_ = false;
     bool refresh_ = false;  // silenced while Box2D still holds its contacts
+    bool moved_ = false;    // a script has moved or reshaped it since it was made
     uint64_t order_ = 0;    // when it joined the world: events are ordered by it
 };
 

@@ -51,6 +51,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     begun_.reserve(64);
     events_.reserve(64);
     scratchEvents_.reserve(64);
+    toWake_.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -193,6 +194,19 @@ void ShapeFor(const Collider& c, const Object* bodyObj, b2Vec2& centre, float& r
     centre.Set(d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r));
 }
 
+// A trigger with no body of its own that no script has moved: it sits on a static body.
+bool StillTrigger(const b2Fixture* f) {
+    const Collider* c = ColliderOf(const_cast<b2Fixture*>(f));
+    return c && f->IsSensor() && f->GetBody()->GetType() == b2_staticBody && c->isTrigger() &&
+           c->attachedBody() == nullptr;
+}
+
+bool FiltersMeet(const b2Fixture* a, const b2Fixture* b) {
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    return (fa.categoryBits & fb.maskBits) != 0 && (fb.categoryBits & fa.maskBits) != 0;
+}
+
 void FitMass(Body& b) {
     if (b.type != Body::Type::Dynamic) return;
     b2Body* body = b.box2dBody();
@@ -216,12 +230,13 @@ void PhysicsWorld::CreateFixture(Collider* c) {
         EnsureBody(owner);
         target = owner->b2_;
     } else {
-        // A collider with no body gets one of ours. Box2D only pairs shapes where one body is
-        // dynamic, so a trigger's body is dynamic (never pushed: it only holds sensors) and a solid
-        // one's is static.
+        // A collider with no body gets a static one of ours: a trail of still sensors costs Box2D
+        // next to nothing. Box2D only pairs shapes where one body is dynamic, so a trigger that a
+        // script moves turns dynamic then (never pushed: it only holds sensors) and meets other
+        // triggers too, still ones included.
         const Object& o = c->object();
         b2BodyDef def;
-        def.type = c->isTrigger() ? b2_dynamicBody : b2_staticBody;
+        def.type = c->isTrigger() && c->moved_ ? b2_dynamicBody : b2_staticBody;
         Vec3 p = o.position();
         def.position.Set(p.x, p.y);
         def.angle = ToRad(o.rotation());
@@ -245,11 +260,48 @@ void PhysicsWorld::CreateFixture(Collider* c) {
     fd.filter.maskBits = c->maskBits;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = target->CreateFixture(&fd);
+    MeetStill(c->fixture_);
     c->syncedVersion_ = c->object().transformVersion();
     c->syncedRadius_ = c->radius;
     c->syncedTrigger_ = c->isTrigger();
     c->refresh_ = false;
     if (owner) FitMass(*owner);
+}
+
+void PhysicsWorld::MakeMoving(Collider* c) {
+    // Outside the step, so Box2D's end and the next step's begin cancel out in Diff.
+    c->moved_ = true;
+    if (c->implicit_ && c->implicit_->GetType() == b2_staticBody) {
+        c->implicit_->SetType(b2_dynamicBody);
+        c->implicit_->SetGravityScale(0);
+        c->implicit_->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::MeetStill(b2Fixture* f) {
+    // Box2D pairs nothing unless one side is dynamic. A fixture on a body that is not, made or
+    // moved where it overlaps a still trigger, would go unheard: one of the two turns dynamic.
+    if (f->GetBody()->GetType() == b2_dynamicBody) return;
+    struct Query : b2QueryCallback {
+        b2Fixture* self;
+        std::vector<Collider*>* found;
+        bool ReportFixture(b2Fixture* g) override {
+            if (g == self || g->GetBody() == self->GetBody() || g->GetBody()->GetType() == b2_dynamicBody ||
+                !FiltersMeet(self, g))
+                return true;
+            if (!StillTrigger(g) && !StillTrigger(self)) return true;
+            if (b2TestOverlap(self->GetShape(), 0, g->GetShape(), 0, self->GetBody()->GetTransform(),
+                              g->GetBody()->GetTransform()))
+                found->push_back(StillTrigger(self) ? ColliderOf(self) : ColliderOf(g));
+            return true;
+        }
+    } q;
+    q.self = f;
+    q.found = &toWake_;
+    toWake_.clear();
+    world_->QueryAABB(&q, f->GetAABB(0));
+    for (Collider* c : toWake_) MakeMoving(c);
+    toWake_.clear();
 }
 
 void PhysicsWorld::DestroyFixture(Collider* c) {
@@ -282,6 +334,11 @@ void PhysicsWorld::SyncIn() {
             b->frozenPos_ = p.xy();
             b->frozenAngle_ = o.rotation();
             b->syncedVersion_ = o.transformVersion();
+            if (b->b2_->GetType() != b2_dynamicBody)
+                for (b2Fixture* f = b->b2_->GetFixtureList(); f; f = f->GetNext()) MeetStill(f);
+        } else if (b->b2_->GetType() == b2_kinematicBody &&
+                   (b->b2_->GetLinearVelocity().LengthSquared() > 0 || b->b2_->GetAngularVelocity() != 0)) {
+            for (b2Fixture* f = b->b2_->GetFixtureList(); f; f = f->GetNext()) MeetStill(f);
         }
     }
     for (Collider* c : colliders_) {
@@ -321,13 +378,16 @@ void PhysicsWorld::SyncIn() {
             shape->m_p = centre;
         }
         if (c->implicit_) {
+            if (c->isTrigger()) MakeMoving(c);
             Vec3 p = c->object().position();
             body->SetTransform(b2Vec2(p.x, p.y), ToRad(c->object().rotation()));
             body->SetAwake(true);
+            MeetStill(c->fixture_);
         } else if (shapeChanged) {
             // Refreshes the broad-phase box around the new shape.
             body->SetTransform(body->GetPosition(), body->GetAngle());
             if (c->owner_) FitMass(*c->owner_);
+            MeetStill(c->fixture_);
         }
     }
 }

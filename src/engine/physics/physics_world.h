@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 
 class b2World;
+class b2Fixture;
 
 namespace engine {
 
@@ -69,6 +70,8 @@ private:
     void EnsureBody(Body* b);
     void CreateFixture(Collider* c);
     void DestroyFixture(Collider* c);
+    void MeetStill(b2Fixture* f);
+    void MakeMoving(Collider* c);
     bool Effective(const Collider* c) const;
 
     class Listener;
@@ -82,6 +85,7 @@ private:
     std::vector<Pair> begun_;     // pairs that began during this step
     std::vector<Event> events_;
     std::vector<Event> scratchEvents_;
+    std::vector<Collider*> toWake_;  // still triggers MeetStill found
     bool stepping_ = false;
     uint64_t nextOrder_ = 1;
 };

@@ -8,7 +8,6 @@
 
 namespace engine {
 
-class AdService;
 class Log;
 
 struct PlatformOptions {
@@ -46,8 +45,6 @@ public:
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device
-    // Lets the renderer draw the advert card over the game. Unset, the engine's service is used.
-    virtual void SetAdService(AdService* ads) = 0;
     // The last drawn frame, whole screen, as PNG. Call after Engine::Frame and before Present.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     virtual void Present() = 0;

@@ -83,7 +83,6 @@ public:
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
-    void SetAdService(AdService* ads) override { renderer_->SetAdService(ads); }
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void Present() override { SDL_RenderPresent(sdlRenderer_); }
 

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ads/ad_service.h"
-#include "engine/ads/local_ad_service.h"
 #include "engine/core/log.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -67,8 +66,6 @@ const Camera* CanvasCamera(const Object& obj) {
 
 // The button tint of a control that cannot be pressed.
 constexpr Color kDisabledTint{0.5f, 0.5f, 0.5f, 1.f};
-constexpr Color kAdCard{0.07f, 0.08f, 0.10f, 1.f};
-constexpr Color kAdSkip{0.90f, 0.90f, 0.92f, 1.f};
 
 // Bands of rows sharing a run of fully opaque columns worth copying without blending.
 void FindCores(const Bitmap& bmp, std::vector<CachedTexture::Span>& out) {
@@ -189,8 +186,12 @@ void SdlRenderer::Draw(Scene& scene) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     DrawUi(scene, ui_, nullptr);
 
-    AdService* ads = ads_ ? ads_ : scene.engine().ads();
-    if (ads && ads->IsShowing()) DrawAdCard(*ads);
+    if (const ModalOverlay* overlay = scene.engine().overlay(); overlay && overlay->IsShowing()) {
+        overlayPicture_.fills.clear();
+        overlayPicture_.texts.clear();
+        overlay->Describe(W, H, overlayPicture_);
+        DrawOverlay(overlayPicture_);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -627,34 +628,18 @@ void SdlRenderer::DrawUiObject(Scene& scene, Object& obj, const Camera* cam) {
     }
 }
 
-void SdlRenderer::DrawAdCard(AdService& ads) {
+void SdlRenderer::DrawOverlay(const OverlayPicture& picture) {
     const int W = target_.w, H = target_.h;
-    const float fw = static_cast<float>(W), fh = static_cast<float>(H), k = fh / 720.f;
     target_.clip = {0, 0, W, H};
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const Frame screen{{0, fh}, {1, 0}, {0, -1}};  // y-up pixels
-    FillQuad(screen.Of({0, 0, fw, fh}), kAdCard);
-
-    TextRenderer::Style title;
-    title.fontSize = 56 * k;
-    title.bold = true;
-    title.color = {0.92f, 0.92f, 0.95f, 1};
-    DrawText("Advertisement", title, {0, fh * 0.70f, fw, fh * 0.16f}, screen, 1);
-
-    const auto* local = dynamic_cast<const LocalAdService*>(&ads);
-    if (!local) return;
-    TextRenderer::Style count = title;
-    count.fontSize = 150 * k;
-    DrawText(std::to_string(static_cast<int>(std::ceil(local->SecondsLeft()))), count,
-             {0, fh * 0.30f, fw, fh * 0.36f}, screen, 1);
-    if (local->SkipShown()) {
-        Rect b = local->SkipButtonRect(W, H);
-        FillQuad(screen.Of(b), kAdSkip);
-        TextRenderer::Style skip;
-        skip.fontSize = 34 * k;
-        skip.bold = true;
-        skip.color = kAdCard;
-        DrawText("Skip", skip, b, screen, 1);
+    const Frame screen{{0, static_cast<float>(H)}, {1, 0}, {0, -1}};  // y-up pixels
+    for (const auto& f : picture.fills) FillQuad(screen.Of(f.rect), f.color);
+    for (const auto& t : picture.texts) {
+        TextRenderer::Style st;
+        st.fontSize = t.fontSize;
+        st.bold = t.bold;
+        st.color = t.color;
+        DrawText(t.text, st, t.box, screen, 1);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/core/modal_overlay.h"
 #include "engine/platform/ribbon_raster.h"
 #include "engine/platform/text_renderer.h"
 #include "engine/platform/texture_cache.h"
@@ -14,7 +15,6 @@
 
 namespace engine {
 
-class AdService;
 class Camera;
 class Log;
 class Object;
@@ -34,7 +34,6 @@ public:
     void Draw(Scene& scene) override;
 
     // Null: the engine's own service.
-    void SetAdService(AdService* ads) { ads_ = ads; }
     // Every texture is made again (the screen changed, or the device lost them).
     void DropTextures();
 
@@ -77,7 +76,7 @@ private:
     bool ClipFor(const Camera& cam, SDL_Rect& clip) const;
     void DrawUi(Scene& scene, const std::vector<Object*>& ui, const Camera* cam);
     void DrawUiObject(Scene& scene, Object& obj, const Camera* cam);
-    void DrawAdCard(AdService& ads);
+    void DrawOverlay(const OverlayPicture& picture);
 
     // The picture filling `q`, tinted. `key` is a sprite id or an own shape.
     void DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint);
@@ -98,7 +97,7 @@ private:
     bool software_;
     Uint32 opaqueFormat_;
     int maxTexture_ = 8192;
-    AdService* ads_ = nullptr;
+    OverlayPicture overlayPicture_;  // reused: no allocation per frame
     Target target_;
     int lastW_ = 0, lastH_ = 0;
 

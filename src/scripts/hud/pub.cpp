@@ -10,7 +10,6 @@ namespace game {
 void Pub::OnStart() {
     adButton = object().GetComponent<engine::Button>();
     if (adButton) adButton->AddListener([this] { ShowAd(); });
-    gameId = scene().engine().adGameId();
     // No service at all is a platform without adverts.
     engine::AdService* ads = scene().engine().ads();
     if (ads && ads->IsSupported()) ads->Initialize(gameId, true);

@@ -18,6 +18,10 @@ public:
     std::string placementId = "Pub";
     bool goPub = false;
 
+    Pub() = default;
+    // The identifier comes from the app (a setting); the trigger only passes it on.
+    explicit Pub(std::string gameId_) : gameId(std::move(gameId_)) {}
+
     void OnStart() override;
     void OnUpdate(float dt) override;
     void ShowAd();

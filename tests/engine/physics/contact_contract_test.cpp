@@ -92,6 +92,25 @@ const std::vector<Case>& Cases() {
              w.Run(2);
          },
          {"circle:enter:token", "token:enter:circle"}},
+        {"two still triggers made overlapping meet",
+         [](World& w) {
+             w.Zone("circle", {0, 0});
+             w.Zone("token", {0.5f, 0});
+             w.Run(2);
+         },
+         {"circle:enter:token", "token:enter:circle"}},
+        {"a still trigger hears a kinematic body that a script moves in and out",
+         [](World& w) {
+             w.Zone("map", {0, 0});
+             Object& a = w.Ball("a", {10, 0});
+             a.GetComponent<Body>()->type = Body::Type::Kinematic;
+             w.Run(2);
+             a.SetPosition({0.5f, 0, 0});
+             w.Run(2);
+             a.SetPosition({10, 0, 0});
+             w.Run(2);
+         },
+         {"a:enter:map", "map:enter:a", "a:exit:map", "map:exit:a"}},
         {"disabling ends an overlap silently and re-enabling enters afresh",
          [](World& w) {
              w.Zone("map", {0, 0}, 3);
@@ -227,7 +246,7 @@ TEST_P(ContactContract, Holds) {
     EXPECT_EQ(sorted(w.trace), sorted(c.expected)) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ContactContract, ::testing::Range<size_t>(0, 13),
+INSTANTIATE_TEST_SUITE_P(Table, ContactContract, ::testing::Range<size_t>(0, Cases().size()),
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              // The case's own words, as an identifier.
                              std::string name;

@@ -289,6 +289,7 @@ TEST_F(RenderTest, AdvertCardCoversTheGameWithCountdownAndLateSkipButton) {
              {[&](engine::ShowResult) { finished = true; }});
     ASSERT_TRUE(ads.IsShowing());
     engine.SetAds(&ads);
+    engine.SetOverlay(&ads);
 
     const engine::Rect skip = ads.SkipButtonRect(kW, kH);
     const int sx = static_cast<int>(skip.x) + 3, sy = static_cast<int>(skip.y) + 3;

@@ -50,9 +50,6 @@ struct FakeAds : engine::AdService {
         ++shows;
         pendingFinish = std::move(options.onFinish);
     }
-    void Update(float) override {}
-    bool IsShowing() const override { return false; }
-    bool HandlePointerDown(float, float, int, int) override { return false; }
 
     void Finish(ShowResult r) {
         auto f = std::move(pendingFinish);
@@ -65,7 +62,6 @@ class AdvertTest : public testing_support::SceneFixture {
 protected:
     AdvertTest() {
         engine.SetAds(&ads);
-        engine.SetAdGameId("1234567");
         Make(true);
     }
     ~AdvertTest() override { engine.SetAds(nullptr); }
@@ -75,7 +71,7 @@ protected:
         engine.LoadEmptyScene("Test");
         engine::Object& o = scene().CreateObject("Advert");
         button = withButton ? &o.AddComponent<engine::Button>() : nullptr;
-        pub = &o.AddScript<game::Pub>();
+        pub = &o.AddScript<game::Pub>("1234567");
     }
     int Lines(LogLevel level) const {
         int n = 0;

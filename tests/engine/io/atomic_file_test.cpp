@@ -1,0 +1,88 @@
+#include "engine/io/atomic_file.h"
+
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace engine::io {
+namespace {
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> make;  // makes dir/"out" (or not)
+        const char* problem;                            // empty: written
+    };
+    const Case cases[] = {
+        {"nothing there yet", [](auto&) {}, ""},
+        {"a regular file", [](auto& d) { std::ofstream(d / "out") << "old"; }, ""},
+        {"a link to a file not made yet", [](auto& d) { fs::create_symlink(d / "later", d / "out"); }, ""},
+        {"a directory", [](auto& d) { fs::create_directory(d / "out"); }, "is a directory"},
+        {"a FIFO", [](auto& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); }, "is a FIFO"},
+        {"a link to a directory",
+         [](auto& d) {
+             fs::create_directory(d / "sub");
+             fs::create_symlink(d / "sub", d / "out");
+         },
+         "is a link to a directory"},
+        {"in a directory that is not there", [](auto& d) { fs::create_symlink(d / "no" / "x", d / "out"); },
+         "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        c.make(dir.path());
+        const fs::path out = dir.path() / "out";
+        EXPECT_THAT(WriteProblem(out), HasSubstr(c.problem));
+        EXPECT_EQ(WriteProblem(out).empty(), *c.problem == 0);
+        const AtomicWriteResult r = WriteFileAtomically(out, "new");
+        EXPECT_EQ(r.ok, *c.problem == 0) << r.error;
+        if (r.ok) {
+            EXPECT_EQ(Read(out), "new");
+        }
+        // Nothing but what the case made, and the file when it was written.
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+}
+
+TEST(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+    testing_support::TempDir dir;
+    const fs::path old = dir.path() / "old", fresh = dir.path() / "fresh";
+    std::ofstream(old) << "x";
+    ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(old, "y").ok);
+    EXPECT_EQ(ModeOf(old), 0640u);
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    AtomicWriteOptions options;
+    options.mode = 0644;
+    ASSERT_TRUE(WriteFileAtomically(fresh, "z", options).ok);
+    EXPECT_EQ(ModeOf(fresh), 0644u & ~mask);
+}
+
+}  // namespace
+}  // namespace engine::io
