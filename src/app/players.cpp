@@ -560,6 +560,10 @@ void Players::Match(engine::Engine& e, engine::Scene& s) {
         }
         Navigate(e, s, p, true);
     }
+    if (panel && !advert)
+        for (int k = 0; k < 4; ++k)
+            if (const int set = slots_[static_cast<size_t>(k)].keys; set >= 0)
+                if (engine::Pad keys; KeySetAsPad(in, set, keys)) Navigate(e, s, keys, true);
     if (!panel)
         if (engine::Object* mark = focusMark_.get()) mark->SetActive(false);
 }
@@ -572,6 +576,25 @@ void Players::FrontEnd(engine::Engine& e, engine::Scene& s) {
         }
         Navigate(e, s, p, true);
     }
+    // A key set moves the focus too (Escape is already Back); only once one of its keys is used, so
+    // nobody else sees a focus frame.
+    for (size_t k = 0; k < seats::kKeySets.size(); ++k)
+        if (engine::Pad keys; KeySetAsPad(e.input(), static_cast<int>(k), keys)) Navigate(e, s, keys, true);
+}
+
+bool Players::KeySetAsPad(const engine::Input& in, int set, engine::Pad& out) {
+    const auto& k = seats::kKeySets[static_cast<size_t>(set)];
+    const std::pair<int, int> map[] = {{k.up, PadButton::Up},
+                                       {k.down, PadButton::Down},
+                                       {k.left, PadButton::Left},
+                                       {k.right, PadButton::Right},
+                                       {k.press, PadButton::A}};
+    bool any = false;
+    for (const auto& [key, button] : map) {
+        out.pressed[static_cast<size_t>(button)] = in.KeyPressed(key);
+        any = any || in.KeyPressed(key);
+    }
+    return any;
 }
 
 void Players::Escape(engine::Engine& e) {

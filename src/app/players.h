@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class Input;
 class Object;
 class Scene;
 struct Pad;
@@ -118,6 +119,8 @@ private:
     // Pad focus over the buttons that a press would reach.
     void Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight);
     void Tap(engine::Engine& e, engine::Object& button);
+    // This frame's presses of a key set as a pad's: its direction keys the d-pad, its action key A.
+    static bool KeySetAsPad(const engine::Input& in, int set, engine::Pad& out);
     void Escape(engine::Engine& e);
 
     std::vector<int> botSlots_;

@@ -341,4 +341,30 @@ TEST_F(PlayersTest, APadAloneGetsFromTheTitleIntoAMatch) {
     EXPECT_FALSE(scene().FindActive<game::PauseMenu>()->paused());
 }
 
+TEST_F(PlayersTest, AKeySetAloneGetsFromTheTitleIntoAMatch) {
+    prefs.Set(game::seats::kSeatKey[2], 1);
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    Frame(200);
+    EXPECT_EQ(scene().Find("PadFocus"), nullptr) << "no focus frame until someone uses one";
+    TapKey(Key::LeftShift);  // the title's tap-anywhere
+    Frame(150);
+    ASSERT_EQ(menu()->scenenumero, 2);
+    TapKey(Key::LeftShift);  // a seat
+    Frame(Players::kComputerPatience + 5);
+    TapKey(Key::LeftShift);  // "Jouer"
+    Frame(2);
+    ASSERT_EQ(menu()->scenenumero, 3);
+    TapKey('d');  // from the middle card to the right one
+    TapKey(Key::LeftShift);
+    EXPECT_EQ(menu()->chosenMode(), 3);
+    TapKey('s');
+    TapKey('a');  // about the bottom row to "Play"
+    TapKey('d');
+    TapKey(Key::LeftShift);
+    Frame(2);
+    EXPECT_EQ(scene().name(), "Bomb");
+    EXPECT_EQ(Plays(0), "keys");
+    EXPECT_EQ(Plays(2), "computer");
+}
+
 }  // namespace
