@@ -58,7 +58,7 @@ for i in "${!modes[@]}"; do
   wait "${pids[$i]}" || status=$?
   if [ "$status" -ne 0 ] || grep -qE 'Sanitizer|runtime error:' "$work/$scene/err"; then
     fail "$scene" "exit status $status"
-    grep -v '^INFO: ' "$work/$scene/err" | tail -n 40 >&2 || true
+    grep -v '^\[info\] ' "$work/$scene/err" | tail -n 40 >&2 || true
     continue
   fi
   line=$(grep '^soak: ' "$work/$scene/out" || true)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -17,9 +18,15 @@ struct Fan {
 
 const Fan& TheFan();
 
-// Marks, a bit per step in mask[heading], the probes of a bot at `pos` that lie closer than
-// sqrt(clear2) to the point `at`: what testing every probe against the point would give, at a
-// few probes' cost.
-void MarkBlocked(engine::Vec2 pos, engine::Vec2 at, float clear2, uint8_t (&mask)[kHeadings]);
+// Something a bot steers clear of, and where it lies from the bot.
+struct ProbePoint {
+    engine::Vec2 at;
+    engine::Vec2 rel;  // at - the bot's position
+    float r2;          // rel's squared length
+};
+
+// The probes along heading k of a bot at `pos` that lie closer than sqrt(clear2) to any of `n`
+// points, a bit per step: the same as testing each probe against each point.
+uint8_t BlockedAlong(engine::Vec2 pos, int k, const ProbePoint* points, size_t n, float clear2);
 
 }  // namespace game::app

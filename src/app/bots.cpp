@@ -130,7 +130,33 @@ void Bots::Replay(engine::Engine& e) {
     tapDown_ = true;
 }
 
-bool Bots::StickCentre(engine::Engine& engine, Joystick& stick, Vec2& centre, float& radius) const {
+bool Bots::StickCentre(engine::Engine& engine, Bot& b, Joystick& stick, Vec2& centre, float& radius) {
+    // Finding a stick on screen walks the interface tree: done again only when the stick, the
+    // screen or the stick's layout has changed.
+    auto* rect = stick.object().GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    auto& s = b.seen;
+    if (s.stick != &stick || s.version != stick.object().transformVersion() ||
+        s.width != engine.screenWidth() || s.height != engine.screenHeight() ||
+        s.sizeDelta != rect->sizeDelta || s.anchorMin != rect->anchorMin || s.anchorMax != rect->anchorMax) {
+        if (!StickCentre(engine, stick, s.centre, s.radius)) {
+            s.stick = nullptr;
+            return false;
+        }
+        s.stick = &stick;
+        s.version = stick.object().transformVersion();
+        s.width = engine.screenWidth();
+        s.height = engine.screenHeight();
+        s.sizeDelta = rect->sizeDelta;
+        s.anchorMin = rect->anchorMin;
+        s.anchorMax = rect->anchorMax;
+    }
+    centre = s.centre;
+    radius = s.radius;
+    return true;
+}
+
+bool Bots::StickCentre(engine::Engine& engine, Joystick& stick, Vec2& centre, float& radius) {
     auto* rect = stick.object().GetComponent<engine::RectTransform>();
     auto* canvas = rect ? rect->canvas() : nullptr;
     if (!rect || !canvas) return false;
@@ -168,7 +194,7 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
     Joystick& stick = *me->JoystickP1;
     Vec2 centre;
     float radius;
-    if (!stick.object().activeInTree() || !StickCentre(e, stick, centre, radius)) {
+    if (!stick.object().activeInTree() || !StickCentre(e, b, stick, centre, radius)) {
         Release(e, b);
         return;
     }
@@ -284,31 +310,52 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
 
 Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skill) {
     // Score a fan of headings: keep clear of the water, of trails and of the others; lean towards the
-    // goal; prefer small turns so the path stays smooth. Each segment and avatar in reach marks the
-    // steps it blocks first; the scoring then only reads bits.
+    // goal; prefer small turns so the path stays smooth. What lies ahead only ever lowers a
+    // heading's score, so headings are weighed best-looking first and the rest are left unprobed
+    // once none of them can do better.
     const Fan& fan = TheFan();
-    uint8_t blocked[kHeadings] = {};
     // Only what the look-ahead can reach matters.
+    near_.clear();
     for (Vec2 sg : segments_)
-        if ((sg - pos).SqrLength() < 7.5f) MarkBlocked(pos, sg, kSegmentClear2, blocked);
-    uint8_t crowded[4][kHeadings] = {};
-    int others = 0;
+        if (const Vec2 rel = sg - pos; rel.SqrLength() < 7.5f) near_.push_back({sg, rel, rel.SqrLength()});
+    ProbePoint others[4];
+    int otherCount = 0;
     if (mode == 2.0f)
         for (Avatar* a : avatars_)
-            if (a && a->object().position().xy() != pos)
-                MarkBlocked(pos, a->object().position().xy(), kOtherClear2, crowded[others++]);
+            if (a && a->object().position().xy() != pos) {
+                const Vec2 at = a->object().position().xy();
+                others[otherCount++] = {at, at - pos, (at - pos).SqrLength()};
+            }
     // Only steps that could reach past the edge need the exact test.
     const float fromCentre = pos.Length();
     const bool nearEdge = fromCentre + fan.reach > kEdge - 0.05f;
     Vec2 g = goal.Normalized();
+    float base[kHeadings];
+    int top = 0;
+    for (int k = 0; k < kHeadings; ++k) {
+        base[k] = 1.5f * Vec2::Dot(fan.dir[k], g) + 0.8f * Vec2::Dot(fan.dir[k], facing);
+        if (base[k] > base[top]) top = k;
+    }
+    // A negative weight would make trouble raise a score: then every heading is weighed.
+    const bool bounded = skill.caution >= 0;
     Vec2 bestDir = facing;
     float bestScore = -1e9f;
-    for (int k = 0; k < kHeadings; ++k) {
+    int bestK = kHeadings;
+    for (int n = 0; n < kHeadings; ++n) {
+        // Outwards from the best-looking heading: the lean is a cosine across the fan, so the
+        // likeliest winners come first and the rest mostly fall to the test below.
+        const int k = (top + (n & 1 ? (n + 1) / 2 : kHeadings - n / 2)) % kHeadings;
+        // The first highest score wins, as when the fan is weighed in order.
+        if (bounded && (base[k] < bestScore || (base[k] == bestScore && k > bestK))) continue;
         const Vec2 d = fan.dir[k];
-        float score = 1.5f * Vec2::Dot(d, g) + 0.8f * Vec2::Dot(d, facing);
-        const unsigned seg = blocked[k];
+        float score = base[k];
+        const unsigned seg = BlockedAlong(pos, k, near_.data(), near_.size(), kSegmentClear2);
+        uint8_t crowded[4] = {};
         unsigned crowd = 0;
-        for (int o = 0; o < others; ++o) crowd |= crowded[o][k];
+        for (int o = 0; o < otherCount; ++o) {
+            crowded[o] = BlockedAlong(pos, k, &others[o], 1, kOtherClear2);
+            crowd |= crowded[o];
+        }
         if (nearEdge || seg || crowd)
             for (int i = 0; i < kSteps; ++i) {
                 const float step = fan.step[i];
@@ -323,12 +370,13 @@ Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skil
                 }
                 if (seg >> i & 1u) score -= care * 8.0f / step;
                 if (crowd >> i & 1u)
-                    for (int o = 0; o < others; ++o)
-                        if (crowded[o][k] >> i & 1u) score -= 3.0f / step;
+                    for (int o = 0; o < otherCount; ++o)
+                        if (crowded[o] >> i & 1u) score -= 3.0f / step;
             }
-        if (score > bestScore) {
+        if (score > bestScore || (score == bestScore && k < bestK)) {
             bestScore = score;
             bestDir = d;
+            bestK = k;
         }
     }
     return bestDir;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/bot_driver.h"
+#include "app/bot_fan.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -71,6 +72,15 @@ private:
         int look = 0;          // frames until it looks again
         bool lined = false;    // push mode: what it saw at its last look
         engine::Vec2 heading;  // trail and flag modes: the heading chosen at its last look
+        // Where its stick was found on screen, and what that depended on.
+        struct StickSeen {
+            const Joystick* stick = nullptr;
+            uint32_t version = 0;
+            int width = 0, height = 0;
+            engine::Vec2 sizeDelta, anchorMin, anchorMax;
+            engine::Vec2 centre;
+            float radius = 0;
+        } seen;
     };
     static Bot Fresh(int slot, const Skill* skill) {
         Bot b;
@@ -82,7 +92,9 @@ private:
     engine::Vec2 Steer(engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal, float mode,
                        const Skill& skill);
     engine::Vec2 Miss(engine::Vec2 dir, const Skill& skill);
-    bool StickCentre(engine::Engine& engine, Joystick& stick, engine::Vec2& centre, float& radius) const;
+    static bool StickCentre(engine::Engine& engine, Joystick& stick, engine::Vec2& centre, float& radius);
+    static bool StickCentre(engine::Engine& engine, Bot& b, Joystick& stick, engine::Vec2& centre,
+                            float& radius);
     void Press(engine::Engine& e, Bot& b, engine::Vec2 at);
     void MoveTo(engine::Engine& e, Bot& b, engine::Vec2 at);
     void Release(engine::Engine& e, Bot& b);
@@ -93,6 +105,7 @@ private:
     std::vector<Bot> bots_;
     std::array<Avatar*, 4> avatars_{};    // this frame's, by slot
     std::vector<engine::Vec2> segments_;  // this frame's live trail segments
+    std::vector<ProbePoint> near_;        // those one bot can reach
     engine::Scene* lastScene_ = nullptr;
     uint32_t rng_;
     bool replay_ = false;

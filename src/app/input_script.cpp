@@ -68,6 +68,13 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
+// The bounds a coordinate must keep, as its messages state them.
+std::string Limits() {
+    const std::string px = std::to_string(static_cast<long>(kMaxPixels)),
+                      fr = std::to_string(static_cast<long>(kMaxFraction));
+    return "-" + px + " to " + px + " pixels or -" + fr + " to " + fr + " screens";
+}
+
 bool ParseCoord(std::string_view text, char fractionOf, ScreenCoord& out) {
     ScreenCoord c;
     std::string_view number = text;
@@ -118,11 +125,13 @@ bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out,
     };
     auto position = [&](std::string_view xs, std::string_view ys) {
         if (!ParseCoord(xs, 'w', e.x)) {
-            error = "expected x in pixels (640) or as a fraction of the width (0.5w), got " + Quote(xs);
+            error = "expected x in pixels (640) or as a fraction of the width (0.5w), within " + Limits() +
+                    ", got " + Quote(xs);
             return false;
         }
         if (!ParseCoord(ys, 'h', e.y)) {
-            error = "expected y in pixels (360) or as a fraction of the height (0.5h), got " + Quote(ys);
+            error = "expected y in pixels (360) or as a fraction of the height (0.5h), within " + Limits() +
+                    ", got " + Quote(ys);
             return false;
         }
         return true;

@@ -38,41 +38,44 @@ public:
     void TestBody() override {}
 };
 
-// Probing only the steps and headings near a point must block exactly what probing the whole fan
-// does: a heading missed is a bot steering into a trail.
-TEST(BotFan, MarksExactlyTheProbesNearAPoint) {
+// Probing only the steps near each point must block exactly what probing every step does: a
+// step missed is a bot steering into a trail.
+TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
     using engine::Vec2;
     using game::app::kHeadings;
     using game::app::kSteps;
     const auto& fan = game::app::TheFan();
-    auto everyProbe = [&](Vec2 pos, Vec2 at, float clear2, uint8_t(&mask)[kHeadings]) {
-        for (int k = 0; k < kHeadings; ++k)
-            for (int i = 0; i < kSteps; ++i)
-                if ((at - (pos + fan.dir[k] * fan.step[i])).SqrLength() < clear2)
-                    mask[k] = static_cast<uint8_t>(mask[k] | (1u << i));
-    };
     struct Case {
-        Vec2 pos, at;
+        Vec2 pos;
+        std::vector<Vec2> points;
     };
     std::vector<Case> cases = {
-        {{0, 0}, {0, 0}},           // on the bot: the first step all round
-        {{1, 1}, {1, 1.3f}},        // on the first probe straight ahead
-        {{0, 0}, {-0.01f, 2.4f}},   // at the far end, on the wrap from the last heading to the first
-        {{0, 0}, {0, 2.75f}},       // just out of reach
-        {{-2, 1}, {-2.2f, -0.9f}},  // between two headings
+        {{0, 0}, {{0, 0}}},                           // on the bot: the first step all round
+        {{1, 1}, {{1, 1.3f}}},                        // on the first probe straight ahead
+        {{0, 0}, {{-0.01f, 2.4f}, {0, 2.75f}}},       // at the far end, and just out of reach
+        {{-2, 1}, {{-2.2f, -0.9f}, {-2.2f, -0.9f}}},  // between two headings, twice
+        {{0, 0}, {}},
     };
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-3.5f, 3.5f);
-    for (int n = 0; n < 4000; ++n) cases.push_back({{u(rng), u(rng)}, {u(rng), u(rng)}});
+    for (int n = 0; n < 2000; ++n) {
+        Case c{{u(rng), u(rng)}, {}};
+        for (int j = static_cast<int>(rng() % 6); j > 0; --j) c.points.push_back({u(rng), u(rng)});
+        cases.push_back(c);
+    }
     for (float clear2 : {0.12f, 0.5f})
-        for (const Case& c : cases) {
-            uint8_t want[kHeadings] = {}, got[kHeadings] = {};
-            everyProbe(c.pos, c.at, clear2, want);
-            game::app::MarkBlocked(c.pos, c.at, clear2, got);
-            for (int k = 0; k < kHeadings; ++k)
-                ASSERT_EQ(got[k], want[k]) << "heading " << k << " bot " << c.pos.x << "," << c.pos.y
-                                           << " point " << c.at.x << "," << c.at.y << " clear2 " << clear2;
-        }
+        for (const Case& c : cases)
+            for (int k = 0; k < kHeadings; ++k) {
+                unsigned want = 0;
+                for (int i = 0; i < kSteps; ++i)
+                    for (Vec2 p : c.points)
+                        if ((p - (c.pos + fan.dir[k] * fan.step[i])).SqrLength() < clear2) want |= 1u << i;
+                std::vector<game::app::ProbePoint> points;
+                for (Vec2 p : c.points) points.push_back({p, p - c.pos, (p - c.pos).SqrLength()});
+                const unsigned got = game::app::BlockedAlong(c.pos, k, points.data(), points.size(), clear2);
+                ASSERT_EQ(got, want) << "heading " << k << " bot " << c.pos.x << "," << c.pos.y << " clear2 "
+                                     << clear2;
+            }
 }
 
 TEST_F(BotsTest, SteerThroughTheirJoysticksInTrailMode) {

@@ -1,16 +1,31 @@
 #pragma once
+#include <memory>
 #include "engine/audio/sound.h"
 #include "engine/core/component.h"
 
 namespace engine {
 
-// A sound object: its effect plays each time the object becomes active; as music it loops while
-// the object is active.
-class AudioSource : public Component {
-public:
+// A sound object's settings, read each time it plays: each may change at any time.
+struct AudioSourceDef {
     Sound clip;
     bool music = false;
     float volume = 1.0f;
+
+    bool operator==(const AudioSourceDef&) const = default;
+};
+
+// A sound object: its effect plays each time the object becomes active; as music it loops while
+// the object is active.
+class AudioSource : public Component, public AudioSourceDef {
+public:
+    AudioSource() = default;
+    explicit AudioSource(const AudioSourceDef& def) : AudioSourceDef(def) {}
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<AudioSource>(static_cast<const AudioSourceDef&>(*this));
+        c->CopyBaseFrom(*this);
+        return c;
+    }
 
     // Activations not yet played; the render world drains it once per frame.
     int pendingPlays() const { return pendingPlays_; }

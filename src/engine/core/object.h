@@ -131,6 +131,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInTree_ = true;
+    mutable bool copyChecked_ = false;  // Instantiate has looked for parts that cannot be copied
     bool isTemplate_ = false;
     bool destroyed_ = false;
     Object* parent_ = nullptr;

@@ -1,9 +1,16 @@
 #include "engine/core/scene.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/ui_system.h"
@@ -83,7 +90,33 @@ Object& Scene::CloneTree(const Object& src, Object* parent) {
     return copy;
 }
 
+namespace {
+// The first component in the tree that cannot be copied, by type name; empty when all can.
+std::string Uncopyable(const Object& o) {
+    for (const auto& c : o.components())
+        if (!c->Clone()) {
+            const char* mangled = typeid(*c).name();
+            int status = 0;
+            std::unique_ptr<char, void (*)(void*)> name(
+                abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+            return status == 0 && name ? name.get() : mangled;
+        }
+    for (const Object* ch : o.children())
+        if (std::string found = Uncopyable(*ch); !found.empty()) return found;
+    return {};
+}
+}  // namespace
+
 Object& Scene::Instantiate(const Object& original, Vec3 position, float rotationDeg) {
+    // A copy without some of its parts would behave unlike its template, silently: say so.
+    if (!original.copyChecked_) {
+        original.copyChecked_ = true;
+        if (std::string part = Uncopyable(original); !part.empty()) {
+            engine_.log().Error("Instantiate: \"" + original.name() + "\" holds a " + part +
+                                ", which cannot be copied; the copy goes without it");
+            assert(!"Instantiate of a template that holds a component without Clone");
+        }
+    }
     Object& copy = CloneTree(original, nullptr);
     copy.SetPosition(position);
     copy.SetRotation(rotationDeg);

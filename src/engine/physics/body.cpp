@@ -80,13 +80,8 @@ void Body::SetConstraints(Constraints c) {
 }
 
 std::unique_ptr<Component> Body::Clone() const {
-    auto b = std::make_unique<Body>();
+    auto b = std::make_unique<Body>(static_cast<const BodyDef&>(*this));
     b->CopyBaseFrom(*this);
-    b->type = type;
-    b->mass = mass;
-    b->linearDamping = linearDamping;
-    b->angularDamping = angularDamping;
-    b->fixedRotation = fixedRotation;
     b->constraints_ = constraints_;
     return b;
 }

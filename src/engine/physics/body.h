@@ -8,17 +8,28 @@ namespace engine {
 
 class PhysicsWorld;
 
-// A rigid body on its object. Colliders on the object and on body-less children belong to it.
-class Body : public Component {
-public:
+// What a body is made with. "At creation" settings are given to the physics engine when the body
+// first steps; changing one later cannot take effect and is refused (a debug build stops, a
+// release build logs it once and puts the value back). The others may change at any time.
+struct BodyDef {
     enum class Type { Dynamic, Kinematic, Static };
+
+    Type type = Type::Dynamic;     // at creation
+    float mass = 1.0f;             // kilograms, whatever the colliders' density; at creation
+    float linearDamping = 0.0f;    // per second; may change, applied every step
+    float angularDamping = 0.05f;  // per second; at creation
+    bool fixedRotation = false;    // the physics never turns it; at creation
+
+    bool operator==(const BodyDef&) const = default;
+};
+
+// A rigid body on its object. Colliders on the object and on body-less children belong to it.
+class Body : public Component, public BodyDef {
+public:
     enum class Constraints { FreezeNone, FreezeAll };
 
-    Type type = Type::Dynamic;
-    float mass = 1.0f;
-    float linearDamping = 0.0f;
-    float angularDamping = 0.05f;
-    bool fixedRotation = false;
+    Body() = default;
+    explicit Body(const BodyDef& def) : BodyDef(def) {}
 
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
@@ -54,6 +65,8 @@ private:
     Vec2 frozenPos_;
     float frozenAngle_ = 0;
     uint32_t syncedVersion_ = 0;
+    BodyDef created_;       // what the physics engine was given
+    unsigned refused_ = 0;  // settings already reported, one bit each
 };
 
 }  // namespace engine

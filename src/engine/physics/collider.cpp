@@ -31,15 +31,8 @@ Body* Collider::attachedBody() const {
 }
 
 std::unique_ptr<Component> Collider::Clone() const {
-    auto c = std::make_unique<Collider>();
+    auto c = std::make_unique<Collider>(static_cast<const ColliderDef&>(*this));
     c->CopyBaseFrom(*this);
-    c->radius = radius;
-    c->offset = offset;
-    c->density = density;
-    c->friction = friction;
-    c->restitution = restitution;
-    c->categoryBits = categoryBits;
-    c->maskBits = maskBits;
     c->trigger_ = trigger_;
     return c;
 }

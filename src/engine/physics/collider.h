@@ -12,17 +12,26 @@ namespace engine {
 class Body;
 class PhysicsWorld;
 
-// A circle collider, solid or a trigger. Its radius follows the world scale of its object.
-class Collider : public Component {
-public:
-    float radius = 0.5f;  // at scale 1
-    Vec2 offset;          // from the object's position, at scale 1
-    float density = 1.0f;
-    float friction = 0.2f;
-    float restitution = 0.5f;
-    // Colliders meet only when each one's category is in the other's mask.
+// What a circle collider is made with; the body's rules for "at creation" settings apply (see
+// BodyDef). Whether it is a trigger is set through Collider::SetTrigger and may change at any time.
+struct ColliderDef {
+    float radius = 0.5f;       // world units at scale 1; follows the object's scale; may change
+    Vec2 offset;               // world units at scale 1, from the object's position; may change
+    float density = 1.0f;      // kilograms per square unit, shares the body's mass; at creation
+    float friction = 0.2f;     // 0 slides, 1 grips; at creation
+    float restitution = 0.5f;  // 0 stops dead, 1 bounces back fully; at creation
+    // Colliders meet only when each one's category is in the other's mask; may change.
     uint16_t categoryBits = 0x0001;
     uint16_t maskBits = 0xFFFF;
+
+    bool operator==(const ColliderDef&) const = default;
+};
+
+// A circle collider, solid or a trigger. Its radius follows the world scale of its object.
+class Collider : public Component, public ColliderDef {
+public:
+    Collider() = default;
+    explicit Collider(const ColliderDef& def) : ColliderDef(def) {}
 
     bool isTrigger() const { return trigger_; }
     // Switching fires no event; a trigger stops pushing at once.
@@ -48,6 +57,8 @@ private:
     b2Body* implicit_ = nullptr;  // the bridge's own body, when there is none
     uint32_t syncedVersion_ = 0;
     float syncedRadius_ = -1;
+    Vec2 syncedOffset_;
+    unsigned refused_ = 0;  // settings already reported, one bit each
     bool syncedTrigger_ = false;
     bool refresh_ = false;  // silenced while Box2D still holds its contacts
     bool moved_ = false;    // a script has moved or reshaped it since it was made

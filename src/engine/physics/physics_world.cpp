@@ -3,8 +3,12 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/script.h"
@@ -168,6 +172,7 @@ void PhysicsWorld::EnsureBody(Body* b) {
     def.allowSleep = false;  // a sleeping body stops updating its contacts
     def.enabled = o.activeInTree() && b->enabled();
     b->b2_ = world_->CreateBody(&def);
+    b->created_ = *b;
     b->syncedVersion_ = o.transformVersion();
     b->frozenPos_ = p.xy();
     b->frozenAngle_ = o.rotation();
@@ -263,6 +268,7 @@ void PhysicsWorld::CreateFixture(Collider* c) {
     MeetStill(c->fixture_);
     c->syncedVersion_ = c->object().transformVersion();
     c->syncedRadius_ = c->radius;
+    c->syncedOffset_ = c->offset;
     c->syncedTrigger_ = c->isTrigger();
     c->refresh_ = false;
     if (owner) FitMass(*owner);
@@ -319,6 +325,42 @@ void PhysicsWorld::DestroyFixture(Collider* c) {
     EraseAll(touching_, c);
 }
 
+namespace {
+// A setting that the physics engine took at creation was changed: it cannot take effect. Stops a
+// debug build at the change; otherwise logs it once per component and setting and puts it back.
+template <class T>
+void Refuse(const Component& c, const char* setting, unsigned bit, unsigned& refused, T& field, T kept) {
+    if (!(refused & bit)) {
+        refused |= bit;
+        c.scene().engine().log().Error(
+            std::string("physics: ") + setting + " of \"" + c.object().name() +
+            "\" changed after it started; a change cannot take effect and is undone");
+    }
+    assert(!"a physics setting that is only read at creation was changed after start");
+    field = kept;
+}
+}  // namespace
+
+void PhysicsWorld::KeepCreationSettings(Body& b) {
+    const BodyDef& was = b.created_;
+    if (b.type != was.type) Refuse(b, "Body::type", 1u, b.refused_, b.type, was.type);
+    if (b.mass != was.mass) Refuse(b, "Body::mass", 2u, b.refused_, b.mass, was.mass);
+    if (b.angularDamping != was.angularDamping)
+        Refuse(b, "Body::angularDamping", 4u, b.refused_, b.angularDamping, was.angularDamping);
+    if (b.fixedRotation != was.fixedRotation)
+        Refuse(b, "Body::fixedRotation", 8u, b.refused_, b.fixedRotation, was.fixedRotation);
+}
+
+void PhysicsWorld::KeepCreationSettings(Collider& c) {
+    const b2Fixture& f = *c.fixture_;
+    if (c.density != f.GetDensity())
+        Refuse(c, "Collider::density", 1u, c.refused_, c.density, f.GetDensity());
+    if (c.friction != f.GetFriction())
+        Refuse(c, "Collider::friction", 2u, c.refused_, c.friction, f.GetFriction());
+    if (c.restitution != f.GetRestitution())
+        Refuse(c, "Collider::restitution", 4u, c.refused_, c.restitution, f.GetRestitution());
+}
+
 void PhysicsWorld::SyncIn() {
     for (Body* b : bodies_) {
         EnsureBody(b);
@@ -326,6 +368,7 @@ void PhysicsWorld::SyncIn() {
         bool active = o.activeInTree() && b->enabled() && !o.destroyed();
         if (b->b2_->IsEnabled() != active) b->b2_->SetEnabled(active);
         if (!active) continue;
+        KeepCreationSettings(*b);
         if (b->b2_->GetLinearDamping() != b->linearDamping) b->b2_->SetLinearDamping(b->linearDamping);
         if (o.transformVersion() != b->syncedVersion_) {
             // A script moved it: the body follows, frozen or not.
@@ -351,6 +394,7 @@ void PhysicsWorld::SyncIn() {
             CreateFixture(c);
             continue;
         }
+        KeepCreationSettings(*c);
         if (c->syncedTrigger_ != c->isTrigger()) {
             // Box2D keeps the contact and fires nothing: a solid collider made a trigger stops pushing.
             c->fixture_->SetSensor(c->isTrigger());
@@ -363,9 +407,12 @@ void PhysicsWorld::SyncIn() {
             nf.maskBits = c->maskBits;
             c->fixture_->SetFilterData(nf);
         }
-        if (c->object().transformVersion() == c->syncedVersion_ && c->syncedRadius_ == c->radius) continue;
+        if (c->object().transformVersion() == c->syncedVersion_ && c->syncedRadius_ == c->radius &&
+            c->syncedOffset_ == c->offset)
+            continue;
         c->syncedVersion_ = c->object().transformVersion();
         c->syncedRadius_ = c->radius;
+        c->syncedOffset_ = c->offset;
         auto* shape = static_cast<b2CircleShape*>(c->fixture_->GetShape());
         b2Vec2 centre;
         float radius;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -8,9 +9,9 @@
 
 namespace engine {
 
-// Small coloured particles emitted from the object's position, simulated in world space.
-class ParticleEmitter : public Component {
-public:
+// An emitter's settings. Each is read on every frame and may change at any time, except
+// playOnAwake, which is read once, when the emitter starts.
+struct ParticleEmitterDef {
     Color startColor = Color::White();
     float rate = 30;          // particles per second while playing
     float lifetime = 0.6f;    // seconds
@@ -20,6 +21,21 @@ public:
     Sprite sprite;  // none: a plain disc
     int sortingOrder = -2;
     bool playOnAwake = true;
+
+    bool operator==(const ParticleEmitterDef&) const = default;
+};
+
+// Small coloured particles emitted from the object's position, simulated in world space.
+class ParticleEmitter : public Component, public ParticleEmitterDef {
+public:
+    ParticleEmitter() = default;
+    explicit ParticleEmitter(const ParticleEmitterDef& def) : ParticleEmitterDef(def) {}
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<ParticleEmitter>(static_cast<const ParticleEmitterDef&>(*this));
+        c->CopyBaseFrom(*this);
+        return c;
+    }
 
     void Play() {
         playing_ = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -6,12 +7,26 @@
 
 namespace engine {
 
-// Plays a frame sequence on the sprite renderer of the same object.
-class SpriteAnimator : public Component {
-public:
+// An animator's settings, read on every frame: each may change at any time.
+struct SpriteAnimatorDef {
     std::vector<Sprite> frames;
     float framesPerSecond = 10;
     bool loop = true;
+
+    bool operator==(const SpriteAnimatorDef&) const = default;
+};
+
+// Plays a frame sequence on the sprite renderer of the same object.
+class SpriteAnimator : public Component, public SpriteAnimatorDef {
+public:
+    SpriteAnimator() = default;
+    explicit SpriteAnimator(const SpriteAnimatorDef& def) : SpriteAnimatorDef(def) {}
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<SpriteAnimator>(static_cast<const SpriteAnimatorDef&>(*this));
+        c->CopyBaseFrom(*this);
+        return c;
+    }
 
     void Advance(float dt);
     int currentFrame() const { return frame_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -6,9 +7,8 @@
 
 namespace engine {
 
-// A ribbon that fades behind a moving object over `time` seconds.
-class TrailRenderer : public Component {
-public:
+// A trail's settings, read on every frame: each may change at any time.
+struct TrailRendererDef {
     float time = 0.5f;        // seconds a point lasts
     float startWidth = 0.3f;  // world units at the object
     float endWidth = 0.0f;    // at the oldest point
@@ -17,6 +17,21 @@ public:
     bool emitting = true;        // false: no new points, old ones fade
     float minVertexDistance = 0.05f;
     int sortingOrder = -1;
+
+    bool operator==(const TrailRendererDef&) const = default;
+};
+
+// A ribbon that fades behind a moving object over `time` seconds.
+class TrailRenderer : public Component, public TrailRendererDef {
+public:
+    TrailRenderer() = default;
+    explicit TrailRenderer(const TrailRendererDef& def) : TrailRendererDef(def) {}
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<TrailRenderer>(static_cast<const TrailRendererDef&>(*this));
+        c->CopyBaseFrom(*this);
+        return c;
+    }
 
     struct Point {
         Vec2 position;
