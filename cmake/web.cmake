@@ -13,9 +13,14 @@ foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image)
   endif()
 endforeach()
 
-# Exceptions are caught (the command line and settings parsers rely on it).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Size first: the download is the start-up on a tablet, and a frame's work is small.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+
+# Exceptions are caught (the command line and settings parsers rely on it), with the browser's own
+# exception handling: smaller and faster than emulating it in JavaScript.
+set(CC_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the browser build handles exceptions")
+add_compile_options(${CC_WEB_EXCEPTIONS})
+add_link_options(${CC_WEB_EXCEPTIONS})
 
 set(CC_WEB_FONT_SOURCE "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of the DejaVu fonts to subset")
 set(CC_WEB_SITE "${CMAKE_BINARY_DIR}/site")

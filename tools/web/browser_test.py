@@ -285,6 +285,50 @@ def pixel_ratio(browser, server):
     return errors
 
 
+MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
+
+
+def figures(browser, server, site):
+    """Speed and size as a player meets them: first frame, frame rate and frame work per mode."""
+    print('figures', flush=True)
+    out = {'viewport': [W, H]}
+    total = gz = 0
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), 'rb') as f:
+            data = f.read()
+        total += len(data)
+        gz += len(gzip.compress(data, 9))
+    out['downloadBytes'], out['downloadGzipBytes'] = total, gz
+    page = browser.page()
+    game = Game(page)
+    firsts = []
+    for k in range(3):
+        # A fresh address each time: the first is a first visit, the rest come from the offline copy.
+        game.open(server.url + f'?arg=--seed&arg={k + 1}')
+        firsts.append([round(page.eval('Module.ccMainStartMs'), 1), round(page.eval('Module.ccFirstFrameMs'), 1)])
+    # From the page's start: when the game's code began (downloaded and compiled), and its first frame.
+    out['startMs'] = {'firstVisit': firsts[0], 'later': firsts[1:]}
+    out['modes'] = {}
+    for scene, mode in MODES:
+        args = ['--scene', scene, '--bots', '1234', '--set', f'PlayerScriptMode={mode}']
+        for slot in range(1, 5):
+            args += ['--set', f'numskinp{slot}={slot}.0']
+        game.open(server.url + '?' + '&'.join('arg=' + a for a in args))
+        game.frames(300)  # past the banner and the countdown: the bots play
+        page.eval('Module.ccall("cc_frame_work", "string", [], []), 0')
+        start = page.eval('performance.now()')
+        game.frames(300)
+        seconds = (page.eval('performance.now()') - start) / 1000
+        work = json.loads(page.eval('Module.ccall("cc_frame_work", "string", [], [])'))
+        out['modes'][scene] = {'framesPerSecond': round(work['frames'] / seconds, 1),
+                               'workMeanMs': round(work['meanMs'], 2), 'workMaxMs': round(work['maxMs'], 2)}
+        print(' ', scene, out['modes'][scene], flush=True)
+    print('  main started, first frame', out['startMs'], 'download', total, 'gzip', gz, flush=True)
+    errors = game.collect_errors()
+    page.close()
+    return out, errors
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('site')
@@ -298,6 +342,17 @@ def main():
     try:
         errors = journey(browser, server, args.shots)
         errors += pixel_ratio(browser, server)
+        if args.figures:
+            # A browser of its own, so that the first visit is one.
+            fresh, server2 = cdp.Browser(W, H), Server(args.site)
+            try:
+                found, more = figures(fresh, server2, args.site)
+            finally:
+                fresh.close()
+                server2.stop()
+            errors += more
+            with open(args.figures, 'w') as f:
+                json.dump(found, f, indent=2)
         check(not errors, 'no console error' + ('' if not errors else ': ' + ' | '.join(errors)[:2000]))
     except Failure as e:
         print('FAILED:', e, flush=True)

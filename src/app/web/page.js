@@ -42,6 +42,7 @@ var Module = {
   }],
   onRuntimeInitialized: () => {
     statusBox.remove();
+    Module.ccMainStartMs = performance.now();
     Module.callMain(gameArgs);
     // Runs right after the game's first frame, in the same animation frame.
     requestAnimationFrame(() => { Module.ccFirstFrameMs = performance.now(); });
