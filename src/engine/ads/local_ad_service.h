@@ -39,7 +39,7 @@ public:
     bool IsShowing() const override { return showing_; }
     bool HandlePointerDown(float x, float y, int screenW, int screenH) override;
 
-    // The card: "Advertisement", the seconds left, and a skip button once it may be skipped.
+    // The card: "Publicité", the seconds left, and a "Passer" (skip) button once it may be skipped.
     void Describe(int screenW, int screenH, OverlayPicture& out) const override;
 
     bool initialized() const { return initialized_; }

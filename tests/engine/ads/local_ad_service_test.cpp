@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -141,10 +142,20 @@ TEST(LocalAdService, CardStateCountsDownAndOffersSkipAfterASecond) {
     EXPECT_TRUE(ads.IsShowing());
     EXPECT_FALSE(ads.IsReady("Pub"));
     EXPECT_FLOAT_EQ(ads.SecondsLeft(), 5.f);
+    // The card's words, in the game's language: the skip button only once it may be used.
+    auto words = [&ads] {
+        engine::OverlayPicture pic;
+        ads.Describe(1280, 720, pic);
+        std::vector<std::string> w;
+        for (const auto& t : pic.texts) w.push_back(t.text);
+        return w;
+    };
     res.Run(ads, 0.9f);
     EXPECT_FALSE(ads.SkipShown());
+    EXPECT_EQ(words(), (std::vector<std::string>{"Publicité", "5"}));
     res.Run(ads, 0.2f);
     EXPECT_TRUE(ads.SkipShown());
+    EXPECT_EQ(words(), (std::vector<std::string>{"Publicité", "4", "Passer"}));
     EXPECT_NEAR(ads.SecondsLeft(), 3.9f, 0.02f);
     // The skip button sits in the top-right corner of any screen and grows with it.
     for (auto [w, h] : {std::pair{1280, 720}, {2560, 1440}, {1024, 768}}) {
