@@ -176,6 +176,21 @@ TEST_F(ComponentDefTest, ChangingACreationOnlySettingAfterStartIsRefused) {
     }
 }
 
+TEST_F(ComponentDefTest, AnEmittersPlayOnAwakeCannotChangeOnceItRuns) {
+    auto& e = scene().CreateObject("Sparks").AddComponent<engine::ParticleEmitter>();
+    Step(1);
+    EXPECT_DEBUG_DEATH(
+        {
+            e.playOnAwake = false;
+            Step(1);
+        },
+        "only read at creation");
+#ifdef NDEBUG
+    EXPECT_TRUE(e.playOnAwake);
+    EXPECT_EQ(Errors("ParticleEmitter::playOnAwake"), 1);
+#endif
+}
+
 // Before it is made, every setting is free.
 TEST_F(ComponentDefTest, SettingsChangedBeforeTheFirstStepTakeEffect) {
     Object& o = scene().CreateObject("Ball");
