@@ -45,8 +45,10 @@ bool Blank(std::string_view line) {
 const std::map<int, std::string>& KeyNames() {
     static const std::map<int, std::string> names = [] {
         std::map<int, std::string> m;
-        std::vector<std::string> all = {"escape", "return", "space", "tab", "backspace", "left",
-                                        "right",  "up",     "down",  "f11", "lalt",      "ralt"};
+        std::vector<std::string> all = {"escape", "return", "space", "tab",  "backspace", "left",
+                                        "right",  "up",     "down",  "f11",  "lalt",      "ralt",
+                                        "lshift", "rshift", "lctrl", "rctrl"};
+        for (char c = '0'; c <= '9'; ++c) all.push_back(std::string("kp") + c);
         for (char c = 'a'; c <= 'z'; ++c) all.emplace_back(1, c);
         for (char c = '0'; c <= '9'; ++c) all.emplace_back(1, c);
         for (const auto& n : all) {
@@ -72,10 +74,41 @@ std::string Coord(const ScreenCoord& c) {
     return Number(c.value) + unit;
 }
 
+const std::map<int, std::string>& PadButtonNames() {
+    static const std::map<int, std::string> names = [] {
+        std::map<int, std::string> m;
+        for (const char* n : {"a", "b", "x", "y", "back", "start", "up", "down", "left", "right"}) {
+            const int code = game::app::PadButtonFromName(n);
+            FUZZ_CHECK(code >= 0, "a documented pad button is known");
+            m.emplace(code, n);
+        }
+        return m;
+    }();
+    return names;
+}
+
 // The events of one source line written back as that line.
 std::string Render(const std::vector<const ScriptEvent*>& fromLine) {
     const ScriptEvent& e = *fromLine.front();
     std::string out = std::to_string(e.frame) + " ";
+    if (e.kind == ScriptEvent::Kind::Pad) {
+        using A = ScriptEvent::PadAction;
+        out += "pad " + std::to_string(e.pad) + " ";
+        switch (e.padAction) {
+            case A::Attach:
+                return out + "attach\n";
+            case A::Detach:
+                return out + "detach\n";
+            case A::Press:
+            case A::Release: {
+                const auto name = PadButtonNames().find(e.button);
+                FUZZ_CHECK(name != PadButtonNames().end(), "a pad event holds a button the format can name");
+                return out + (e.padAction == A::Press ? "press " : "release ") + name->second + "\n";
+            }
+            case A::Stick:
+                return out + "stick " + Number(e.stick.x) + " " + Number(e.stick.y) + "\n";
+        }
+    }
     if (e.kind == ScriptEvent::Kind::Key) {
         const auto name = KeyNames().find(e.key);
         FUZZ_CHECK(name != KeyNames().end(), "a key event holds a key the format can name");
@@ -102,7 +135,10 @@ bool SameCoord(const ScreenCoord& a, const ScreenCoord& b) {
 
 bool SameEvent(const ScriptEvent& a, const ScriptEvent& b) {
     return a.frame == b.frame && a.kind == b.kind && a.phase == b.phase && a.pointerId == b.pointerId &&
-           SameCoord(a.x, b.x) && SameCoord(a.y, b.y) && a.key == b.key && a.down == b.down;
+           SameCoord(a.x, b.x) && SameCoord(a.y, b.y) && a.key == b.key && a.down == b.down &&
+           a.pad == b.pad && a.padAction == b.padAction && a.button == b.button && a.stick.x == b.stick.x &&
+           a.stick.y == b.stick.y && std::signbit(a.stick.x) == std::signbit(b.stick.x) &&
+           std::signbit(a.stick.y) == std::signbit(b.stick.y);
 }
 
 void CheckFailure(std::string_view error, const std::vector<std::string_view>& lines) {
@@ -120,6 +156,7 @@ void CheckFailure(std::string_view error, const std::vector<std::string_view>& l
 
 void CheckEvents(const std::vector<ScriptEvent>& events, const std::vector<std::string_view>& lines) {
     std::map<int, bool> down;
+    std::map<int, bool> attached;
     for (size_t n = 0; n < events.size(); ++n) {
         const ScriptEvent& e = events[n];
         FUZZ_CHECK(e.line >= 1 && e.line <= static_cast<int>(lines.size()), "an event comes from a line");
@@ -131,6 +168,25 @@ void CheckEvents(const std::vector<ScriptEvent>& events, const std::vector<std::
         }
         if (e.kind == ScriptEvent::Kind::Key) {
             FUZZ_CHECK(KeyNames().count(e.key) == 1, "a key the format can name");
+            continue;
+        }
+        if (e.kind == ScriptEvent::Kind::Pad) {
+            using A = ScriptEvent::PadAction;
+            FUZZ_CHECK(e.pad >= 1 && e.pad <= game::app::kMaxScriptPads, "pad number in range");
+            if (e.padAction == A::Press || e.padAction == A::Release)
+                FUZZ_CHECK(PadButtonNames().count(e.button) == 1, "a button the format can name");
+            if (e.padAction == A::Stick)
+                FUZZ_CHECK(std::isfinite(e.stick.x) && std::isfinite(e.stick.y) &&
+                               std::fabs(e.stick.x) <= 1 && std::fabs(e.stick.y) <= 1,
+                           "a stick position in range");
+            bool& on = attached[e.pad];
+            if (e.padAction == A::Attach) {
+                FUZZ_CHECK(!on, "no second attach");
+                on = true;
+            } else {
+                FUZZ_CHECK(on, "nothing happens to a pad that is not attached");
+                if (e.padAction == A::Detach) on = false;
+            }
             continue;
         }
         FUZZ_CHECK(e.pointerId >= 0 && e.pointerId <= game::app::kMaxPointerId, "pointer id in range");

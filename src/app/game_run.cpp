@@ -101,11 +101,13 @@ std::optional<int> GameRun::Start() {
     engine::PrefsStore& prefs = *prefs_;
     assets::RegisterAll(engine.sprites(), engine.sounds());
     RegisterScenes(engine, MatchSetup{options.adGameId});
+    if (options.testScenes) RegisterTestScenes(engine);
     stateWriters_ = GameStateWriters();
     stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
     if (!engine.HasScene(options.scene)) {
-        err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene)
-            << "\"\n";
+        const bool testScene = options.scene == kPlaygroundScene || options.scene == kGalleryScene;
+        err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene) << "\""
+            << (testScene ? " (test scenes are offered with --test-scenes)" : "") << "\n";
         return kExitUsage;
     }
 

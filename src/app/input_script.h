@@ -67,7 +67,9 @@ public:
     // Plays the pad events of `frame` on the platform's virtual pads. Called before the platform's
     // events are read for that frame, so the game sees them in that frame, as it would a real pad.
     void InjectPads(engine::Platform& platform, uint64_t frame, engine::Log& log);
-    bool done() const { return next_ >= events_.size() && nextPad_ >= pads_.size(); }
+    // Every pointer and key event sent; and every pad event played.
+    bool done() const { return next_ >= events_.size(); }
+    bool padsDone() const { return nextPad_ >= pads_.size(); }
 
 private:
     std::vector<ScriptEvent> events_;

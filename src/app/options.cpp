@@ -296,6 +296,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     app.add_flag("--soak", options.soak,
                  "The bots play again after every match; matches, trail segments and memory are reported")
         ->needs(botsOption);
+    app.add_flag("--test-scenes", options.testScenes,
+                 "Also offer the Playground and Gallery scenes, made for tests and tools (not the game)");
     app.add_option("--input", inputFile, "Scripted input file (see docs/cli.md)")
         ->type_name("FILE")
         ->check(Check<std::string>(ParseNonEmpty, ""));

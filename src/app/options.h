@@ -42,7 +42,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> prefsDir;
     std::vector<PrefAssignment> prefs;
     std::vector<int> bots;  // player slots 1-4
-    bool soak = false;      // bots play match after match; the run reports on itself
+    bool soak = false;
+    bool testScenes = false;  // the Playground and Gallery scenes are offered too      // bots play match
+                              // after match; the run reports on itself
     std::optional<std::filesystem::path> inputFile;
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::filesystem::path> stateFile;

@@ -708,7 +708,8 @@ void Players::Hints(engine::Engine& e, engine::Scene& s) {
         else if (st.who == Who::Keys)
             label->SetText(seats::kKeysText);
         else
-            label->SetText(seats::kSeatText[Level(e, k)]);
+            label->SetText(
+                seats::kSeatText[st.who == Who::Computer && st.level == 0 ? Bots::kNormal : st.level]);
     }
 }
 

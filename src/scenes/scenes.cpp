@@ -10,8 +10,11 @@ namespace game {
 void RegisterScenes(engine::Engine& engine, const MatchSetup& match) {
     RegisterMenuScene(engine);
     RegisterMatchScenes(engine, match);
+}
+
+void RegisterTestScenes(engine::Engine& engine) {
     engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
-    engine.RegisterScene("Gallery", BuildGalleryScene);
+    engine.RegisterScene(kGalleryScene, BuildGalleryScene);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include "scenes/gallery_scene.h"
 #include "scenes/match_scene.h"
 
 namespace engine {
@@ -10,6 +11,10 @@ namespace game {
 
 // Registers every scene of the game by name.
 void RegisterScenes(engine::Engine& engine, const MatchSetup& match = {});
+
+// Scenes made for tests and tools, not part of the game (Playground below, and the Gallery, every
+// picture on one sheet): offered only with --test-scenes.
+void RegisterTestScenes(engine::Engine& engine);
 
 // A bare scene for end-to-end tests of the app: a button that counts clicks in "playground.clicks"
 // and a key handler that counts Escape presses in "playground.escapes".

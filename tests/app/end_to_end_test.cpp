@@ -35,8 +35,8 @@ using testing_support::WriteFile;
 class EndToEndTest : public ::testing::Test {
 protected:
     Outcome Game(std::vector<std::string> args) {
-        const std::vector<std::string> common = {"--headless", "--scene", "Playground", "--prefs-dir",
-                                                 prefsDir()};
+        const std::vector<std::string> common = {"--headless", "--test-scenes", "--scene",
+                                                 "Playground", "--prefs-dir",   prefsDir()};
         args.insert(args.begin(), common.begin(), common.end());
         return RunGame(dir.path(), args);
     }
@@ -80,8 +80,8 @@ TEST_F(EndToEndTest, EndingSignalsSaveTheSettingsAndWriteTheState) {
         if (pid == 0) {
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (e < 0 || ::dup2(e, 2) < 0) ::_exit(127);
-            ::execl(CC_BINARY, CC_BINARY, "--headless", "--scene", "Playground", "--prefs-dir",
-                    prefsDir().c_str(), "--set", "x=5", "--state", path("state.json").c_str(),
+            ::execl(CC_BINARY, CC_BINARY, "--headless", "--test-scenes", "--scene", "Playground",
+                    "--prefs-dir", prefsDir().c_str(), "--set", "x=5", "--state", path("state.json").c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -188,9 +188,9 @@ TEST(GameBinaryTest, AMalformedInputFileFailsNamingTheLine) {
     testing_support::TempDir dir;
     WriteFile(dir.path() / "bad.txt", "0 tap h\n# fine so far\n7 down 1 0.5w\n");
     const auto r =
-        RunGame(dir.path(), {"--headless", "--scene", "Playground", "--frames", "10", "--input",
-                             (dir.path() / "bad.txt").string(), "--prefs-dir", (dir.path() / "p").string(),
-                             "--state", (dir.path() / "state.json").string()});
+        RunGame(dir.path(), {"--headless", "--test-scenes", "--scene", "Playground", "--frames", "10",
+                             "--input", (dir.path() / "bad.txt").string(), "--prefs-dir",
+                             (dir.path() / "p").string(), "--state", (dir.path() / "state.json").string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_THAT(r.err, HasSubstr("bad.txt:3:"));
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

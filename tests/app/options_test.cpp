@@ -297,16 +297,18 @@ TEST(CommandLineTest, DefaultsWithNoArguments) {
 }
 
 TEST(CommandLineTest, EveryOptionReachesTheOptions) {
-    const auto c = Parse({"--scene",  "Playground",   "--window", "800x600",      "--headless",
-                          "--frames", "90",           "--dt",     "0.01",         "--prefs-dir",
-                          "/tmp/p",   "--set",        "Son=1",    "--set",        "PlayerScriptMode=2.0",
-                          "--bots",   "24",           "--input",  "in.txt",       "--screenshot",
-                          "10:a.png", "--screenshot", "5:b.png",  "--state",      "s.json",
-                          "--seed",   "4294967295",   "--no-ads", "--ad-game-id", "7654321",
-                          "--soak"});
+    const auto c = Parse({"--test-scenes", "--scene",      "Playground",   "--window",
+                          "800x600",       "--headless",   "--frames",     "90",
+                          "--dt",          "0.01",         "--prefs-dir",  "/tmp/p",
+                          "--set",         "Son=1",        "--set",        "PlayerScriptMode=2.0",
+                          "--bots",        "24",           "--input",      "in.txt",
+                          "--screenshot",  "10:a.png",     "--screenshot", "5:b.png",
+                          "--state",       "s.json",       "--seed",       "4294967295",
+                          "--no-ads",      "--ad-game-id", "7654321",      "--soak"});
     ASSERT_FALSE(c.exit) << c.err;
     const AppOptions& o = c.options;
     EXPECT_EQ(o.scene, "Playground");
+    EXPECT_TRUE(o.testScenes);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.headless);

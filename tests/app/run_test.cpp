@@ -94,9 +94,9 @@ protected:
 };
 
 TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
-    const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "5", "--prefs-dir", prefsDir(),
-                           "--set", "Son=1", "--set", "PlayerScriptMode=2.0", "--set", "numskinp1=1e0",
-                           "--state", stateFile(), "--ad-game-id", "1234567"});
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "5",
+                           "--prefs-dir", prefsDir(), "--set", "Son=1", "--set", "PlayerScriptMode=2.0",
+                           "--set", "numskinp1=1e0", "--state", stateFile(), "--ad-game-id", "1234567"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto state = State();
     EXPECT_EQ(state["scene"], "Playground");
@@ -123,9 +123,9 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
 
 // `numskinp1=1` would read back as a skin of 0: the player would silently not play.
 TEST_F(RunTest, AWrongTypedSetIsWarnedAboutAndNotStored) {
-    const auto r =
-        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir(), "--set",
-                "numskinp1=1", "--set", "Son=1.0", "--set", "numskinp2=2.0", "--state", stateFile()});
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "1",
+                           "--prefs-dir", prefsDir(), "--set", "numskinp1=1", "--set", "Son=1.0", "--set",
+                           "numskinp2=2.0", "--state", stateFile()});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto prefs = State()["prefs"];
     EXPECT_FALSE(prefs.contains("numskinp1"));
@@ -135,16 +135,33 @@ TEST_F(RunTest, AWrongTypedSetIsWarnedAboutAndNotStored) {
     EXPECT_THAT(r.log, HasSubstr("\"Son\" holds an integer"));
 }
 
+// The shipped game offers only its own scenes; the test scenes come with a flag that says so.
+TEST_F(RunTest, TestScenesAreOfferedOnlyWhenAskedFor) {
+    for (const char* scene : {"Playground", "Gallery"}) {
+        SCOPED_TRACE(scene);
+        const auto r = RunApp({"--headless", "--scene", scene, "--frames", "1", "--prefs-dir", prefsDir()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr("--test-scenes"));
+        EXPECT_EQ(RunApp({"--headless", "--test-scenes", "--scene", scene, "--frames", "1", "--prefs-dir",
+                          prefsDir()})
+                      .code,
+                  0);
+    }
+}
+
 TEST_F(RunTest, WithoutPrefsDirTheUserDataDirIsUsed) {
-    ASSERT_EQ(RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--set", "x=3"}).code, 0);
+    ASSERT_EQ(
+        RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "1", "--set", "x=3"})
+            .code,
+        0);
     EXPECT_TRUE(std::filesystem::exists(home.path() / "prefs.json"));
 }
 
 TEST_F(RunTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
     std::filesystem::create_directories(prefsDir());
     WriteFile(dir.path() / "prefs" / "prefs.json", "{\"Son\": 1, oops");
-    const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(),
-                           "--set", "Music=1", "--state", stateFile()});
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "2",
+                           "--prefs-dir", prefsDir(), "--set", "Music=1", "--state", stateFile()});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto kept = testing_support::KeptCopies(dir.path() / "prefs" / "prefs.json");
     ASSERT_EQ(kept.size(), 1u);
@@ -220,7 +237,8 @@ TEST_F(RunTest, LongValuesAreCutInMessages) {
     WriteFile(dir.path() / "file", "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        std::vector<std::string> args = {"--headless", "--scene", "Playground", "--frames", "3"};
+        std::vector<std::string> args = {"--headless", "--test-scenes", "--scene",
+                                         "Playground", "--frames",      "3"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto r = RunApp(args);
         EXPECT_EQ(r.code, c.code);
@@ -258,8 +276,8 @@ TEST_F(RunTest, LogLevelChoosesWhichLinesPrint) {
 
 TEST_F(RunTest, WithNoDataDirectoryTheRunKeepsSettingsInMemoryAndSaysSoOnce) {
     noUserDir = true;
-    const auto r = RunApp(
-        {"--headless", "--scene", "Playground", "--frames", "3", "--set", "x=3", "--state", stateFile()});
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "3", "--set",
+                           "x=3", "--state", stateFile()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(State()["prefs"]["x"]["value"], 3);
     EXPECT_THAT(r.log, HasSubstr("no per-user data directory"));
@@ -269,7 +287,7 @@ TEST_F(RunTest, WithNoDataDirectoryTheRunKeepsSettingsInMemoryAndSaysSoOnce) {
 
 TEST_F(RunTest, NoDisplaySaysSoInOneLine) {
     display = false;
-    const auto r = RunApp({"--scene", "Playground", "--prefs-dir", prefsDir()});
+    const auto r = RunApp({"--test-scenes", "--scene", "Playground", "--prefs-dir", prefsDir()});
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_THAT(r.err, HasSubstr("--headless"));
@@ -277,13 +295,15 @@ TEST_F(RunTest, NoDisplaySaysSoInOneLine) {
     EXPECT_EQ(record->created, 0);
 
     // Headless needs no display.
-    EXPECT_EQ(
-        RunApp({"--headless", "--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()}).code, 0);
+    EXPECT_EQ(RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "1", "--prefs-dir",
+                      prefsDir()})
+                  .code,
+              0);
 }
 
 TEST_F(RunTest, APlatformThatFailsIsReportedInOneLine) {
     platformWorks = false;
-    const auto r = RunApp({"--scene", "Playground", "--prefs-dir", prefsDir()});
+    const auto r = RunApp({"--test-scenes", "--scene", "Playground", "--prefs-dir", prefsDir()});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_THAT(r.err, HasSubstr("no video device"));
@@ -294,8 +314,8 @@ TEST_F(RunTest, OnlyTheTestCardIsASupportedAdvertService) {
     const std::pair<std::vector<std::string>, bool> cases[] = {
         {{}, false}, {{"--ads", "test"}, true}, {{"--ads", "off"}, false}, {{"--no-ads"}, false}};
     for (const auto& [extra, supported] : cases) {
-        std::vector<std::string> args = {"--headless", "--scene",     "Playground", "--frames",
-                                         "1",          "--prefs-dir", prefsDir()};
+        std::vector<std::string> args = {"--headless", "--test-scenes", "--scene", "Playground", "--frames",
+                                         "1",          "--prefs-dir",   prefsDir()};
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_EQ(RunApp(args).code, 0);
         EXPECT_EQ(record->adsSupported, supported) << (extra.empty() ? "(default)" : extra[0]);
@@ -318,7 +338,8 @@ TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         WriteFile(dir.path() / "prefs" / "prefs.json", c.stored);
-        std::vector<std::string> args = {"--scene", "Playground", "--frames", "1", "--prefs-dir", prefsDir()};
+        std::vector<std::string> args = {"--test-scenes", "--scene", "Playground", "--frames", "1",
+                                         "--prefs-dir",   prefsDir()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         ASSERT_EQ(RunApp(args).code, 0);
         EXPECT_EQ(record->options.fullscreen, c.fullscreen);
@@ -326,8 +347,8 @@ TEST_F(RunTest, TheRememberedFullscreenChoiceOpensTheWindow) {
 }
 
 TEST_F(RunTest, TheGamesOwnBotsPlayWhenNoOtherDriverIsRegistered) {
-    const auto r = RunApp(
-        {"--headless", "--scene", "Playground", "--frames", "2", "--prefs-dir", prefsDir(), "--bots", "24"});
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "2",
+                           "--prefs-dir", prefsDir(), "--bots", "24"});
     EXPECT_EQ(r.code, 0);
     EXPECT_THAT(r.log, Not(HasSubstr("not available"))) << r.log;
 }
@@ -344,8 +365,8 @@ struct CountingBots : BotDriver {
 
 TEST_F(RunTest, ARegisteredBotsModuleDrivesEveryFrame) {
     botDriver = &CountingBots::Make;
-    const auto r = RunApp({"--headless", "--scene", "Playground", "--frames", "7", "--prefs-dir", prefsDir(),
-                           "--bots", "31", "--seed", "99"});
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "7",
+                           "--prefs-dir", prefsDir(), "--bots", "31", "--seed", "99"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(CountingBots::frames, 7);
     EXPECT_EQ(CountingBots::setup.slots, (std::vector<int>{3, 1}));

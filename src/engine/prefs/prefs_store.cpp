@@ -259,6 +259,7 @@ void PrefsStore::Open(const fs::path& file) {
     } catch (...) {
         values_.clear();
     }
+    ++generation_;
 }
 
 void PrefsStore::Load() {
@@ -350,6 +351,7 @@ void PrefsStore::Store(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string(key), value);
     }
+    ++generation_;
     if (!changed_.contains(key)) changed_.emplace(key);
     dirty_ = true;
 }

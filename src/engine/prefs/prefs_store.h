@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -57,6 +58,9 @@ public:
     bool Flush();
 
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    // Moves on at every change to what the store holds: a read made at the same generation
+    // still stands.
+    uint64_t generation() const { return generation_; }
     const std::filesystem::path& path() const { return path_; }
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
 
@@ -77,12 +81,35 @@ private:
     Log& log_;
     std::filesystem::path path_;
     std::map<std::string, Value, std::less<>> values_;
+    uint64_t generation_ = 1;                     // bumped wherever values_ changes
     std::set<std::string, std::less<>> changed_;  // since the last save
     bool dirty_ = false;
     bool warnedUnwritable_ = false;
     double lastWrite_ = -1e9;
     double flushInterval_ = 0.5;
     bool lastWriteFailed_ = false;
+};
+
+// A preference read often (every frame, by many objects): the lookup is made again only after the
+// store has changed, so a read costs a comparison and always gives what the store holds.
+template <class T>
+class CachedPref {
+public:
+    CachedPref() = default;
+    CachedPref(const PrefsStore& store, const PrefKey<T>& key) : store_(&store), key_(key) {}
+    T Get() const {
+        if (seen_ != store_->generation()) {
+            value_ = store_->Get(key_);
+            seen_ = store_->generation();
+        }
+        return value_;
+    }
+
+private:
+    const PrefsStore* store_ = nullptr;
+    PrefKey<T> key_{};
+    mutable T value_{};
+    mutable uint64_t seen_ = 0;  // generations start at 1
 };
 
 }  // namespace engine

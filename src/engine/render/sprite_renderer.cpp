@@ -13,14 +13,4 @@ void SpriteRenderer::OnDetach() {
     RenderWorld::Remove(scene().render().sprites, this);
 }
 
-std::unique_ptr<Component> SpriteRenderer::Clone() const {
-    auto s = std::make_unique<SpriteRenderer>();
-    s->CopyBaseFrom(*this);
-    s->sprite = sprite;
-    s->color = color;
-    s->size = size;
-    s->sortingOrder = sortingOrder;
-    return s;
-}
-
 }  // namespace engine

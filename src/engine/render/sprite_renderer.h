@@ -1,19 +1,33 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
-// A picture drawn at its object's position, turned and scaled with it.
-class SpriteRenderer : public Component {
-public:
+// A sprite renderer's settings, read on every draw: each may change at any time.
+struct SpriteRendererDef {
     Sprite sprite;
     Color color = Color::White();  // tint
     Vec2 size{1, 1};               // world units at scale 1
     int sortingOrder = 0;          // higher draws on top
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const SpriteRendererDef&) const = default;
+};
+
+// A picture drawn at its object's position, turned and scaled with it.
+class SpriteRenderer : public Component, public SpriteRendererDef {
+public:
+    SpriteRenderer() = default;
+    explicit SpriteRenderer(const SpriteRendererDef& def) : SpriteRendererDef(def) {}
+
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<SpriteRenderer>(static_cast<const SpriteRendererDef&>(*this));
+        c->CopyBaseFrom(*this);
+        return c;
+    }
 
 protected:
     void OnAttach() override;

@@ -7,21 +7,25 @@
 
 namespace engine {
 
-// A picture filling its rectangle. With no sprite it is a plain tinted rectangle.
-class Image : public Component {
-public:
+// An image's settings, read on every draw and press: each may change at any time.
+struct ImageDef {
     Sprite sprite;
     Color color = Color::White();
     bool raycastTarget = true;  // blocks presses to what lies beneath
     bool preserveAspect = false;
 
+    bool operator==(const ImageDef&) const = default;
+};
+
+// A picture filling its rectangle. With no sprite it is a plain tinted rectangle.
+class Image : public Component, public ImageDef {
+public:
+    Image() = default;
+    explicit Image(const ImageDef& def) : ImageDef(def) {}
+
     std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<Image>();
+        auto c = std::make_unique<Image>(static_cast<const ImageDef&>(*this));
         c->CopyBaseFrom(*this);
-        c->sprite = sprite;
-        c->color = color;
-        c->raycastTarget = raycastTarget;
-        c->preserveAspect = preserveAspect;
         return c;
     }
 };

@@ -6,6 +6,7 @@
 namespace game {
 
 // Gives the camera on its object a full-width viewport of 16:9 proportions, centred vertically.
+// The front end and the match scenes both use it.
 class Camtest : public engine::Script {
 public:
     static constexpr float KEEP_ASPECT = 1.7777778f;

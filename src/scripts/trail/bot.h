@@ -7,7 +7,8 @@ class Body;
 
 namespace game {
 
-// Spins a body without pause at 288 degrees per second.
+// Push mode's spinning bumper in the arena: spins its body without pause at 288 degrees per
+// second. Not a computer player (those are app/bots).
 class Bot : public engine::Script {
 public:
     engine::Body* rb2d = nullptr;  // scene

@@ -11,6 +11,7 @@
 namespace game {
 
 void ParticleSystemcolor::OnStart() {
+    for (size_t i = 0; i < 4; ++i) skins_[i] = engine::CachedPref<float>(prefs(), keys::kNumSkin[i]);
     player1 = FindSlotAvatar<0>(scene());
     player2 = FindSlotAvatar<1>(scene());
     player3 = FindSlotAvatar<2>(scene());
@@ -20,7 +21,7 @@ void ParticleSystemcolor::OnStart() {
 void ParticleSystemcolor::OnUpdate(float) {
     const Avatar* avatars[4] = {player1, player2, player3, player4};
     for (size_t i = 0; i < 4; ++i) {
-        if (prefs().GetFloat(keys::kNumSkin[i]) == 0.0f) continue;
+        if (skins_[i].Get() == 0.0f) continue;
         // A playing slot with no emitter, avatar or trail in the scene is left alone rather than
         // read through a missing reference.
         engine::ParticleEmitter* emitter = i < particleplayer.size() ? particleplayer[i] : nullptr;

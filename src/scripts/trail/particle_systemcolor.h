@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/script.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace engine {
 class ParticleEmitter;
@@ -28,6 +29,7 @@ private:
     Player2re* player2 = nullptr;
     Player3* player3 = nullptr;
     Player4* player4 = nullptr;
+    engine::CachedPref<float> skins_[4];  // each slot's skin, read every frame
 };
 
 }  // namespace game

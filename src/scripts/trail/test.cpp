@@ -26,6 +26,7 @@ void test::SetPlayers(Player1re* p1, Player2re* p2, Player3* p3, Player4* p4) {
 }
 
 void test::OnStart() {
+    for (int i = 0; i < kSlotCount; ++i) skins_[i] = engine::CachedPref<float>(prefs(), keys::kNumSkin[i]);
     // An avatar inactive now (a slot that does not play) stays none.
     SetPlayers(FindSlotAvatar<0>(scene()), FindSlotAvatar<1>(scene()), FindSlotAvatar<2>(scene()),
                FindSlotAvatar<3>(scene()));
@@ -48,7 +49,7 @@ void test::OnUpdate(float dt) {
     const int own = SlotIndexOfNumber(player);
     for (int i = 0; i < kSlotCount; ++i) {
         // The skin comes first: the avatar of a slot that does not play is never consulted.
-        if (prefs().Get(keys::kNumSkin[i]) == 0.0f) continue;
+        if (skins_[i].Get() == 0.0f) continue;
         Avatar* a = Slot(i);
         if (a && a->winner && a->winner->isDeath[static_cast<size_t>(i)] && own == i)
             scene().Destroy(object());

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/script.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ private:
     Player2re* player2 = nullptr;
     Player3* player3 = nullptr;
     Player4* player4 = nullptr;
+    engine::CachedPref<float> skins_[4];  // each slot's skin, read every frame
 
 public:
     float player = 0;  // the owner's slot, 1..4, set by the emitter

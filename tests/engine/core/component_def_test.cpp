@@ -11,7 +11,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sprite_animator.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/ui/image.h"
 #include "support/scene_fixture.h"
 
 namespace {
@@ -81,6 +83,16 @@ TEST_F(ComponentDefTest, ACopyOfATemplateHasEverySettingOfEveryPart) {
     col.categoryBits = 4;
     col.maskBits = 8;
     col.SetTrigger(true);
+    auto& sprite = t.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = engine::Sprite{4};
+    sprite.color = {0, 0, 1, 1};
+    sprite.size = {2, 3};
+    sprite.sortingOrder = 6;
+    auto& image = t.AddComponent<engine::Image>();
+    image.sprite = engine::Sprite{5};
+    image.color = {1, 1, 0, 1};
+    image.raycastTarget = false;
+    image.preserveAspect = true;
 
     Object& copy = scene().Instantiate(t, {1, 2, 0}, 30);
     EXPECT_EQ(static_cast<const engine::CameraDef&>(*copy.GetComponent<engine::Camera>()), cam);
@@ -94,6 +106,9 @@ TEST_F(ComponentDefTest, ACopyOfATemplateHasEverySettingOfEveryPart) {
     EXPECT_EQ(static_cast<const engine::BodyDef&>(*copy.GetComponent<engine::Body>()), body);
     EXPECT_EQ(static_cast<const engine::ColliderDef&>(*copy.GetComponent<engine::Collider>()), col);
     EXPECT_TRUE(copy.GetComponent<engine::Collider>()->isTrigger());
+    EXPECT_EQ(static_cast<const engine::SpriteRendererDef&>(*copy.GetComponent<engine::SpriteRenderer>()),
+              sprite);
+    EXPECT_EQ(static_cast<const engine::ImageDef&>(*copy.GetComponent<engine::Image>()), image);
     EXPECT_EQ(Errors("Instantiate"), 0);
 }
 
