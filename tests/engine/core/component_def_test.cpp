@@ -125,7 +125,8 @@ TEST_F(ComponentDefTest, ATemplateHoldingAPartThatCannotBeCopiedIsRefusedLoudly)
         },
         "without Clone");
 #ifdef NDEBUG
-    EXPECT_EQ(Errors("\"Segment\" holds a {anonymous}::Counter"), 1) << "said once, not at every copy";
+    EXPECT_EQ(Errors("\"Segment\" holds a"), 1) << "said once, not at every copy";
+    EXPECT_EQ(Errors("Counter, which cannot be copied"), 1) << "names the part";
 #endif
 }
 
