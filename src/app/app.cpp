@@ -66,6 +66,7 @@ int Run(const AppOptions& options, const Environment& env) {
 
 int Main(int argc, char** argv) {
     AppOptions options;
+    PrepareBrowser();
     Environment env = DefaultEnvironment();
     try {
         if (auto exit = ParseCommandLine(argc, argv, options, *env.out, *env.err)) return *exit;

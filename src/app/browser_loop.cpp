@@ -4,6 +4,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,8 @@
 namespace game::app {
 
 #ifndef __EMSCRIPTEN__
+
+void PrepareBrowser() {}
 
 bool StartBrowserLoop(std::unique_ptr<GameRun>&) {
     return false;
@@ -77,6 +80,12 @@ void BrowserFrame(void* arg) {
 }
 
 }  // namespace
+
+void PrepareBrowser() {
+    // The browser's C library starts with a umask of 0777, so every file the game made could be
+    // neither read nor written back.
+    ::umask(022);
+}
 
 bool StartBrowserLoop(std::unique_ptr<GameRun>& run) {
     pageRun = run.release();

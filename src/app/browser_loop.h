@@ -5,6 +5,10 @@ namespace game::app {
 
 class GameRun;
 
+// Sets up what the browser's C library leaves odd; call before anything is written. Does nothing
+// elsewhere.
+void PrepareBrowser();
+
 // In a browser build, hands `run` to the page's animation frames and returns true: the run then
 // lives as long as the page. Elsewhere returns false and leaves `run` to the caller's own loop.
 bool StartBrowserLoop(std::unique_ptr<GameRun>& run);

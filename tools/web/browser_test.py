@@ -96,7 +96,10 @@ class Game:
     def state(self):
         """The game's state summary, as it writes it into the page's file system."""
         self.page.eval('Module.ccall("cc_state", "string", [], []), 0')
-        text = self.page.eval(f'FS.readFile("{STATE}", {{encoding: "utf8"}})')
+        try:
+            text = self.page.eval(f'FS.readFile("{STATE}", {{encoding: "utf8"}})')
+        except RuntimeError:
+            raise Failure(f'no state file at {STATE}; the page said: ' + ' | '.join(self.collect_errors()))
         return json.loads(text)
 
     def wait_state(self, test, what, timeout=20):
