@@ -1,5 +1,6 @@
 // The frame step of each match scene with four bots (scripts and physics, no drawing), and Box2D
-// alone stepping the very same world at the same moments: the floor we compare against.
+// alone stepping the very same world at the same moments. That world shares our design choices; the
+// honest floor, a plain Box2D world replaying the same play, is in replay_floor_bench.cpp.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 

@@ -186,6 +186,7 @@ void Players::NewScene(engine::Engine& e, engine::Scene& s) {
     }
     focus_ = {};
     focusMark_ = {};
+    focusChosen_ = false;
     pausedFor_ = -1;
     realDown_.clear();
     computers_.reset();
@@ -399,7 +400,9 @@ void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, Selecti
             Tap(e, board.StartButton->object());
             continue;
         }
-        Navigate(e, s, p, false);
+        // Seated, A is first of all "my token back" (below); it presses a button only once this pad
+        // has moved the focus onto one, so a habitual A never leaves the screen.
+        Navigate(e, s, p, false, board.numskin(slot) == 0.0f ? Press::Never : Press::WhenChosen);
     }
     for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
         const auto& set = seats::kKeySets[k];
@@ -610,7 +613,8 @@ void Players::Tap(engine::Engine& e, engine::Object& button) {
     e.input().QueuePointer(id, engine::PointerPhase::Up, at);
 }
 
-void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight) {
+void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight,
+                       Press press) {
     // The buttons a press would reach: active, and on top where their middle is.
     scratch_.clear();
     s.ui().CollectDrawOrder(scratch_);
@@ -635,6 +639,7 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
     auto found =
         std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == focus; });
     if (found == targets.end()) {
+        focusChosen_ = false;
         // Nothing focused yet: the button nearest the middle of the screen.
         const Vec2 mid{static_cast<float>(e.screenWidth()) * 0.5f,
                        static_cast<float>(e.screenHeight()) * 0.5f};
@@ -662,6 +667,7 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
                 next = it;
             }
         }
+        focusChosen_ = focusChosen_ || next != found;
         found = next;
     }
     engine::Object& target = *found->first;
@@ -676,7 +682,8 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
         mark->SetParent(&target);
     }
     mark->SetActive(true);
-    if (pad.Pressed(PadButton::A)) Tap(e, target);
+    if (pad.Pressed(PadButton::A) && (press == Press::Always || (press == Press::WhenChosen && focusChosen_)))
+        Tap(e, target);
 }
 
 void Players::Hints(engine::Engine& e, engine::Scene& s) {

@@ -117,7 +117,9 @@ private:
     Joystick* StickOf(engine::Scene& s, int slot) const;
 
     // Pad focus over the buttons that a press would reach.
-    void Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight);
+    enum class Press { Always, WhenChosen, Never };  // what A does to the focused button
+    void Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight,
+                  Press press = Press::Always);
     void Tap(engine::Engine& e, engine::Object& button);
     // This frame's presses of a key set as a pad's: its direction keys the d-pad, its action key A.
     static bool KeySetAsPad(const engine::Input& in, int set, engine::Pad& out);
@@ -133,6 +135,7 @@ private:
     std::set<int> realDown_;  // fingers and the mouse, down now
     engine::ObjectHandle focus_;
     engine::ObjectHandle focusMark_;
+    bool focusChosen_ = false;  // moved there with the d-pad, not just the first one offered
     int taps_ = 0;
     bool escapeDown_ = false;
     int pausedFor_ = -1;  // the slot whose pad left, while its pause stands

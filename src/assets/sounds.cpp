@@ -336,9 +336,12 @@ void RegisterSounds(engine::SoundLibrary& sounds) {
     };
     add(names::kBump, Bump(), false);
     add(names::kClick, Click(), false);
-    add(names::kMusicMenu, Render({128.f, 8, kMenuChords, kMenuMelody, std::size(kMenuMelody), false}), true);
-    add(names::kMusicMatch, Render({150.f, 8, kMatchChords, kMatchMelody, std::size(kMatchMelody), true}),
-        true);
+    // The music takes tens of milliseconds to make: off the way to the first frame.
+    auto music = [&](std::string_view name, Tune tune) {
+        sounds.RegisterMade({std::string(name), kRate, 1, {}, true}, [tune] { return Render(tune); });
+    };
+    music(names::kMusicMenu, {128.f, 8, kMenuChords, kMenuMelody, std::size(kMenuMelody), false});
+    music(names::kMusicMatch, {150.f, 8, kMatchChords, kMatchMelody, std::size(kMatchMelody), true});
 }
 
 }  // namespace game::assets

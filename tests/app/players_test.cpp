@@ -323,6 +323,8 @@ TEST_F(PlayersTest, APadAloneGetsFromTheTitleIntoAMatch) {
     ASSERT_EQ(menu()->scenenumero, 2);
     Press(5, PadButton::A);  // a seat
     Frame(Players::kComputerPatience + 5);
+    Press(5, PadButton::A);  // by habit: it must not press the button the focus happens to be on
+    ASSERT_EQ(menu()->scenenumero, 2);
     Press(5, PadButton::Start);  // "Jouer", now that the computer is ready too
     Frame(2);
     ASSERT_EQ(menu()->scenenumero, 3);

@@ -97,3 +97,40 @@ TEST(Sounds, AreTheSameEveryTime) {
 
 }  // namespace
 }  // namespace game::assets
+
+namespace game::assets {
+namespace {
+
+uint64_t Fingerprint(const std::vector<int16_t>& s) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the samples' bytes
+    for (int16_t v : s)
+        for (int b = 0; b < 2; ++b) {
+            h ^= static_cast<uint8_t>(static_cast<uint16_t>(v) >> (8 * b));
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+// Made in the background or on first use, the samples are the very ones made up front before.
+TEST(Sounds, AreTheSamplesTheyAlwaysWere) {
+    struct Known {
+        std::string_view name;
+        uint64_t fingerprint;
+    };
+    const Known known[] = {
+        {names::kBump, 4787522447035798581ull},
+        {names::kClick, 9762137088433983456ull},
+        {names::kMusicMenu, 8674581428884564593ull},
+        {names::kMusicMatch, 11791676616569070755ull},
+    };
+    engine::SoundLibrary lib;
+    RegisterSounds(lib);
+    for (const Known& k : known) {
+        const engine::SoundData* data = lib.Get(lib.Find(k.name));
+        ASSERT_NE(data, nullptr) << k.name;
+        EXPECT_EQ(Fingerprint(data->samples), k.fingerprint) << k.name;
+    }
+}
+
+}  // namespace
+}  // namespace game::assets

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +26,21 @@ struct SoundData {
 class SoundLibrary {
 public:
     Sound Register(SoundData data);
+    // A sound whose samples take a while to make (music), kept off the way to the first frame: made
+    // on a worker thread where there are threads, else at its first use. Get waits for it; the
+    // samples are the same either way.
+    Sound RegisterMade(SoundData data, std::function<std::vector<int16_t>()> make);
     Sound Find(std::string_view name) const;
     const SoundData* Get(Sound s) const;
     size_t size() const { return data_.size(); }
 
 private:
-    std::vector<SoundData> data_;
+    struct Entry {
+        SoundData data;
+        std::function<std::vector<int16_t>()> make;  // still to run, at first use
+        std::future<std::vector<int16_t>> pending;   // running on a worker
+    };
+    mutable std::vector<Entry> data_;  // a sound is completed on first Get
 };
 
 // What the engine asks of an audio device; the SDL mixer implements it, tests record it.

@@ -41,4 +41,9 @@ private:
     bool attached_ = false;
 };
 
+// A setting read only when the component starts (or is made in the physics engine) was changed
+// later: the change cannot take effect. Stops a debug build; otherwise logs it, once per `reported`
+// flag, and the caller puts the value back.
+void RefuseLateChange(const Component& c, const char* setting, bool& reported);
+
 }  // namespace engine

@@ -99,6 +99,14 @@ fs::path WriteTarget(const fs::path& file, std::string& error, bool& notAFile) {
                                : std::string("is a link to ") + KindOf(st.st_mode);
             return {};
         }
+        // What the link leads to, as the system sees it: this also catches the kernel's own links
+        // (/dev/stdout, /proc/self/fd/N), whose text names no path.
+        struct stat end {};
+        if (::stat(at.c_str(), &end) == 0 && !S_ISREG(end.st_mode)) {
+            notAFile = true;
+            error = std::string("is a link to ") + KindOf(end.st_mode);
+            return {};
+        }
         if (hop == kMaxLinkHops) {
             error = ErrorText(ELOOP);
             return {};

@@ -330,13 +330,9 @@ namespace {
 // debug build at the change; otherwise logs it once per component and setting and puts it back.
 template <class T>
 void Refuse(const Component& c, const char* setting, unsigned bit, unsigned& refused, T& field, T kept) {
-    if (!(refused & bit)) {
-        refused |= bit;
-        c.scene().engine().log().Error(
-            std::string("physics: ") + setting + " of \"" + c.object().name() +
-            "\" changed after it started; a change cannot take effect and is undone");
-    }
-    assert(!"a physics setting that is only read at creation was changed after start");
+    bool reported = refused & bit;
+    RefuseLateChange(c, setting, reported);
+    if (reported) refused |= bit;
     field = kept;
 }
 }  // namespace

@@ -28,7 +28,11 @@ float Rand01(uint32_t& s) {
 void ParticleEmitter::Advance(float dt, uint32_t& rng) {
     if (!started_) {
         started_ = true;
+        startedPlayOnAwake_ = playOnAwake;
         if (playOnAwake && !paused_ && !playing_) playing_ = true;
+    } else if (playOnAwake != startedPlayOnAwake_) {
+        RefuseLateChange(*this, "ParticleEmitter::playOnAwake", refused_);
+        playOnAwake = startedPlayOnAwake_;
     }
     if (paused_) return;
     for (size_t i = 0; i < particles_.size();) {

@@ -10,7 +10,8 @@
 namespace engine {
 
 // An emitter's settings. Each is read on every frame and may change at any time, except
-// playOnAwake, which is read once, when the emitter starts.
+// playOnAwake, which is read once, when the emitter starts: a later change is refused (see
+// RefuseLateChange).
 struct ParticleEmitterDef {
     Color startColor = Color::White();
     float rate = 30;          // particles per second while playing
@@ -71,6 +72,8 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool started_ = false;
+    bool startedPlayOnAwake_ = true;
+    bool refused_ = false;
 };
 
 }  // namespace engine

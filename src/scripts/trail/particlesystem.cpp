@@ -44,7 +44,9 @@ void Particlesystem::OnUpdate(float dt) {
     // A dead player's hidden body must not leave invisible lethal segments behind.
     if (owner->winner && owner->winner->isDeath[static_cast<size_t>(own)]) return;
 
-    engine::Object& copy = scene().Instantiate(*gO, object().position(), object().rotation());
+    // A round dot looks the same at any angle; upright, a software renderer copies it straight
+    // instead of rotating it, several times cheaper.
+    engine::Object& copy = scene().Instantiate(*gO, object().position(), 0.0f);
     clone = copy.handle();
     auto& segment = copy.AddScript<test>();
     segment.player = static_cast<float>(player);

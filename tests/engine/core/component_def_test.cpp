@@ -125,7 +125,8 @@ TEST_F(ComponentDefTest, ATemplateHoldingAPartThatCannotBeCopiedIsRefusedLoudly)
         },
         "without Clone");
 #ifdef NDEBUG
-    EXPECT_EQ(Errors("\"Segment\" holds a {anonymous}::Counter"), 1) << "said once, not at every copy";
+    EXPECT_EQ(Errors("\"Segment\" holds a"), 1) << "said once, not at every copy";
+    EXPECT_EQ(Errors("Counter, which cannot be copied"), 1) << "names the part";
 #endif
 }
 
@@ -174,6 +175,21 @@ TEST_F(ComponentDefTest, ChangingACreationOnlySettingAfterStartIsRefused) {
         (void)c.kept;
 #endif
     }
+}
+
+TEST_F(ComponentDefTest, AnEmittersPlayOnAwakeCannotChangeOnceItRuns) {
+    auto& e = scene().CreateObject("Sparks").AddComponent<engine::ParticleEmitter>();
+    Step(1);
+    EXPECT_DEBUG_DEATH(
+        {
+            e.playOnAwake = false;
+            Step(1);
+        },
+        "only read at creation");
+#ifdef NDEBUG
+    EXPECT_TRUE(e.playOnAwake);
+    EXPECT_EQ(Errors("ParticleEmitter::playOnAwake"), 1);
+#endif
 }
 
 // Before it is made, every setting is free.

@@ -1,6 +1,7 @@
 #include "engine/io/atomic_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,6 +67,18 @@ TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
         for (const auto& e : fs::directory_iterator(dir.path()))
             EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
     }
+}
+
+TEST(AtomicFileTest, TheSystemsOwnLinksToAPipeAreRefused) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const fs::path end = "/proc/self/fd/" + std::to_string(fds[1]);  // its text is "pipe:[N]", no path
+    if (fs::is_symlink(end)) {
+        EXPECT_EQ(WriteProblem(end), "is a link to a FIFO");
+        EXPECT_FALSE(WriteFileAtomically(end, "x").ok);
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
