@@ -542,11 +542,11 @@ namespace game {
 
 void RegisterMatchScenes(engine::Catalog& catalog, const MatchSetup& setup) {
     catalog.RegisterScene(scenes::kRumble,
-                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push, setup); });
+                          [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push, setup); });
     catalog.RegisterScene(scenes::kModeTron,
-                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail, setup); });
+                          [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail, setup); });
     catalog.RegisterScene(scenes::kBomb,
-                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag, setup); });
+                          [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag, setup); });
 }
 
 }  // namespace game

@@ -125,8 +125,8 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
 // music plays must tear down with that library still there (ASan sees it otherwise).
 TEST_F(RunTest, ARunEndedWhileMusicPlaysKeepsTheDevicesSoundsToTheEnd) {
     record->withAudio = true;
-    const auto r = RunApp({"--headless", "--scene", "Menu", "--frames", "10", "--prefs-dir", prefsDir(),
-                           "--set", "Music=1"});
+    const auto r = RunApp(
+        {"--headless", "--scene", "Menu", "--frames", "10", "--prefs-dir", prefsDir(), "--set", "Music=1"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(record->musicAtTeardown, "music_menu");
 }

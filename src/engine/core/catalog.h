@@ -21,7 +21,9 @@ public:
     SpriteLibrary sprites;
     SoundLibrary sounds;
 
-    void RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+    void RegisterScene(std::string name, SceneBuilder builder) {
+        scenes_[std::move(name)] = std::move(builder);
+    }
     bool HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
     // The registered name and builder, or null.
     const std::pair<const std::string, SceneBuilder>* FindScene(std::string_view name) const {

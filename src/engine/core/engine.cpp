@@ -70,7 +70,7 @@ void Engine::Frame(float dt) {
         // 1. Pointers to UI controls. An overlay on screen takes the presses instead.
         s->ui().Layout(screenW_, screenH_);
         ModalOverlay* overlay = services_.overlay;
-    const bool covered = overlay && overlay->IsShowing();
+        const bool covered = overlay && overlay->IsShowing();
         // Presses held when an overlay comes up end there, or a stick would stay pushed.
         if (covered && !overlayWasShowing_) s->ui().CancelAll();
         overlayWasShowing_ = covered;
