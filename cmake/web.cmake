@@ -13,7 +13,8 @@ foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image)
   endif()
 endforeach()
 
-# Size first: the download is the start-up on a tablet, and a frame's work is small.
+# Size first: the download is the start-up on a tablet. The code every frame and the start-up's art
+# run through is made for speed instead (cc_web_page), and the whole is shrunk again at link time.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 
 # Exceptions are caught (the command line and settings parsers rely on it), with the browser's own
@@ -28,6 +29,9 @@ find_program(CC_PYFTSUBSET pyftsubset)
 
 # Makes `target` the page's game: its output in site/, the page's files next to it, fonts preloaded.
 function(cc_web_page target)
+  foreach(lib cc_engine cc_assets cc_scripts cc_scenes)
+    target_compile_options(${lib} PRIVATE -O2)
+  endforeach()
   set(fonts)
   foreach(font DejaVuSans DejaVuSans-Bold)
     set(out "${CMAKE_BINARY_DIR}/fonts/${font}.ttf")

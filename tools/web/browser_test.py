@@ -17,9 +17,11 @@ import gzip
 import json
 import os
 import sys
+import http.server
+import subprocess
+import tempfile
 import threading
 import time
-import http.server
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -36,6 +38,7 @@ PUSH_CARD = (290, 380)
 PLAY = (729, 700)
 STICKS = [(188, 610), (1090, 610), (1090, 188), (188, 188)]  # J1 to J4
 PAUSE_MUSIC = (328, 398)  # the pause menu's music switch
+QUIT_YES = (751, 444)  # the title's quit confirmation
 
 
 class Failure(Exception):
@@ -114,6 +117,7 @@ class Game:
     def touch(self, kind, points):
         self.page.touch(kind, [(x, y, i) for i, (x, y) in enumerate(points)])
         if os.environ.get('CC_DEBUG_TOUCH'):
+            # Names the touch after which the page complained, when hunting a console error.
             n = len(self.errors)
             self.collect_errors()
             if len(self.errors) > n:
@@ -266,6 +270,19 @@ def journey(browser, server, shots):
     check(s['scene'] == 'Menu', 'the game starts again with no server')
     game2.frames(30)
     game2.shot(shots, 'web-offline.png')
+
+    print('quitting from the title', flush=True)
+    for kind in ('keyDown', 'keyUp'):
+        page.send('Input.dispatchKeyEvent', type=kind, key='Escape', code='Escape', windowsVirtualKeyCode=27)
+        game2.frames(3)
+    game2.frames(10)
+    game2.tap(QUIT_YES)
+    game2.frames(10)
+    before = game2.state()['frame']
+    game2.frames(20)
+    s = game2.state()
+    check(s['scene'] == 'Menu' and s['frontend']['screen'] == 1 and s['frame'] > before,
+          'a page cannot close: quitting goes back to a running title screen')
     errors += game2.collect_errors()
     # The server's absence shows as failed requests only for what the offline copy does not hold.
     errors = [e for e in errors if 'ERR_CONNECTION_REFUSED' not in e]
@@ -291,7 +308,44 @@ def pixel_ratio(browser, server):
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
-def figures(browser, server, site):
+STEP_FRAMES = 12000
+
+
+def match_args(scene, mode):
+    args = ['--scene', scene, '--bots', '1234', '--set', f'PlayerScriptMode={mode}']
+    for slot in range(1, 5):
+        args += ['--set', f'numskinp{slot}={slot}.0']
+    return args
+
+
+def step_ms_browser(game, server, scene, mode):
+    """The game's own work per frame (scripts, physics, bots; no drawing), headless in the page."""
+    took = []
+    for frames in (1, 1 + STEP_FRAMES):
+        args = ['--headless', '--frames', str(frames)] + match_args(scene, mode)
+        game.page.send('Page.navigate', url=server.url + '?' + '&'.join('arg=' + a for a in args))
+        time.sleep(0.3)
+        game.page.wait_for('typeof Module !== "undefined" && Module.ccMainEndMs > 0', timeout=120)
+        took.append(game.page.eval('Module.ccMainEndMs - Module.ccMainStartMs'))
+    return (took[1] - took[0]) / STEP_FRAMES
+
+
+def step_ms_native(binary, scene, mode):
+    took = []
+    with tempfile.TemporaryDirectory() as prefs:
+        for frames in (1, 1 + STEP_FRAMES):
+            best = None
+            for _ in range(3):  # the quickest of three: the machine is shared
+                args = [binary, '--headless', '--prefs-dir', prefs, '--frames', str(frames)] + match_args(scene, mode)
+                start = time.perf_counter()
+                subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+                ms = (time.perf_counter() - start) * 1000
+                best = ms if best is None else min(best, ms)
+            took.append(best)
+    return (took[1] - took[0]) / STEP_FRAMES
+
+
+def figures(browser, server, site, native=None):
     """Speed and size as a player meets them: first frame, frame rate and frame work per mode."""
     print('figures', flush=True)
     out = {'viewport': [W, H]}
@@ -313,9 +367,7 @@ def figures(browser, server, site):
     out['startMs'] = {'firstVisit': firsts[0], 'later': firsts[1:]}
     out['modes'] = {}
     for scene, mode in MODES:
-        args = ['--scene', scene, '--bots', '1234', '--set', f'PlayerScriptMode={mode}']
-        for slot in range(1, 5):
-            args += ['--set', f'numskinp{slot}={slot}.0']
+        args = match_args(scene, mode)
         game.open(server.url + '?' + '&'.join('arg=' + a for a in args))
         game.frames(300)  # past the banner and the countdown: the bots play
         page.eval('Module.ccall("cc_frame_work", "string", [], []), 0')
@@ -325,6 +377,12 @@ def figures(browser, server, site):
         work = json.loads(page.eval('Module.ccall("cc_frame_work", "string", [], [])'))
         out['modes'][scene] = {'framesPerSecond': round(work['frames'] / seconds, 1),
                                'workMeanMs': round(work['meanMs'], 2), 'workMaxMs': round(work['maxMs'], 2)}
+        step = step_ms_browser(game, server, scene, mode)
+        out['modes'][scene]['stepMs'] = round(step, 3)
+        if native:
+            ref = step_ms_native(native, scene, mode)
+            out['modes'][scene]['nativeStepMs'] = round(ref, 3)
+            out['modes'][scene]['stepRatio'] = round(step / ref, 2) if ref > 0 else None
         print(' ', scene, out['modes'][scene], flush=True)
     print('  main started, first frame', out['startMs'], 'download', total, 'gzip', gz, flush=True)
     errors = game.collect_errors()
@@ -337,6 +395,7 @@ def main():
     parser.add_argument('site')
     parser.add_argument('--shots', help='folder for the screenshots')
     parser.add_argument('--figures', help='write measured figures to this JSON file')
+    parser.add_argument('--native', help='with --figures: the desktop build, to compare the frame work with')
     args = parser.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
@@ -349,7 +408,7 @@ def main():
             # A browser of its own, so that the first visit is one.
             fresh, server2 = cdp.Browser(W, H), Server(args.site)
             try:
-                found, more = figures(fresh, server2, args.site)
+                found, more = figures(fresh, server2, args.site, args.native)
             finally:
                 fresh.close()
                 server2.stop()

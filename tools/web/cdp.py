@@ -22,9 +22,9 @@ def find_chromium():
 class Browser:
     """Headless Chromium with a fresh profile, its DevTools endpoint on 127.0.0.1 only."""
 
-    def __init__(self, width=1280, height=800, port=0):
+    def __init__(self, width=1280, height=800, port=0, gpu=False):
         self.profile = tempfile.mkdtemp(prefix='cc-chromium-')
-        args = [find_chromium(), '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+        args = [find_chromium(), '--headless', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-default-browser-check', '--mute-audio', '--use-angle=swiftshader',
                 '--enable-unsafe-swiftshader', f'--window-size={width},{height}',
@@ -32,6 +32,8 @@ class Browser:
                 f'--screen-info={{{width}x{height}}}',
                 '--remote-debugging-address=127.0.0.1', f'--remote-debugging-port={port}',
                 f'--user-data-dir={self.profile}', 'about:blank']
+        if not gpu:
+            args.insert(2, '--disable-gpu')
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')  # Chromium refuses to run as root with its sandbox
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)

@@ -44,6 +44,8 @@ var Module = {
     statusBox.remove();
     Module.ccMainStartMs = performance.now();
     Module.callMain(gameArgs);
+    // A headless run (--headless) has finished by now; a windowed one has just begun.
+    Module.ccMainEndMs = performance.now();
     // Runs right after the game's first frame, in the same animation frame.
     requestAnimationFrame(() => { Module.ccFirstFrameMs = performance.now(); });
   },
