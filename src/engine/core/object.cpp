@@ -13,7 +13,10 @@ Object* ObjectHandle::get() const {
 Object::Object(Scene& scene, std::string name, bool isTemplate)
     : scene_(&scene), name_(std::move(name)), isTemplate_(isTemplate) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    // Components being torn down must not be handed out from the cache.
+    ForgetLookups();
+}
 
 ObjectHandle Object::handle() const {
     ObjectHandle h;
@@ -29,10 +32,16 @@ void Object::Attach(std::unique_ptr<Component> c) {
     // Most objects carry a handful of components: one allocation instead of doubling from one.
     if (components_.empty()) components_.reserve(kTypicalComponents);
     components_.push_back(std::move(c));
+    ForgetLookups();
     if (!isTemplate_) {
         raw->attached_ = true;
         raw->OnAttach();
     }
+}
+
+void Object::ForgetLookups() const {
+    for (Lookup& l : lookups_) l = {};
+    nextLookup_ = 0;
 }
 
 void Object::SetActive(bool active) {
