@@ -21,10 +21,7 @@ const Fan& TheFan() {
 }
 
 ProbeGrid::ProbeGrid(float clear2, float within2)
-    : clear2_(clear2),
-      within2_(within2),
-      r_(std::sqrt(clear2) + 0.01f),
-      perCell_(1.0f / (2.0f * r_ + 0.02f)) {}
+    : clear2_(clear2), within2_(within2), r_(std::sqrt(clear2) + 0.01f), perCell_(1.0f / (r_ + 0.01f)) {}
 
 void ProbeGrid::Build(const std::vector<Vec2>& points) {
     points_.resize(points.size());
@@ -43,20 +40,20 @@ void ProbeGrid::Build(const std::vector<Vec2>& points) {
     }
     w_ = static_cast<int>((x1 - x0_) * perCell_) + 1;
     h_ = static_cast<int>((y1 - y0_) * perCell_) + 1;
-    // Counting sort by cell.
-    start_.assign(static_cast<size_t>(w_ * h_) + 1, 0);
+    // Counting sort by cell: counts, then where each cell ends, then filled from the back so that
+    // each entry ends where its cell begins.
+    const size_t cells = static_cast<size_t>(w_ * h_);
+    start_.assign(cells + 1, 0);
     cellOf_.resize(points.size());
     for (size_t j = 0; j < points.size(); ++j) {
         const int cx = std::min(w_ - 1, static_cast<int>((points[j].x - x0_) * perCell_));
         const int cy = std::min(h_ - 1, static_cast<int>((points[j].y - y0_) * perCell_));
         cellOf_[j] = static_cast<uint32_t>(cy * w_ + cx);
-        ++start_[cellOf_[j] + 1];
+        ++start_[cellOf_[j]];
     }
-    for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-    for (size_t j = 0; j < points.size(); ++j) points_[start_[cellOf_[j]]++] = points[j];
-    // The fill moved every start one cell on: put them back.
-    for (size_t c = start_.size() - 1; c > 0; --c) start_[c] = start_[c - 1];
-    start_[0] = 0;
+    for (size_t c = 1; c < cells; ++c) start_[c] += start_[c - 1];
+    for (size_t j = points.size(); j-- > 0;) points_[--start_[cellOf_[j]]] = points[j];
+    start_[cells] = static_cast<uint32_t>(points.size());
 }
 
 }  // namespace game::app
