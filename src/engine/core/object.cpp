@@ -116,7 +116,7 @@ const Affine2& Object::localToWorld() const {
     return world_;
 }
 
-Vec3 Object::position() const {
+Vec3 Object::ComposedPosition() const {
     const Affine2& m = localToWorld();
     float z = localPosition_.z;
     for (const Object* p = parent_; p; p = p->parent_) z += p->localPosition_.z;

@@ -64,7 +64,8 @@ public:
     void SetLocalRotation(float deg);
     void SetLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    // A top-level object's world position is its own: no transform to compose.
+    Vec3 position() const { return parent_ ? ComposedPosition() : localPosition_; }
     void SetPosition(Vec3 p);
     float rotation() const;
     void SetRotation(float deg);
@@ -130,6 +131,7 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     void MarkTransformDirty();
+    Vec3 ComposedPosition() const;
 
     static constexpr size_t kTypicalComponents = 4;
     // One distinct address per component class asked for.
