@@ -56,6 +56,7 @@ private:
     Body* owner_ = nullptr;       // explicit body, when there is one
     b2Body* implicit_ = nullptr;  // the bridge's own body, when there is none
     uint32_t syncedVersion_ = 0;
+    ColliderDef settled_;  // every setting as Box2D last took it: when nothing differs, nothing to do
     float syncedRadius_ = -1;
     Vec2 syncedOffset_;
     unsigned refused_ = 0;  // settings already reported, one bit each

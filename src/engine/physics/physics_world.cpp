@@ -270,6 +270,7 @@ void PhysicsWorld::CreateFixture(Collider* c) {
     c->syncedRadius_ = c->radius;
     c->syncedOffset_ = c->offset;
     c->syncedTrigger_ = c->isTrigger();
+    c->settled_ = *c;
     c->refresh_ = false;
     if (owner) FitMass(*owner);
 }
@@ -381,6 +382,12 @@ void PhysicsWorld::SyncIn() {
         }
     }
     for (Collider* c : colliders_) {
+        // Most colliders are as Box2D has them; settings are plain fields that a script may write
+        // at any time, so each is still looked at, but in one cheap comparison.
+        if (c->fixture_ && !c->refresh_ && c->object().transformVersion() == c->syncedVersion_ &&
+            c->syncedTrigger_ == c->isTrigger() && static_cast<const ColliderDef&>(*c) == c->settled_ &&
+            Effective(c))
+            continue;
         bool eff = Effective(c);
         if (c->fixture_ && (!eff || c->refresh_ || (c->syncedTrigger_ != c->isTrigger() && c->implicit_)))
             DestroyFixture(c);
@@ -403,6 +410,8 @@ void PhysicsWorld::SyncIn() {
             nf.maskBits = c->maskBits;
             c->fixture_->SetFilterData(nf);
         }
+        // The shape is brought up to date below whenever radius or offset differ.
+        c->settled_ = *c;
         if (c->object().transformVersion() == c->syncedVersion_ && c->syncedRadius_ == c->radius &&
             c->syncedOffset_ == c->offset)
             continue;
@@ -468,8 +477,9 @@ void PhysicsWorld::Step(float dt) {
                     b->b2_->ApplyForceToCenter(b2Vec2(b->force_.x, b->force_.y), true);
                 }
             }
+            // Only a moved trigger's own body is ever dynamic: the flag spares a look into Box2D.
             for (Collider* c : colliders_)
-                if (c->implicit_ && c->implicit_->GetType() == b2_dynamicBody) {
+                if (c->moved_ && c->implicit_ && c->implicit_->GetType() == b2_dynamicBody) {
                     c->implicit_->SetLinearVelocity(b2Vec2(0, 0));
                 }
             world_->Step(h, 8, 3);
