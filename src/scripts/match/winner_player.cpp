@@ -1,5 +1,6 @@
 #include "scripts/match/winner_player.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -45,6 +46,19 @@ void SetText(engine::Label* l, std::string t) {
 float WinnerPlayer::score(int slot) const {
     const float s[4] = {victoirej1, victoirej2, victoirej3, victoirej4};
     return slot >= 0 && slot < 4 ? s[slot] : 0.0f;
+}
+
+const std::string& WinnerPlayer::ScoreText(int slot, bool flagMode) {
+    ShownScore& s = shown_[static_cast<size_t>(slot)];
+    const float v = score(slot);
+    const auto bits = std::bit_cast<uint32_t>(v);
+    if (!s.valid || s.bits != bits || s.flagMode != flagMode) {
+        s.text = flagMode ? OneDecimal(v) : PlainNumber(v);
+        s.bits = bits;
+        s.flagMode = flagMode;
+        s.valid = true;
+    }
+    return s.text;
 }
 
 float& WinnerPlayer::scoreRef(int slot) {
@@ -105,7 +119,7 @@ void WinnerPlayer::OnUpdate(float dt) {
             SetActive(dashlist[i], false);
             SetActive(Joysticklist[i], false);
         } else {
-            SetText(labels[i], flagMode ? OneDecimal(score(i)) : PlainNumber(score(i)));
+            SetText(labels[i], ScoreText(i, flagMode));
         }
     }
 
