@@ -4,10 +4,17 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/game_run.h"
@@ -17,6 +24,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "match_rig.h"
 #include "scenes/scenes.h"
+#include "startup_child.h"
 
 namespace {
 
@@ -101,27 +109,82 @@ void BM_StartUpDrawn(benchmark::State& state) {
 BENCHMARK(BM_StartUpDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor: a bare SDL program getting the same offscreen screen to its first present.
+struct BareScreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+bool BareSdlFirstFrame(BareScreen& screen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    screen.surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    screen.renderer = screen.surface ? SDL_CreateSoftwareRenderer(screen.surface) : nullptr;
+    if (!screen.renderer) return false;
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    SDL_RenderPresent(screen.renderer);
+    return true;
+}
+
 void BM_BareSdl(benchmark::State& state) {
     for (auto _ : state) {
+        BareScreen screen;
         const auto t0 = Clock::now();
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const bool ok = BareSdlFirstFrame(screen);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
+        if (screen.surface) SDL_FreeSurface(screen.surface);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (!ok) {
             state.SkipWithError("no SDL video");
             return;
         }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-        const auto t1 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t1));
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(s);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
 BENCHMARK(BM_BareSdl)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Seconds from launching `program` with `args` to its exit, or a negative number when it failed.
+double ProcessSeconds(const std::filesystem::path& program, std::vector<std::string> args) {
+    std::string path = program.string();
+    std::vector<char*> argv{path.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    const auto t1 = Clock::now();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Seconds(t0, t1) : -1;
+}
+
+// A fresh process each, the way a player starts the game: loading its libraries, SDL, art and
+// sound, the menu and its first frame drawn and presented (this binary run again, which loads what
+// the game loads and the benchmark library besides); against a bare SDL process (bench/floor/),
+// taking turns.
+void BM_StartUpProcess(benchmark::State& state) {
+    bench::ScratchDir dir;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::filesystem::path floor = self.parent_path() / "cc_bare_sdl";
+    double bare = 0, game = 0;
+    for (auto _ : state) {
+        const double b = ProcessSeconds(floor, {});
+        const double g = ProcessSeconds(self, {"--startup-child=game", dir.path().string()});
+        if (b < 0 || g < 0) {
+            state.SkipWithError("a start-up process failed");
+            return;
+        }
+        bare += b;
+        game += g;
+        state.SetIterationTime(b + g);
+    }
+    using benchmark::Counter;
+    state.counters["bare_sdl_ms"] = Counter(bare * 1e3, Counter::kAvgIterations);
+    state.counters["game_ms"] = Counter(game * 1e3, Counter::kAvgIterations);
+    state.counters["ratio"] = bare > 0 ? game / bare : 0;
+}
+BENCHMARK(BM_StartUpProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
     for (const char* s : {game::scenes::kMenu, game::scenes::kRumble})
@@ -132,3 +195,24 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+namespace bench {
+
+int RunStartUpChild(const char* name, const char* dataDir) {
+    if (std::strcmp(name, "game") != 0) return 2;
+    game::app::Environment env = game::app::DefaultEnvironment();
+    std::ostringstream out;
+    env.out = &out;
+    // The benchmark's scratch directory, never the user's settings.
+    const std::filesystem::path dir = dataDir;
+    env.userDataDir = [dir] { return dir; };
+    game::app::AppOptions options;
+    options.headless = true;
+    options.logLevel = engine::LogLevel::Error;
+    auto run = std::make_unique<game::app::GameRun>(options, env);
+    // Out at the first present, as the floor is: what a process does on its way out is not start-up.
+    if (run->Start() || !run->Tick()) std::_Exit(1);
+    std::_Exit(0);
+}
+
+}  // namespace bench
