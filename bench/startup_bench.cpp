@@ -19,6 +19,7 @@
 #include "app/app.h"
 #include "app/game_run.h"
 #include "assets/assets.h"
+#include "assets/draw.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
@@ -162,7 +163,7 @@ double ProcessSeconds(const std::filesystem::path& program, std::vector<std::str
 // A fresh process each, the way a player starts the game: loading its libraries, SDL, art and
 // sound, the menu and its first frame drawn and presented (this binary run again, which loads what
 // the game loads and the benchmark library besides); against a bare SDL process (bench/floor/),
-// taking turns.
+// taking turns. Argument 1: the pictures painted on one thread, as they were before bands.
 void BM_StartUpProcess(benchmark::State& state) {
     bench::ScratchDir dir;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
@@ -170,7 +171,9 @@ void BM_StartUpProcess(benchmark::State& state) {
     double bare = 0, game = 0;
     for (auto _ : state) {
         const double b = ProcessSeconds(floor, {});
-        const double g = ProcessSeconds(self, {"--startup-child=game", dir.path().string()});
+        const double g = ProcessSeconds(
+            self, {state.range(0) == 1 ? "--startup-child=game-one-thread" : "--startup-child=game",
+                   dir.path().string()});
         if (b < 0 || g < 0) {
             state.SkipWithError("a start-up process failed");
             return;
@@ -184,7 +187,7 @@ void BM_StartUpProcess(benchmark::State& state) {
     state.counters["game_ms"] = Counter(game * 1e3, Counter::kAvgIterations);
     state.counters["ratio"] = bare > 0 ? game / bare : 0;
 }
-BENCHMARK(BM_StartUpProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpProcess)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
     for (const char* s : {game::scenes::kMenu, game::scenes::kRumble})
@@ -199,7 +202,10 @@ const bool kRegistered = [] {
 namespace bench {
 
 int RunStartUpChild(const char* name, const char* dataDir) {
-    if (std::strcmp(name, "game") != 0) return 2;
+    if (std::strcmp(name, "game-one-thread") == 0)
+        game::assets::SetPaintThreads(1);
+    else if (std::strcmp(name, "game") != 0)
+        return 2;
     game::app::Environment env = game::app::DefaultEnvironment();
     std::ostringstream out;
     env.out = &out;
