@@ -13,6 +13,7 @@ void RegisterSprites(engine::SpriteLibrary& sprites) {
     RegisterRuleArt(painters);
     // Every painter keeps to its thread's band of rows, so a big picture is painted on several
     // threads at once: the first screen's are made on its first frame, which waits for them.
+    PreparePaintThreads();
     for (size_t id = 1; id <= painters.size(); ++id) {
         engine::SpriteInfo info = *painters.Get(engine::Sprite{static_cast<uint16_t>(id)});
         info.generate = [paint = std::move(info.generate)](engine::Bitmap& out) { PaintInBands(out, paint); };

@@ -54,13 +54,7 @@ public:
     void Run(int count, int threads, const std::function<void(int)>& job) {
         std::lock_guard turn(turn_);
         std::unique_lock lock(m_);
-        for (int n = static_cast<int>(threads_.size()); n < threads - 1; ++n) {
-            try {
-                threads_.emplace_back([this] { Work(); });
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: the ones there are paint it all
-            }
-        }
+        Grow(threads);
         job_ = &job;
         count_ = count;
         next_ = 0;
@@ -79,7 +73,24 @@ public:
         job_ = nullptr;
     }
 
+    // Makes the threads for `threads` at once, so that they are up before the first picture.
+    void Prepare(int threads) {
+        std::lock_guard turn(turn_);
+        std::lock_guard lock(m_);
+        Grow(threads);
+    }
+
 private:
+    void Grow(int threads) {
+        for (int n = static_cast<int>(threads_.size()); n < threads - 1; ++n) {
+            try {
+                threads_.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the ones there are paint it all
+            }
+        }
+    }
+
     void Work() {
         std::unique_lock lock(m_);
         for (;;) {
@@ -122,6 +133,10 @@ void SetPaintThreads(int threads) {
 
 int PaintThreads() {
     return gPaintThreads;
+}
+
+void PreparePaintThreads() {
+    if (PaintThreads() > 1) BandWorkers::Get().Prepare(PaintThreads());
 }
 
 void PaintInBands(engine::Bitmap& out, const std::function<void(engine::Bitmap&)>& paint) {

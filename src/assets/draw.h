@@ -195,6 +195,8 @@ void PaintInBands(engine::Bitmap& out, const std::function<void(engine::Bitmap&)
 // machine's cores up to 8 unless set; the browser build, which has no threads, always paints on one.
 void SetPaintThreads(int threads);
 int PaintThreads();
+// Starts the threads now (at start-up, while other work goes on) rather than at the first picture.
+void PreparePaintThreads();
 
 // Places a shape designed in its own frame (unit radius, facing +y) somewhere on the canvas.
 struct Frame {
