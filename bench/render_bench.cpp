@@ -105,7 +105,7 @@ void AddSprite(engine::Scene& s, engine::Sprite sprite, Vec2 at, float size, int
 engine::Object& AddRect(engine::Object& parent, Vec2 at, Vec2 size) {
     engine::Object& o = parent.scene().CreateObject("rect", &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.sizeDelta = size;
+    rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(at);
     return o;
 }
