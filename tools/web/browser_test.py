@@ -17,9 +17,11 @@ import gzip
 import json
 import os
 import sys
+import http.server
+import subprocess
+import tempfile
 import threading
 import time
-import http.server
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -115,6 +117,7 @@ class Game:
     def touch(self, kind, points):
         self.page.touch(kind, [(x, y, i) for i, (x, y) in enumerate(points)])
         if os.environ.get('CC_DEBUG_TOUCH'):
+            # Names the touch after which the page complained, when hunting a console error.
             n = len(self.errors)
             self.collect_errors()
             if len(self.errors) > n:
@@ -328,8 +331,6 @@ def step_ms_browser(game, server, scene, mode):
 
 
 def step_ms_native(binary, scene, mode):
-    import subprocess
-    import tempfile
     took = []
     with tempfile.TemporaryDirectory() as prefs:
         for frames in (1, 1 + STEP_FRAMES):

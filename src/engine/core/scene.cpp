@@ -95,7 +95,8 @@ namespace {
 std::string Uncopyable(const Object& o) {
     for (const auto& c : o.components())
         if (!c->Clone()) {
-            const char* mangled = typeid(*c).name();
+            const Component& part = *c;  // clang warns on typeid of a call, even operator*
+            const char* mangled = typeid(part).name();
             int status = 0;
             std::unique_ptr<char, void (*)(void*)> name(
                 abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);

@@ -10,14 +10,14 @@ namespace {
 template <size_t... I>
 Avatar* FindByIndex(const engine::Scene& scene, int index, std::index_sequence<I...>) {
     Avatar* found = nullptr;
-    ((static_cast<int>(I) == index && (found = scene.FindActive<SlotClass<I>>(), true)) || ...);
+    (void)((static_cast<int>(I) == index && (found = scene.FindActive<SlotClass<I>>(), true)) || ...);
     return found;
 }
 
 template <size_t... I>
 Avatar* AddByIndex(engine::Object& o, int index, std::index_sequence<I...>) {
     Avatar* added = nullptr;
-    ((static_cast<int>(I) == index && (added = &o.AddScript<SlotClass<I>>(), true)) || ...);
+    (void)((static_cast<int>(I) == index && (added = &o.AddScript<SlotClass<I>>(), true)) || ...);
     return added;
 }
 
