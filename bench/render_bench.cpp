@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -93,7 +95,11 @@ void BM_RenderFrame(benchmark::State& state) {
     // Tinted pictures are baked once they have been asked for on a few draws in a row: time the
     // steady state.
     for (int i = 0; i < 10; ++i) t.renderer->Draw(s);
+    const uint64_t allocs = bench::AllocationCount();
     for (auto _ : state) DrawFrame(*t.renderer, s);
+    state.counters["allocs"] =
+        static_cast<double>(bench::AllocationCount() - allocs) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["segments"] = t.segments;
     state.counters["pictures_made"] = static_cast<double>(t.renderer->picturesMade());
 }
@@ -113,6 +119,7 @@ struct RawFrame {
         SDL_FRect dst;
         double angle;
         SDL_BlendMode blend;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;  // a canvas turned half round
     };
     struct Step {
         int kind;  // 0 copy, 1 triangles, 2 fill
@@ -132,6 +139,12 @@ struct RawFrame {
     std::vector<SDL_Texture*> own;
     bool clear = true;
     float screenW = 0, screenH = 0;
+
+    // A new frame to describe; the pictures made so far are kept.
+    void Reset() {
+        steps.clear();
+        clear = true;
+    }
 
     ~RawFrame() {
         for (SDL_Texture* t : own) SDL_DestroyTexture(t);
@@ -188,8 +201,9 @@ struct RawFrame {
         std::vector<uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (size_t i = 0; i < argb.size(); ++i) {
             const uint8_t* p = &bmp.rgba[i * 4];
-            argb[i] = uint32_t(p[3] * tint.a / 255) << 24 | uint32_t(p[0] * tint.r / 255) << 16 |
-                      uint32_t(p[1] * tint.g / 255) << 8 | uint32_t(p[2] * tint.b / 255);
+            auto mul = [](int v, int t) { return static_cast<uint32_t>((v * t + 127) / 255); };
+            argb[i] = mul(p[3], tint.a) << 24 | mul(p[0], tint.r) << 16 | mul(p[1], tint.g) << 8 |
+                      mul(p[2], tint.b);
         }
         // In the offscreen screen's own format, so that copies need no converting.
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -199,7 +213,7 @@ struct RawFrame {
     }
     // A picture on a quad given by its centre, size and turn (degrees, clockwise on screen).
     void Add(const engine::SpriteLibrary& lib, uint32_t what, SDL_FPoint centre, float w, float h,
-             double angle, engine::Color tint) {
+             double angle, engine::Color tint, SDL_RendererFlip flip = SDL_FLIP_NONE) {
         SDL_Color c = ToSdl(tint);
         if (c.a == 0 || w < 0.5f || h < 0.5f) return;
         const Made& m =
@@ -214,8 +228,9 @@ struct RawFrame {
         s.copy = {m.t,
                   {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h},
                   angle,
-                  m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND};
-        if (std::fabs(angle) <= 1e-3) s.cores = &m.cores;
+                  m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+                  flip};
+        if (std::fabs(angle) <= 1e-3 && flip == SDL_FLIP_NONE) s.cores = &m.cores;
         steps.push_back(std::move(s));
     }
 
@@ -231,6 +246,10 @@ struct RawFrame {
                     SDL_Rect d{static_cast<int>(std::lround(c.dst.x)), static_cast<int>(std::lround(c.dst.y)),
                                static_cast<int>(std::lround(c.dst.w)),
                                static_cast<int>(std::lround(c.dst.h))};
+                    if (c.flip != SDL_FLIP_NONE) {
+                        SDL_RenderCopyEx(r, c.t, nullptr, &d, 0, nullptr, c.flip);
+                        continue;
+                    }
                     if (!s.cores || s.cores->empty()) {
                         SDL_RenderCopy(r, c.t, nullptr, &d);
                         continue;
@@ -355,7 +374,7 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
             }
         }
     }
-    // The canvases, upright, in their drawing order.
+    // The canvases in their drawing order, upright or turned half round.
     std::vector<engine::Object*> ui;
     scene.ui().CollectDrawOrder(ui);
     for (engine::Object* obj : ui) {
@@ -371,6 +390,8 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
         SDL_FPoint lo = S({r.x, r.y}), hi = S({r.x + r.w, r.y + r.h});
         SDL_FPoint centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
         float w = std::fabs(hi.x - lo.x), h = std::fabs(hi.y - lo.y);
+        const auto flip = static_cast<SDL_RendererFlip>((hi.x < lo.x ? SDL_FLIP_HORIZONTAL : 0) |
+                                                        (hi.y > lo.y ? SDL_FLIP_VERTICAL : 0));
         if (const auto* img = obj->GetComponent<engine::Image>(); img && img->enabled()) {
             if (img->sprite.valid()) {
                 float pw = w, ph = h;
@@ -383,7 +404,7 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
                     else
                         ph = w / aspect;
                 }
-                raw.Add(lib, img->sprite.id, centre, pw, ph, 0, img->color);
+                raw.Add(lib, img->sprite.id, centre, pw, ph, 0, img->color, flip);
             } else {
                 RawFrame::Step st{};
                 st.kind = 2;
@@ -408,13 +429,18 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
             const float ppu = r.w > 0 ? w / r.w : 1.f;
             const engine::CachedTexture* tex = text.Get(label->text(), st, ppu);
             if (!tex) continue;
-            float tw = static_cast<float>(tex->w), th = static_cast<float>(tex->h);
-            float x = st.align == engine::TextRenderer::Align::Left    ? std::min(lo.x, hi.x)
-                      : st.align == engine::TextRenderer::Align::Right ? std::max(lo.x, hi.x) - tw
-                                                                       : centre.x - tw * 0.5f;
+            // Placed in the rectangle's own units, then on screen.
+            const float tw = static_cast<float>(tex->w), th = static_cast<float>(tex->h);
+            const float bw = tw / ppu;
+            const float x = st.align == engine::TextRenderer::Align::Left    ? r.x
+                            : st.align == engine::TextRenderer::Align::Right ? r.x + r.w - bw
+                                                                             : r.x + (r.w - bw) * 0.5f;
+            const SDL_FPoint a = S({x, r.y + (r.h - th / ppu) * 0.5f}),
+                             b = S({x + bw, r.y + (r.h + th / ppu) * 0.5f});
             RawFrame::Step s{};
             s.kind = 0;
-            s.copy = {tex->texture, {x, centre.y - th * 0.5f, tw, th}, 0, SDL_BLENDMODE_BLEND};
+            s.copy = {
+                tex->texture, {std::min(a.x, b.x), std::min(a.y, b.y), tw, th}, 0, SDL_BLENDMODE_BLEND, flip};
             SDL_SetTextureAlphaMod(tex->texture, RawFrame::ToSdl({1, 1, 1, label->color.a}).a);
             raw.steps.push_back(std::move(s));
         }
@@ -424,6 +450,26 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
 [[gnu::noinline]] void DrawRaw(const RawFrame& raw) {
     raw.Draw();
     SDL_RenderFlush(raw.r);
+}
+
+std::vector<uint32_t> ReadScreen(SDL_Renderer* r, int W, int H) {
+    std::vector<uint32_t> px(static_cast<size_t>(W) * static_cast<size_t>(H));
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
+    return px;
+}
+
+// Pixels of the floor's picture that differ from the game's by more than `tolerance` in a channel,
+// per thousand: the floor is a floor only while it draws what the game draws.
+double DifferPerMille(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int sh = 0; sh < 24; sh += 8)
+            if (std::abs(static_cast<int>(a[i] >> sh & 255) - static_cast<int>(b[i] >> sh & 255)) >
+                tolerance) {
+                ++n;
+                break;
+            }
+    return a.empty() ? 0 : 1000.0 * static_cast<double>(n) / static_cast<double>(a.size());
 }
 
 void BM_RawSdlFloor(benchmark::State& state) {
@@ -439,15 +485,78 @@ void BM_RawSdlFloor(benchmark::State& state) {
     raw.screenH = static_cast<float>(H);
     engine::TextRenderer text(raw.r, t.log);
     Describe(t.rig->scene(), W, H, raw, text);
+    for (int i = 0; i < 10; ++i) t.renderer->Draw(t.rig->scene());
+    const std::vector<uint32_t> game = ReadScreen(raw.r, W, H);
     raw.Draw();
+    const std::vector<uint32_t> floor = ReadScreen(raw.r, W, H);
     for (auto _ : state) DrawRaw(raw);
     state.counters["segments"] = t.segments;
     state.counters["draws"] = static_cast<double>(raw.steps.size());
+    state.counters["differ_permille"] = DifferPerMille(game, floor, 0);
+    state.counters["differ_permille_by8"] = DifferPerMille(game, floor, 8);
 }
 BENCHMARK(BM_RawSdlFloor)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Min);
+
+// Play going on between draws, as on screen: ribbons grow, segments come and go, avatars turn, the
+// clock and the particles move on. After every step (not timed) the game draws the frame, then the
+// floor draws the same frame from pictures made beforehand, both into the same screen; only the two
+// draws are timed, each apart.
+void BM_RenderPlay(benchmark::State& state) {
+    const int W = static_cast<int>(state.range(0)), H = static_cast<int>(state.range(1));
+    TrailFrame t(W, H);
+    if (!t.renderer) {
+        state.SkipWithError("no headless platform");
+        return;
+    }
+    engine::Engine& e = t.rig->engine();
+    e.SetDrawEveryFrame(false);  // drawn below, timed
+    RawFrame raw;
+    raw.r = t.renderer->sdl();
+    raw.screenW = static_cast<float>(W);
+    raw.screenH = static_cast<float>(H);
+    engine::TextRenderer text(raw.r, t.log);
+    using Clock = std::chrono::steady_clock;
+    double gameS = 0, floorS = 0, segments = 0;
+    uint64_t allocs = 0;
+    const uint64_t madeBefore = t.renderer->picturesMade();
+    const uint64_t textsBefore = t.renderer->textsMade();
+    for (auto _ : state) {
+        t.rig->Frame();
+        engine::Scene& s = t.rig->scene();
+        s.ui().Layout(W, H);
+        const uint64_t before = bench::AllocationCount();
+        const auto a = Clock::now();
+        DrawFrame(*t.renderer, s);
+        const auto b = Clock::now();
+        allocs += bench::AllocationCount() - before;
+        raw.Reset();
+        Describe(s, W, H, raw, text);
+        const auto c = Clock::now();
+        DrawRaw(raw);
+        const auto d = Clock::now();
+        const double g = std::chrono::duration<double>(b - a).count();
+        gameS += g;
+        floorS += std::chrono::duration<double>(d - c).count();
+        segments += bench::SegmentCount(s);
+        state.SetIterationTime(g);
+    }
+    const double n = static_cast<double>(std::max<int64_t>(1, static_cast<int64_t>(state.iterations())));
+    state.counters["floor_ms"] = 1000.0 * floorS / n;
+    state.counters["allocs"] = static_cast<double>(allocs) / n;
+    state.counters["x_floor"] = floorS > 0 ? gameS / floorS : 0;
+    state.counters["segments"] = segments / n;
+    state.counters["pictures_made"] = static_cast<double>(t.renderer->picturesMade() - madeBefore) / n;
+    state.counters["texts_made"] = static_cast<double>(t.renderer->textsMade() - textsBefore) / n;
+}
+BENCHMARK(BM_RenderPlay)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->ComputeStatistics("min", Min);
 
 }  // namespace
