@@ -70,7 +70,7 @@ public:
         engine_.SetScreenSize(1280, 720);
         engine_.SetSeed(seed);
         game::assets::RegisterAll(engine_.sprites(), engine_.sounds());
-        game::RegisterScenes(engine_);
+        game::RegisterScenes(engine_.catalog());
         // Four different skins, as the character board would leave them.
         for (int i = 0; i < 4; ++i) prefs_.SetFloat(game::keys::kNumSkin[i], static_cast<float>(i + 1));
         prefs_.SetFloat(game::keys::kPlayerScriptMode, ModeOf(sceneName_));

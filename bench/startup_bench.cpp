@@ -37,7 +37,7 @@ void BM_StartUp(benchmark::State& state, const char* scene) {
         app->prefs.Open(dir.path() / "prefs.json");
         app->engine.SetScreenSize(1280, 720);
         game::assets::RegisterAll(app->engine.sprites(), app->engine.sounds());
-        game::RegisterScenes(app->engine);
+        game::RegisterScenes(app->engine.catalog());
         const auto t1 = Clock::now();
         app->engine.LoadSceneNow(scene);
         const auto t2 = Clock::now();

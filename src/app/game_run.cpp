@@ -29,23 +29,6 @@ constexpr int kExitFailure = 1;
 
 GameRun::GameRun(const AppOptions& options, const Environment& env) : options_(options), env_(env) {}
 
-GameRun::~GameRun() {
-    if (!engine_) return;
-    engine_->onFrameEnd = nullptr;
-    // The scene goes while the platform's renderer and audio it may still touch are alive.
-    engine_->LoadEmptyScene("");
-    engine_->SetRenderer(nullptr);
-    engine_->SetAudio(nullptr);
-    engine_->SetAds(nullptr);
-    engine_->SetOverlay(nullptr);
-    session_.reset();
-    bots_.reset();
-    players_.reset();
-    platform_.reset();
-    ads_.reset();
-    engine_.reset();
-}
-
 std::optional<int> GameRun::Start() {
     const AppOptions& options = options_;
     std::ostream& err = *env_.err;
@@ -96,15 +79,13 @@ std::optional<int> GameRun::Start() {
 
     log_.SetLevel(options.logLevel);
     prefs_ = std::make_unique<engine::PrefsStore>(log_);
-    engine_ = std::make_unique<engine::Engine>(log_, *prefs_);
-    engine::Engine& engine = *engine_;
     engine::PrefsStore& prefs = *prefs_;
-    assets::RegisterAll(engine.sprites(), engine.sounds());
-    RegisterScenes(engine, MatchSetup{options.adGameId});
-    if (options.testScenes) RegisterTestScenes(engine);
+    assets::RegisterAll(catalog_.sprites, catalog_.sounds);
+    RegisterScenes(catalog_, MatchSetup{options.adGameId});
+    if (options.testScenes) RegisterTestScenes(catalog_);
     stateWriters_ = GameStateWriters();
     stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
-    if (!engine.HasScene(options.scene)) {
+    if (!catalog_.HasScene(options.scene)) {
         const bool testScene = options.scene == kPlaygroundScene || options.scene == kGalleryScene;
         err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene) << "\""
             << (testScene ? " (test scenes are offered with --test-scenes)" : "") << "\n";
@@ -136,6 +117,7 @@ std::optional<int> GameRun::Start() {
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!options.headless) assets::PaintIcon(po.icon, 64);
     if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
+    po.sounds = &catalog_.sounds;
     Adverts adverts = MakeAdService(options.ads);
     ads_ = std::move(adverts.service);
     std::string error;
@@ -147,11 +129,14 @@ std::optional<int> GameRun::Start() {
         return kExitFailure;
     }
 
+    engine_ = std::make_unique<engine::Engine>(
+        log_, prefs, catalog_,
+        engine::EngineServices{&platform_->renderer(), platform_->audio(), ads_.get(), adverts.overlay});
+    engine::Engine& engine = *engine_;
     engine.SetSeed(options.seed);
-    engine.SetAds(ads_.get());
-    engine.SetOverlay(adverts.overlay);
-    engine.SetScreenSize(options.width, options.height);
-    platform_->Attach(engine);
+    int w = options.width, h = options.height;
+    platform_->DrawableSize(w, h);
+    engine.SetScreenSize(w, h);
 
     if (!options.bots.empty()) {
         const BotDriverFactory factory = env_.botDriver ? env_.botDriver : &Bots::Make;

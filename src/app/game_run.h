@@ -23,7 +23,7 @@ namespace game::app {
 class GameRun {
 public:
     GameRun(const AppOptions& options, const Environment& env);
-    ~GameRun();
+    ~GameRun() = default;
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
@@ -46,12 +46,16 @@ private:
     AppOptions options_;
     Environment env_;
     std::optional<ScriptedInput> scripted_;
+    // Everything the run owns, in the order it is made. Members go in reverse, and that IS the
+    // teardown order: whatever is used goes after what uses it. The engine goes before the platform,
+    // so its scene lets go of the renderer and audio device while they live; the platform before the
+    // catalog, whose sounds its audio thread reads until it is gone.
     engine::Log log_;
     std::unique_ptr<engine::PrefsStore> prefs_;
-    std::unique_ptr<engine::Engine> engine_;
-    // Made before the platform, which draws its card, and so outlived by it.
-    std::unique_ptr<engine::AdService> ads_;
+    engine::Catalog catalog_;
+    std::unique_ptr<engine::AdService> ads_;  // the platform draws its card
     std::unique_ptr<engine::Platform> platform_;
+    std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<BotDriver> bots_;
     std::unique_ptr<Players> players_;
     std::optional<SoakMonitor> soak_;

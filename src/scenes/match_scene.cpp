@@ -540,13 +540,13 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
 
 namespace game {
 
-void RegisterMatchScenes(engine::Engine& engine, const MatchSetup& setup) {
-    engine.RegisterScene(scenes::kRumble,
-                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push, setup); });
-    engine.RegisterScene(scenes::kModeTron,
-                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail, setup); });
-    engine.RegisterScene(scenes::kBomb,
-                         [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag, setup); });
+void RegisterMatchScenes(engine::Catalog& catalog, const MatchSetup& setup) {
+    catalog.RegisterScene(scenes::kRumble,
+                          [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Push, setup); });
+    catalog.RegisterScene(scenes::kModeTron,
+                          [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Trail, setup); });
+    catalog.RegisterScene(scenes::kBomb,
+                          [setup](engine::Scene& s) { BuildMatchScene(s, MatchKind::Flag, setup); });
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <string>
 
 namespace engine {
+class Catalog;
 class Engine;
 class Scene;
 }  // namespace engine
@@ -19,6 +20,6 @@ struct MatchSetup {
 // whole presentation, and differ where their rules do.
 void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& setup = {});
 // "Rumble", "ModeTron" and "Bomb".
-void RegisterMatchScenes(engine::Engine& engine, const MatchSetup& setup = {});
+void RegisterMatchScenes(engine::Catalog& catalog, const MatchSetup& setup = {});
 
 }  // namespace game

@@ -353,8 +353,8 @@ void BuildMenuScene(engine::Scene& scene) {
 
 namespace game {
 
-void RegisterMenuScene(engine::Engine& engine) {
-    engine.RegisterScene(scenes::kMenu, BuildMenuScene);
+void RegisterMenuScene(engine::Catalog& catalog) {
+    catalog.RegisterScene(scenes::kMenu, BuildMenuScene);
 }
 
 }  // namespace game

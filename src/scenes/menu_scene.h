@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class Catalog;
 class Engine;
 class Scene;
 }  // namespace engine
@@ -10,6 +11,6 @@ namespace game {
 // The front end: title, character selection and mode selection.
 void BuildMenuScene(engine::Scene& scene);
 // "Menu".
-void RegisterMenuScene(engine::Engine& engine);
+void RegisterMenuScene(engine::Catalog& catalog);
 
 }  // namespace game

@@ -7,14 +7,14 @@
 
 namespace game {
 
-void RegisterScenes(engine::Engine& engine, const MatchSetup& match) {
-    RegisterMenuScene(engine);
-    RegisterMatchScenes(engine, match);
+void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match) {
+    RegisterMenuScene(catalog);
+    RegisterMatchScenes(catalog, match);
 }
 
-void RegisterTestScenes(engine::Engine& engine) {
-    engine.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
-    engine.RegisterScene(kGalleryScene, BuildGalleryScene);
+void RegisterTestScenes(engine::Catalog& catalog) {
+    catalog.RegisterScene(kPlaygroundScene, BuildPlaygroundScene);
+    catalog.RegisterScene(kGalleryScene, BuildGalleryScene);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "scenes/match_scene.h"
 
 namespace engine {
+class Catalog;
 class Engine;
 class Scene;
 }  // namespace engine
@@ -10,11 +11,11 @@ class Scene;
 namespace game {
 
 // Registers every scene of the game by name.
-void RegisterScenes(engine::Engine& engine, const MatchSetup& match = {});
+void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match = {});
 
 // Scenes made for tests and tools, not part of the game (Playground below, and the Gallery, every
 // picture on one sheet): offered only with --test-scenes.
-void RegisterTestScenes(engine::Engine& engine);
+void RegisterTestScenes(engine::Catalog& catalog);
 
 // A bare scene for end-to-end tests of the app: a button that counts clicks in "playground.clicks"
 // and a key handler that counts Escape presses in "playground.escapes".

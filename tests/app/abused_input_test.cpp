@@ -145,7 +145,7 @@ public:
 
 TEST_F(AbusedInputTest, NoCrashNoStuckPressAndEveryControlStillAnswers) {
     game::assets::RegisterAll(engine.sprites(), engine.sounds());
-    game::RegisterMatchScenes(engine);
+    game::RegisterMatchScenes(engine.catalog());
     LoadMatch();
     const Spots at{{Centre("Joystick1"), Centre("Joystick2"), Centre("Joystick3"), Centre("Joystick4")},
                    Centre("PauseButton"),

@@ -26,7 +26,7 @@ public:
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
         for (int i = 0; i < 4; ++i) prefs.SetFloat(game::keys::kNumSkin[i], static_cast<float>(i + 1));
         prefs.SetFloat(game::keys::kPlayerScriptMode, mode);
-        game::RegisterMatchScenes(engine);
+        game::RegisterMatchScenes(engine.catalog());
         ASSERT_TRUE(engine.LoadSceneNow(mode == 1 ? "Rumble" : mode == 2 ? "ModeTron" : "Bomb"));
     }
     void Play(game::app::Bots& bots, int frames) {

@@ -26,6 +26,10 @@ struct FakePlatformRecord {
     engine::AdService* ads = nullptr;
     bool adsSupported = false;
     bool hadAudio = false;
+    // With `withAudio`, the platform plays through a device that, like a real one, reads the music
+    // from the sound library it was given up to its last moment.
+    bool withAudio = false;
+    std::string musicAtTeardown;  // the music's name as the device read it while going
 };
 
 // A platform with a simulated clock. Present waits for the display's next refresh when `refreshHz`
@@ -33,7 +37,10 @@ struct FakePlatformRecord {
 class FakePlatform : public engine::Platform {
 public:
     explicit FakePlatform(std::shared_ptr<FakePlatformRecord> record)
-        : record_(std::move(record)), renderer_(*this) {}
+        : record_(std::move(record)), renderer_(*this), audio_(record_->options.sounds) {}
+    ~FakePlatform() override {
+        if (const engine::SoundData* music = audio_.Music()) record_->musicAtTeardown = music->name;
+    }
 
     double refreshHz = 0;
     bool saveSucceeds = true;
@@ -47,20 +54,18 @@ public:
     double now = 0;
 
     void Attach(engine::Engine& engine) override {
-        engine_ = &engine;
         engine.SetRenderer(&renderer_);
-        record_->ads = engine.ads();
-        record_->adsSupported = engine.ads() && engine.ads()->IsSupported();
+        Saw(engine);
     }
     bool PumpEvents(engine::Engine& engine) override {
-        engine_ = &engine;
+        Saw(engine);
         return onPump ? onPump(engine, *this) : true;
     }
     bool ShouldStep() const override { return focused ? focused(now) : true; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground, false); }
     bool TakeInterrupted() override { return std::exchange(interrupted, false); }
     engine::FrameRenderer& renderer() override { return renderer_; }
-    engine::AudioDevice* audio() override { return nullptr; }
+    engine::AudioDevice* audio() override { return record_->withAudio ? &audio_ : nullptr; }
     bool SaveScreenshot(const std::filesystem::path& file) override {
         const uint64_t frame = record_->drawnFrames.empty() ? ~0ull : record_->drawnFrames.back();
         record_->screenshots.push_back({frame, file.string()});
@@ -82,6 +87,27 @@ public:
     }
 
 private:
+    void Saw(engine::Engine& engine) {
+        if (engine_ == &engine) return;
+        engine_ = &engine;
+        record_->ads = engine.ads();
+        record_->adsSupported = engine.ads() && engine.ads()->IsSupported();
+    }
+
+    class Audio : public engine::AudioDevice {
+    public:
+        explicit Audio(const engine::SoundLibrary* library) : library_(library) {}
+        void PlayEffect(engine::Sound, float) override {}
+        void SetMusic(engine::Sound s, float) override { music_ = s; }
+        const engine::SoundData* Music() const {
+            return library_ && music_.valid() ? library_->Get(music_) : nullptr;
+        }
+
+    private:
+        const engine::SoundLibrary* library_;
+        engine::Sound music_;
+    };
+
     class Renderer : public engine::FrameRenderer {
     public:
         explicit Renderer(FakePlatform& p) : p_(p) {}
@@ -95,6 +121,7 @@ private:
 
     std::shared_ptr<FakePlatformRecord> record_;
     Renderer renderer_;
+    Audio audio_;
     engine::Engine* engine_ = nullptr;
 };
 

@@ -24,7 +24,7 @@ public:
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
         for (int i = 0; i < 4; ++i) prefs.Set(game::keys::kNumSkin[i], skins[static_cast<size_t>(i)]);
         prefs.Set(game::keys::kPlayerScriptMode, mode);
-        game::RegisterMatchScenes(engine);
+        game::RegisterMatchScenes(engine.catalog());
         ASSERT_TRUE(engine.LoadSceneNow(mode == 1 ? "Rumble" : "ModeTron"));
     }
     game::Avatar& Slot(int index) { return *game::Avatar::FindActiveSlot(scene(), index); }

@@ -32,7 +32,7 @@ class PlayersTest : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        game::RegisterScenes(engine);
+        game::RegisterScenes(engine.catalog());
     }
 
     void Frame(int n = 1) {

@@ -121,6 +121,16 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_NE(record->ads, nullptr);
 }
 
+// The platform's audio device reads the run's sounds until it is gone: a run ended while the menu's
+// music plays must tear down with that library still there (ASan sees it otherwise).
+TEST_F(RunTest, ARunEndedWhileMusicPlaysKeepsTheDevicesSoundsToTheEnd) {
+    record->withAudio = true;
+    const auto r = RunApp(
+        {"--headless", "--scene", "Menu", "--frames", "10", "--prefs-dir", prefsDir(), "--set", "Music=1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(record->musicAtTeardown, "music_menu");
+}
+
 // `numskinp1=1` would read back as a skin of 0: the player would silently not play.
 TEST_F(RunTest, AWrongTypedSetIsWarnedAboutAndNotStored) {
     const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "1",

@@ -26,7 +26,7 @@ public:
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
         for (int i = 0; i < 4; ++i) prefs.SetFloat(game::keys::kNumSkin[i], skins[static_cast<size_t>(i)]);
         prefs.SetFloat(game::keys::kPlayerScriptMode, mode);
-        game::RegisterMatchScenes(engine);
+        game::RegisterMatchScenes(engine.catalog());
         const char* name = mode == 1 ? "Rumble" : mode == 2 ? "ModeTron" : "Bomb";
         ASSERT_TRUE(engine.LoadSceneNow(name));
     }

@@ -22,8 +22,8 @@ class MenuJourney : public testing_support::SceneFixture {
 public:
     void SetUp() override {
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        game::RegisterMenuScene(engine);
-        game::RegisterMatchScenes(engine);
+        game::RegisterMenuScene(engine.catalog());
+        game::RegisterMatchScenes(engine.catalog());
         ASSERT_TRUE(engine.LoadSceneNow("Menu"));
     }
     Vec2 At(const std::string& name) {

@@ -44,7 +44,7 @@ struct Road {
         prefs.Set(game::keys::kPlayerScriptMode, mode);
         engine.SetScreenSize(1280, 720);
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        game::RegisterScenes(engine);
+        game::RegisterScenes(engine.catalog());
     }
     void Step() { engine.Frame(1.0f / 60.0f); }
 };

@@ -11,23 +11,27 @@
 
 namespace engine {
 
-Engine::Engine(Log& log, PrefsStore& prefs) : log_(log), prefs_(prefs) {}
+Engine::Engine(Log& log, PrefsStore& prefs, Catalog& catalog, EngineServices services)
+    : log_(log), prefs_(prefs), catalog_(catalog), services_(services) {}
+
+Engine::Engine(Log& log, PrefsStore& prefs)
+    : log_(log), prefs_(prefs), ownCatalog_(std::make_unique<Catalog>()), catalog_(*ownCatalog_) {}
 
 Engine::~Engine() {
     scene_.reset();
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-    builders_[std::move(name)] = std::move(builder);
+    catalog_.RegisterScene(std::move(name), std::move(builder));
 }
 
 bool Engine::HasScene(std::string_view name) const {
-    return builders_.find(name) != builders_.end();
+    return catalog_.HasScene(name);
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
-    auto it = builders_.find(name);
-    if (it == builders_.end()) {
+    const auto* it = catalog_.FindScene(name);
+    if (!it) {
         if (unknownLogged_.insert(std::string(name)).second)
             log_.Error("Scene \"" + std::string(name) + "\" does not exist");
         return false;
@@ -65,14 +69,15 @@ void Engine::Frame(float dt) {
     if (s) {
         // 1. Pointers to UI controls. An overlay on screen takes the presses instead.
         s->ui().Layout(screenW_, screenH_);
-        const bool covered = overlay_ && overlay_->IsShowing();
+        ModalOverlay* overlay = services_.overlay;
+        const bool covered = overlay && overlay->IsShowing();
         // Presses held when an overlay comes up end there, or a stick would stay pushed.
         if (covered && !overlayWasShowing_) s->ui().CancelAll();
         overlayWasShowing_ = covered;
         if (covered) {
             for (const auto& p : input_.pendingPointers())
                 if (p.phase == PointerPhase::Down)
-                    overlay_->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
+                    overlay->HandlePointerDown(p.position.x, p.position.y, screenW_, screenH_);
         } else {
             s->ui().Dispatch(input_.pendingPointers());
         }
@@ -93,14 +98,14 @@ void Engine::Frame(float dt) {
         s = scene_.get();
     }
     time_ += dt;
-    if (overlay_) overlay_->Update(dt);
+    if (services_.overlay) services_.overlay->Update(dt);
     // 7. Presentation.
     if (s) {
         s->render().Advance(dt, time_);
-        s->render().SyncAudio(audio_);
-        if (renderer_ && (drawEveryFrame_ || drawRequested_)) {
+        s->render().SyncAudio(services_.audio);
+        if (services_.renderer && (drawEveryFrame_ || drawRequested_)) {
             s->ui().Layout(screenW_, screenH_);
-            renderer_->Draw(*s);
+            services_.renderer->Draw(*s);
         }
     }
     drawRequested_ = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/audio/sound.h"
+#include "engine/core/catalog.h"
 #include "engine/core/input.h"
 #include "engine/core/session_values.h"
 #include "engine/render/sprite.h"
@@ -27,11 +28,22 @@ public:
     virtual void Draw(Scene& scene) = 0;
 };
 
-// The runtime: services, the scene registry, the current scene and the frame loop.
+// What the engine uses but does not own. Each may be null, meaning:
+struct EngineServices {
+    FrameRenderer* renderer = nullptr;  // nothing is drawn
+    AudioDevice* audio = nullptr;       // silent: headless, or no audio device could open
+    AdService* ads = nullptr;           // no adverts on this platform
+    ModalOverlay* overlay = nullptr;    // nothing ever covers the game
+};
+
+// The runtime: the current scene and the frame loop, over a catalog and services it is given. All of
+// them must outlive it; its scene, which may still touch them, goes when it does.
 class Engine {
 public:
-    using SceneBuilder = std::function<void(Scene&)>;
+    using SceneBuilder = Catalog::SceneBuilder;
 
+    Engine(Log& log, PrefsStore& prefs, Catalog& catalog, EngineServices services);
+    // A bare engine for tests and tools: a catalog of its own and no services.
     Engine(Log& log, PrefsStore& prefs);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -63,20 +75,22 @@ public:
     Input& input() { return input_; }
     Log& log() const { return log_; }
     PrefsStore& prefs() const { return prefs_; }
-    SpriteLibrary& sprites() { return sprites_; }
-    SoundLibrary& sounds() { return sounds_; }
+    Catalog& catalog() const { return catalog_; }
+    SpriteLibrary& sprites() const { return catalog_.sprites; }
+    SoundLibrary& sounds() const { return catalog_.sounds; }
     // Kept across scene loads for this run only.
     SessionValues& session() { return session_; }
 
-    AudioDevice* audio() const { return audio_; }
-    void SetAudio(AudioDevice* a) { audio_ = a; }
+    AudioDevice* audio() const { return services_.audio; }
     // The advertising service the scripts call; none on a platform without one.
-    AdService* ads() const { return ads_; }
-    void SetAds(AdService* a) { ads_ = a; }
+    AdService* ads() const { return services_.ads; }
     // What covers the game for a while and takes every press meanwhile (an advert on screen).
-    ModalOverlay* overlay() const { return overlay_; }
-    void SetOverlay(ModalOverlay* o) { overlay_ = o; }
-    void SetRenderer(FrameRenderer* r) { renderer_ = r; }
+    ModalOverlay* overlay() const { return services_.overlay; }
+    // Tests swap one service in or out between frames; the game gives them all at construction.
+    void SetAudio(AudioDevice* a) { services_.audio = a; }
+    void SetAds(AdService* a) { services_.ads = a; }
+    void SetOverlay(ModalOverlay* o) { services_.overlay = o; }
+    void SetRenderer(FrameRenderer* r) { services_.renderer = r; }
     // Headless runs draw only the frames someone looks at.
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     void RequestDraw() { drawRequested_ = true; }
@@ -106,17 +120,13 @@ public:
 private:
     Log& log_;
     PrefsStore& prefs_;
+    std::unique_ptr<Catalog> ownCatalog_;  // a bare engine's only
+    Catalog& catalog_;
+    EngineServices services_;
     Input input_;
-    SpriteLibrary sprites_;
-    SoundLibrary sounds_;
     SessionValues session_;
-    AudioDevice* audio_ = nullptr;
-    AdService* ads_ = nullptr;
-    ModalOverlay* overlay_ = nullptr;
-    FrameRenderer* renderer_ = nullptr;
     bool drawEveryFrame_ = true;
     bool drawRequested_ = false;
-    std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::unique_ptr<Scene> scene_;
     uint64_t sceneLoads_ = 0;
     std::string pendingScene_;

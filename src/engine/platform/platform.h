@@ -19,6 +19,8 @@ struct PlatformOptions {
     // Extra pad mappings in SDL's text format, read at start-up when the file exists.
     std::filesystem::path padMappings;
     Bitmap icon;  // the window's icon; none when empty
+    // What the audio device plays, read from its own thread: it must outlive the platform.
+    const SoundLibrary* sounds = nullptr;
 };
 
 // Everything SDL: window, renderer, fonts, audio, input and the per-user data directory.
@@ -28,9 +30,12 @@ public:
     static std::unique_ptr<Platform> Create(const PlatformOptions& options, Log& log, std::string& error);
     virtual ~Platform() = default;
 
-    // Wires the renderer, the audio device (playing the engine's sounds) and the screen size into
-    // the engine. Call once, before the first frame.
+    // Wires the renderer, the audio device (playing the engine's sounds unless the options named
+    // others) and the screen size into a bare engine, for tests and tools. The game instead gives
+    // its engine renderer() and audio() at construction.
     virtual void Attach(Engine& engine) = 0;
+    // The size drawn to, in pixels; false when the platform does not know it.
+    virtual bool DrawableSize(int& /*w*/, int& /*h*/) { return false; }
 
     // Feeds this frame's SDL events into engine.input() and the screen size into the engine.
     // Returns false once the user closed the window or the system asked the app to quit.

@@ -76,6 +76,12 @@ public:
     bool Init(std::string& error);
 
     void Attach(Engine& engine) override;
+    bool DrawableSize(int& w, int& h) override {
+        UpdateSize();
+        w = drawW_;
+        h = drawH_;
+        return true;
+    }
     bool PumpEvents(Engine& engine) override;
     bool ShouldStep() const override { return focused_ && !background_ && !minimized_ && !hidden_; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
@@ -202,6 +208,7 @@ bool SdlPlatform::Init(std::string& error) {
             return false;
         }
         audio_ = SdlAudio::Open(log_);
+        if (audio_) audio_->SetLibrary(options_.sounds);
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
@@ -230,7 +237,7 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::Attach(Engine& engine) {
     engine.SetRenderer(renderer_.get());
     if (audio_) {
-        audio_->SetLibrary(&engine.sounds());
+        if (!options_.sounds) audio_->SetLibrary(&engine.sounds());
         engine.SetAudio(audio_.get());
     }
     UpdateSize();

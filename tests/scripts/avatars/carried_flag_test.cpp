@@ -27,7 +27,7 @@ TEST_F(CarriedFlagTest, RidesOnTheCarrierOnlyAndStandsItsPlayersWayUp) {
     game::assets::RegisterAll(engine.sprites(), engine.sounds());
     for (int i = 0; i < 4; ++i) prefs.SetFloat(game::keys::kNumSkin[i], static_cast<float>(i + 1));
     prefs.SetFloat(game::keys::kPlayerScriptMode, game::modes::kFlag);
-    game::RegisterMatchScenes(engine);
+    game::RegisterMatchScenes(engine.catalog());
     ASSERT_TRUE(engine.LoadSceneNow("Bomb"));
     Step(1);
     auto flags = scene().FindAll<game::CarriedFlag>();

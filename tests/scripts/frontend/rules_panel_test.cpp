@@ -21,7 +21,7 @@ class RulesPanelTest : public testing_support::SceneFixture {
 public:
     void SetUp() override {
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        game::RegisterMenuScene(engine);
+        game::RegisterMenuScene(engine.catalog());
         prefs.Set(game::keys::kMenu, 1);  // straight to the mode screen
         ASSERT_TRUE(engine.LoadSceneNow("Menu"));
         Step(3);

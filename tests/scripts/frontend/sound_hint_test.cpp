@@ -18,7 +18,7 @@ class SoundHintTest : public testing_support::SceneFixture {
 public:
     void Open() {
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        game::RegisterMenuScene(engine);
+        game::RegisterMenuScene(engine.catalog());
         ASSERT_TRUE(engine.LoadSceneNow("Menu"));
         Step(120);  // the title glide
         ASSERT_TRUE(scene().Find("Scene1")->activeInTree());

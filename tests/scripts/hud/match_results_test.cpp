@@ -26,7 +26,7 @@ class MatchResultsTest : public testing_support::SceneFixture {
 public:
     MatchResultsTest() {
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        game::RegisterMatchScenes(engine);
+        game::RegisterMatchScenes(engine.catalog());
     }
     void Load(std::array<float, 4> skins) {
         for (int i = 0; i < 4; ++i) prefs.SetFloat(game::keys::kNumSkin[i], skins[static_cast<size_t>(i)]);

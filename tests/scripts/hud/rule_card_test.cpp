@@ -21,7 +21,7 @@ class RuleCardTest : public testing_support::SceneFixture {
 public:
     RuleCardTest() {
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        game::RegisterMatchScenes(engine);
+        game::RegisterMatchScenes(engine.catalog());
     }
     void Load(const char* scene, float mode, std::array<float, 4> skins) {
         for (int i = 0; i < 4; ++i) prefs.SetFloat(game::keys::kNumSkin[i], skins[static_cast<size_t>(i)]);
