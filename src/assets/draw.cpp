@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace game::assets {
@@ -65,12 +67,14 @@ public:
         while (next_ < count_) {
             const int i = next_++;
             lock.unlock();
-            job(i);
+            Do(job, i);
             lock.lock();
             ++done_;
         }
         finished_.wait(lock, [this] { return done_ == count_; });
         job_ = nullptr;
+        // Thrown by any band (out of memory), it comes out here once every band is done with `job`.
+        if (std::exception_ptr failed = std::exchange(failed_, nullptr)) std::rethrow_exception(failed);
     }
 
     // Makes the threads for `threads` at once, so that they are up before the first picture.
@@ -91,6 +95,15 @@ private:
         }
     }
 
+    void Do(const std::function<void(int)>& job, int i) {
+        try {
+            job(i);
+        } catch (...) {
+            std::lock_guard lock(m_);
+            if (!failed_) failed_ = std::current_exception();
+        }
+    }
+
     void Work() {
         std::unique_lock lock(m_);
         for (;;) {
@@ -99,7 +112,7 @@ private:
             const int i = next_++;
             const std::function<void(int)>& job = *job_;
             lock.unlock();
-            job(i);
+            Do(job, i);
             lock.lock();
             if (++done_ == count_) finished_.notify_one();
         }
@@ -111,6 +124,7 @@ private:
     const std::function<void(int)>* job_ = nullptr;
     int count_ = 0, next_ = 0, done_ = 0;
     bool quit_ = false;
+    std::exception_ptr failed_;
 };
 
 }  // namespace
