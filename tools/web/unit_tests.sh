@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test runner with the browser build's toolchain and libraries (in build/web, beside the
-# page) and runs the suite under node, split over the machine's cores. Arguments go to every runner,
-# e.g. --gtest_filter='Prefs*'.
+# page) and runs the suite under Debian's node, split over the machine's cores. A first argument picks
+# tests by GoogleTest's pattern ('Prefs*:Run*'); any others go to every runner as they are.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/web/toolchain.sh
@@ -37,7 +37,14 @@ skip=(
   # A windowed run is handed to the page's frames, which come only once the suite has returned.
   'RunTest.TheRememberedFullscreenChoiceOpensTheWindow'
 )
-filter="-$(IFS=:; echo "${skip[*]}")"
+pattern='*'
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  pattern=$1
+  shift
+fi
+filter="$pattern-$(IFS=:; echo "${skip[*]}")"
+node_bin=/usr/bin/node
+[ -x "$node_bin" ] || node_bin=node
 
 # One runner per core, each taking its share of the tests; their output is kept and shown on failure.
 out="$build/unit_tests"
@@ -46,7 +53,7 @@ mkdir -p "$out"
 start=$SECONDS
 pids=()
 for ((i = 0; i < jobs; i++)); do
-  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i node "$build/cc_tests.js" --gtest_filter="$filter" \
+  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$node_bin" "$build/cc_tests.js" --gtest_filter="$filter" \
     --gtest_brief=1 "$@" >"$out/shard-$i.log" 2>&1 &
   pids+=($!)
 done
