@@ -113,7 +113,7 @@ endmacro()
 # (sharding, filters) reach the tests.
 function(cc_web_tests target)
   set(mount "${CMAKE_BINARY_DIR}/web_tests_mount.js")
-  file(WRITE "${mount}"
+  string(CONCAT mount_js
     "// Node has no navigator: this one is a browser's without the gamepad API, which SDL asks for.\n"
     "if (typeof navigator == 'undefined') globalThis.navigator = {};\n"
     "Module.preRun = (Module.preRun || []).concat(function() {\n"
@@ -121,17 +121,20 @@ function(cc_web_tests target)
     "  FS.mkdirTree('${CMAKE_SOURCE_DIR}');\n"
     "  FS.mount(NODEFS, {root: '${CMAKE_SOURCE_DIR}'}, '${CMAKE_SOURCE_DIR}');\n"
     "});\n")
+  # Written only when changed, so that a fresh configure relinks nothing.
+  file(CONFIGURE OUTPUT "${mount}" CONTENT "${mount_js}" @ONLY)
   # The emscripten Debian ships has libc++ 13, which lacks std::bit_cast; the tests compare floats
   # bit for bit with it. The compiler's builtin is what later libc++ versions wrap. Nor has a page
   # death tests (no fork): in a release build a debug-only death test just runs its statement, as it
   # does on the desktop.
   set(compat "${CMAKE_BINARY_DIR}/web_tests_compat.h")
-  file(WRITE "${compat}"
+  string(CONCAT compat_h
     "#pragma once\n#include <bit>\n#if !defined(__cpp_lib_bit_cast)\nnamespace std {\n"
     "template <class To, class From>\nconstexpr To bit_cast(const From& from) noexcept {\n"
     "    return __builtin_bit_cast(To, from);\n}\n}  // namespace std\n#endif\n"
     "#ifdef NDEBUG\n#define EXPECT_DEBUG_DEATH(statement, regex) GTEST_AMBIGUOUS_ELSE_BLOCKER_ \\\n"
     "    if (::testing::internal::AlwaysTrue()) { statement; } else ::testing::Message()\n#endif\n")
+  file(CONFIGURE OUTPUT "${compat}" CONTENT "${compat_h}" @ONLY)
   target_compile_options(${target} PRIVATE "SHELL:-include ${compat}")
   set(fonts)
   foreach(font DejaVuSans DejaVuSans-Bold)
@@ -144,7 +147,7 @@ function(cc_web_tests target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fonts} "${mount}")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   # One file, as for the icons: node's own fetch cannot load a wasm beside it by path. The exit code is
-  # the suite's verdict.
-  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1
+  # the suite's verdict. Linked without the size passes, which cost most of a relink.
+  target_link_options(${target} PRIVATE -O1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1
     -sEXIT_RUNTIME=1 -lnodefs.js "SHELL:--pre-js ${mount}")
 endfunction()

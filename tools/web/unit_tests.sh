@@ -31,8 +31,9 @@ skip=(
   # A known fault of this emscripten's file system: a file deleted after a rename replaced it comes
   # back with its replaced contents.
   'PrefsStoreTest.EndFrameWritesOnlyWhenDirtyAndThrottled'
-  # Virtual pads through SDL's controller layer: there a second pad's buttons and a mapping for the
-  # desktop's platform do not reach the game; the page's pads come from the browser's gamepad API.
+  # Virtual pads through SDL's controller layer: SDL's web build maps every pad with the browser's
+  # standard layout ("Standard Gamepad"), so a virtual pad's buttons land elsewhere and a mapping file
+  # for the desktop's platform is not used. The page's real pads are standard ones.
   'PadTest.TwoPadsKeepTheirOwnButtonsAndSticks' 'PadTest.MappingsFromTheUsersFileAreUsed'
   # A windowed run is handed to the page's frames, which come only once the suite has returned.
   'RunTest.TheRememberedFullscreenChoiceOpensTheWindow'
