@@ -140,7 +140,8 @@ bool Bots::StickCentre(engine::Engine& engine, Bot& b, Joystick& stick, Vec2& ce
     auto& s = b.seen;
     if (s.stick != &stick || s.version != stick.object().transformVersion() ||
         s.width != engine.screenWidth() || s.height != engine.screenHeight() ||
-        s.sizeDelta != rect->sizeDelta || s.anchorMin != rect->anchorMin || s.anchorMax != rect->anchorMax) {
+        s.sizeDelta != rect->sizeDelta() || s.anchorMin != rect->anchorMin() ||
+        s.anchorMax != rect->anchorMax()) {
         if (!StickCentre(engine, stick, s.centre, s.radius)) {
             s.stick = nullptr;
             return false;
@@ -149,9 +150,9 @@ bool Bots::StickCentre(engine::Engine& engine, Bot& b, Joystick& stick, Vec2& ce
         s.version = stick.object().transformVersion();
         s.width = engine.screenWidth();
         s.height = engine.screenHeight();
-        s.sizeDelta = rect->sizeDelta;
-        s.anchorMin = rect->anchorMin;
-        s.anchorMax = rect->anchorMax;
+        s.sizeDelta = rect->sizeDelta();
+        s.anchorMin = rect->anchorMin();
+        s.anchorMax = rect->anchorMax();
     }
     centre = s.centre;
     radius = s.radius;

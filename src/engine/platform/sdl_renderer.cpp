@@ -153,17 +153,22 @@ void SdlRenderer::Draw(Scene& scene) {
     items_.clear();
     for (const SpriteRenderer* s : rw.sprites)
         if (s->enabled() && s->sprite.valid() && s->object().activeInTree())
-            items_.push_back({s->sortingOrder, s->object().creationIndex(), 0, s, s->object().layer()});
+            items_.push_back(
+                {s->sortingOrder, s->object().creationIndex(), 0, s, s->object().layer(), items_.size()});
     for (const TrailRenderer* t : rw.trails)
         if (t->enabled() && t->pointCount() >= 2 && t->object().activeInTree())
-            items_.push_back({t->sortingOrder, t->object().creationIndex(), 1, t, t->object().layer()});
+            items_.push_back(
+                {t->sortingOrder, t->object().creationIndex(), 1, t, t->object().layer(), items_.size()});
     for (const ParticleEmitter* p : rw.particles)
         if (p->enabled() && !p->particles().empty() && p->object().activeInTree())
-            items_.push_back({p->sortingOrder, p->object().creationIndex(), 2, p, p->object().layer()});
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            items_.push_back(
+                {p->sortingOrder, p->object().creationIndex(), 2, p, p->object().layer(), items_.size()});
+    // Ties broken by listing order, as a stable sort would, without the buffer it allocates.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.creation != b.creation) return a.creation < b.creation;
-        return a.kind < b.kind;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.listed < b.listed;
     });
 
     ui_.clear();
@@ -172,8 +177,13 @@ void SdlRenderer::Draw(Scene& scene) {
     cameras_.clear();
     for (const Camera* c : rw.cameras)
         if (c->enabled() && c->object().activeInTree()) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, equals as listed: an insertion sort, since there are only a few and it allocates nothing.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        const Camera* c = cameras_[i];
+        size_t j = i;
+        for (; j > 0 && c->depth < cameras_[j - 1]->depth; --j) cameras_[j] = cameras_[j - 1];
+        cameras_[j] = c;
+    }
     // The screen is cleared unless the first camera paints all of it anyway.
     SDL_Rect first{};
     bool coversScreen = !cameras_.empty() && cameras_.front()->clearBackground &&

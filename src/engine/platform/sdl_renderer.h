@@ -112,6 +112,7 @@ private:
         int kind;  // 0 sprite, 1 trail, 2 particles
         const void* component;
         int layer;
+        size_t listed;  // place in the render lists
     };
     std::vector<Item> items_;
     std::vector<const Camera*> cameras_;

@@ -23,11 +23,8 @@ void Canvas::OnDetach() {
 }
 
 std::unique_ptr<Component> Canvas::Clone() const {
-    auto c = std::make_unique<Canvas>();
+    auto c = std::make_unique<Canvas>(static_cast<const CanvasDef&>(*this));
     c->CopyBaseFrom(*this);
-    c->renderMode = renderMode;
-    c->camera = camera;
-    c->sortingOrder = sortingOrder;
     return c;
 }
 
@@ -69,8 +66,8 @@ void Canvas::Layout(int screenW, int screenH) {
     o.SetRotation(0);
     o.SetLocalScale({scale, scale, 1});
     if (auto* rt = o.GetComponent<RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = rt->pivot = Vec2{0.5f, 0.5f};
-        rt->sizeDelta = size;
+        const Vec2 centred{0.5f, 0.5f};
+        rt->SetDef({centred, centred, size, centred});
     }
 }
 

@@ -41,7 +41,9 @@ TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
         {"a regular file", [](auto& d) { std::ofstream(d / "out") << "old"; }, ""},
         {"a link to a file not made yet", [](auto& d) { fs::create_symlink(d / "later", d / "out"); }, ""},
         {"a directory", [](auto& d) { fs::create_directory(d / "out"); }, "is a directory"},
+#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"a FIFO", [](auto& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); }, "is a FIFO"},
+#endif
         {"a link to a directory",
          [](auto& d) {
              fs::create_directory(d / "sub");

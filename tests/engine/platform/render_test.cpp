@@ -105,6 +105,29 @@ TEST_F(RenderTest, HigherSortingOrderDrawsOnTopThenLaterCreated) {
     EXPECT_TRUE(Near(shot.At(Px(4), Py(0)), kBlue)) << Str(shot.At(Px(4), Py(0)));
 }
 
+TEST_F(RenderTest, EqualDrawingKeysKeepTheOrderTheyWereAddedIn) {
+    // Many pictures of one object share order, object and kind: enough of them that an unstable
+    // sort would shuffle them. The last one added is on top.
+    auto yellow = Picture("yellow", kYellow, kYellow);
+    auto blue = Picture("blue", kBlue, kBlue);
+    Object& o = scene().CreateObject("stack");
+    for (int i = 0; i < 40; ++i) {
+        auto& r = o.AddComponent<engine::SpriteRenderer>();
+        r.sprite = i == 39 ? blue : yellow;
+        r.size = {2, 2};
+    }
+    // Cameras of equal depth draw as listed: the second one over the first, which clears.
+    engine::Camera& second = AddCamera("second", 0);
+    second.clearBackground = false;
+    second.layerMask = 1u << 1;
+    cam->layerMask = 1u << 0;
+    AddSprite(yellow, 4, 0, 1).object().SetLayer(1);
+
+    auto shot = Snap();
+    EXPECT_TRUE(Near(shot.At(Px(0), Py(0)), kBlue)) << Str(shot.At(Px(0), Py(0)));
+    EXPECT_TRUE(Near(shot.At(Px(4), Py(0)), kYellow)) << Str(shot.At(Px(4), Py(0)));
+}
+
 TEST_F(RenderTest, HiddenSpritesAreNotDrawn) {
     auto red = Picture("red", kRed, kRed);
     cam->layerMask = ~(1u << 5);
