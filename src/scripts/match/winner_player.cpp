@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -51,10 +52,14 @@ float WinnerPlayer::score(int slot) const {
 const std::string& WinnerPlayer::ScoreText(int slot, bool flagMode) {
     ShownScore& s = shown_[static_cast<size_t>(slot)];
     const float v = score(slot);
-    const auto bits = std::bit_cast<uint32_t>(v);
-    if (!s.valid || s.bits != bits || s.flagMode != flagMode) {
+    // One decimal depends only on the tenths the score rounds to: a float times ten is exact in
+    // a double, and the default rounding breaks ties to even as the formatting does. A score
+    // that creeps up every frame is formatted once a tenth.
+    const uint64_t key = flagMode ? std::bit_cast<uint64_t>(std::nearbyint(static_cast<double>(v) * 10.0))
+                                  : std::bit_cast<uint32_t>(v);
+    if (!s.valid || s.key != key || s.flagMode != flagMode) {
         s.text = flagMode ? OneDecimal(v) : PlainNumber(v);
-        s.bits = bits;
+        s.key = key;
         s.flagMode = flagMode;
         s.valid = true;
     }

@@ -74,7 +74,7 @@ private:
 
     // What each score label was last given, so that an unchanged score is not formatted again.
     struct ShownScore {
-        uint32_t bits = 0;  // the score's bits: -0 and 0 read differently
+        uint64_t key = 0;  // what the text depends on, as bits: -0 and 0 read differently
         bool flagMode = false;
         bool valid = false;
         std::string text;
