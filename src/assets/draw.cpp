@@ -34,8 +34,8 @@ int Cores() {
 
 std::atomic<int> gPaintThreads{Cores()};
 
-// Threads kept waiting for bands to paint: made when first needed, so that a picture costs a
-// wake-up rather than a thread's creation.
+// Threads kept waiting for bands to paint, so that a picture costs a wake-up rather than a
+// thread's creation.
 class BandWorkers {
 public:
     static BandWorkers& Get() {

@@ -28,9 +28,6 @@ skip=(
   'SdlAudio.MusicLoopsOnItsOwnChannelUntilStopped'
   # No /proc in a page's file system, and no limit on a name's length to make a rename fail.
   'AtomicFileTest.TheSystemsOwnLinksToAPipeAreRefused' 'PrefsStoreTest.ABadFileThatCannotBeKeptAsideIsNeverOverwritten'
-  # A known fault of this emscripten's file system: a file deleted after a rename replaced it comes
-  # back with its replaced contents.
-  'PrefsStoreTest.EndFrameWritesOnlyWhenDirtyAndThrottled'
   # Virtual pads through SDL's controller layer: SDL's web build maps every pad with the browser's
   # standard layout ("Standard Gamepad"), so a virtual pad's buttons land elsewhere and a mapping file
   # for the desktop's platform is not used. The page's real pads are standard ones.
