@@ -20,40 +20,58 @@ const Fan& TheFan() {
     return fan;
 }
 
-ProbeGrid::ProbeGrid(float clear2, float within2)
-    : clear2_(clear2), within2_(within2), r_(std::sqrt(clear2) + 0.01f), perCell_(1.0f / (r_ + 0.01f)) {}
+ProbeGrid::ProbeGrid(float clear2, float within2, float extent)
+    : clear2_(clear2),
+      within2_(within2),
+      r_(std::sqrt(clear2) + 0.01f),
+      perCell_(std::min(1.0f / (r_ + 0.01f), 63.0f / (2.0f * extent))),
+      lo_(-extent),
+      n_(std::max(1, static_cast<int>(2.0f * extent * perCell_) + 1)),
+      lastCell_(static_cast<float>(n_ - 1)),
+      start_(static_cast<size_t>(n_ * (n_ + 1)), 0),
+      filled_(static_cast<size_t>(n_), 0),
+      rows_(static_cast<size_t>(n_)),
+      keys_(static_cast<size_t>(n_)) {}
 
-void ProbeGrid::Build(const std::vector<Vec2>& points) {
-    points_.resize(points.size());
-    if (points.empty()) {
-        w_ = h_ = 0;
+void ProbeGrid::Clear() {
+    kept_.clear();
+    head_ = 0;
+    if (live_ == 0) return;  // the cells are empty already: the other modes pay nothing
+    for (auto& row : rows_) row.clear();
+    for (auto& keys : keys_) keys.clear();
+    std::fill(start_.begin(), start_.end(), 0u);
+    std::fill(filled_.begin(), filled_.end(), uint64_t{0});
+    live_ = 0;
+}
+
+void ProbeGrid::Add(const void* key, Vec2 at) {
+    const int cx = Column(at.x), cy = Column(at.y);
+    uint32_t* cell = start_.data() + cy * (n_ + 1);
+    auto& row = rows_[static_cast<size_t>(cy)];
+    auto& keys = keys_[static_cast<size_t>(cy)];
+    // At the end of its cell; the cells after it move up by one.
+    const uint32_t at_ = cell[cx + 1];
+    row.insert(row.begin() + at_, at);
+    keys.insert(keys.begin() + at_, key);
+    for (int c = cx + 1; c <= n_; ++c) ++cell[c];
+    filled_[static_cast<size_t>(cy)] |= uint64_t{1} << cx;
+    ++live_;
+}
+
+void ProbeGrid::Remove(const void* key, Vec2 at) {
+    const int cx = Column(at.x), cy = Column(at.y);
+    uint32_t* cell = start_.data() + cy * (n_ + 1);
+    auto& row = rows_[static_cast<size_t>(cy)];
+    auto& keys = keys_[static_cast<size_t>(cy)];
+    for (uint32_t j = cell[cx]; j < cell[cx + 1]; ++j) {
+        if (keys[j] != key) continue;
+        row.erase(row.begin() + j);
+        keys.erase(keys.begin() + j);
+        for (int c = cx + 1; c <= n_; ++c) --cell[c];
+        if (cell[cx] == cell[cx + 1]) filled_[static_cast<size_t>(cy)] &= ~(uint64_t{1} << cx);
+        --live_;
         return;
     }
-    float x1 = points[0].x, y1 = points[0].y;
-    x0_ = x1;
-    y0_ = y1;
-    for (Vec2 p : points) {
-        x0_ = std::min(x0_, p.x);
-        y0_ = std::min(y0_, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    w_ = static_cast<int>((x1 - x0_) * perCell_) + 1;
-    h_ = static_cast<int>((y1 - y0_) * perCell_) + 1;
-    // Counting sort by cell: counts, then where each cell ends, then filled from the back so that
-    // each entry ends where its cell begins.
-    const size_t cells = static_cast<size_t>(w_ * h_);
-    start_.assign(cells + 1, 0);
-    cellOf_.resize(points.size());
-    for (size_t j = 0; j < points.size(); ++j) {
-        const int cx = std::min(w_ - 1, static_cast<int>((points[j].x - x0_) * perCell_));
-        const int cy = std::min(h_ - 1, static_cast<int>((points[j].y - y0_) * perCell_));
-        cellOf_[j] = static_cast<uint32_t>(cy * w_ + cx);
-        ++start_[cellOf_[j]];
-    }
-    for (size_t c = 1; c < cells; ++c) start_[c] += start_[c - 1];
-    for (size_t j = points.size(); j-- > 0;) points_[--start_[cellOf_[j]]] = points[j];
-    start_[cells] = static_cast<uint32_t>(points.size());
 }
 
 }  // namespace game::app

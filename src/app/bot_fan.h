@@ -26,48 +26,116 @@ inline void ProbesAlong(const Fan& fan, engine::Vec2 pos, int k, engine::Vec2 (&
     for (int i = 0; i < kSteps; ++i) probes[i] = pos + d * fan.step[i];
 }
 
-// Points a bot steers clear of (this frame's trail segments), sorted into square cells once a
-// frame and shared by every bot: a probe looks only at the few cells around it, not at every
-// point in reach.
+// Points a bot steers clear of (the live trail segments), in square cells over the arena and shared
+// by every bot: a probe looks only at the few cells around it, not at every point in reach. The
+// grid is kept from frame to frame; only points that appeared or went since the last frame
+// are filed again. Points beyond the grid's square are filed in its border cells.
 class ProbeGrid {
 public:
     // A point counts when it is closer than sqrt(clear2) to a probe and closer than
-    // sqrt(within2) to the bot. Cells are a little wider than that disc, so that one disc spans
-    // two by two of them at most.
-    ProbeGrid(float clear2, float within2);
-    // Storage is kept from one frame to the next.
-    void Build(const std::vector<engine::Vec2>& points);
-    size_t size() const { return points_.size(); }
+    // sqrt(within2) to the bot. Cells are a little wider than that disc's radius, and no more
+    // than 64 to a side; the grid covers -extent to extent on both axes.
+    ProbeGrid(float clear2, float within2, float extent = 4.5f);
+
+    // A point as it is first seen: who it is, where, and whether it counts. A point is taken to
+    // stay as first seen (trail segments never move or switch off): only points that appeared or
+    // went are filed again.
+    struct Seen {
+        const void* key;
+        engine::Vec2 at;
+        bool live;
+    };
+    // Brings the grid up to this frame's `count` points: `keyAt(j)` names the j-th, cheaply;
+    // `seen(j)` is asked about newcomers only. The list is expected to keep its order from frame
+    // to frame, newcomers at the end, as the scene's per-class lists do; any other order still
+    // gives the right grid, at the cost of filing more points again.
+    template <class KeyAt, class SeenAt>
+    void Follow(size_t count, KeyAt keyAt, SeenAt seen);
+    void Clear();
+    size_t size() const { return live_; }
 
     // Whether a point counts for `probe` of a bot at `from`: the same as testing every point.
     bool AnyNear(engine::Vec2 probe, engine::Vec2 from) const {
-        if (points_.empty()) return false;
-        // Truncation, not floor: below zero it only adds a column or row that the clamp would
-        // have cut, and the exact test decides anyway.
-        const int xa = std::max(0, static_cast<int>((probe.x - r_ - x0_) * perCell_));
-        const int xb = std::min(w_ - 1, static_cast<int>((probe.x + r_ - x0_) * perCell_));
-        const int ya = std::max(0, static_cast<int>((probe.y - r_ - y0_) * perCell_));
-        const int yb = std::min(h_ - 1, static_cast<int>((probe.y + r_ - y0_) * perCell_));
-        if (xa > xb) return false;
+        if (live_ == 0) return false;
+        const int xa = Column(probe.x - r_), xb = Column(probe.x + r_);
+        const int ya = Column(probe.y - r_), yb = Column(probe.y + r_);
+        // Most cells are empty: a row is read only when one of its cells in the span holds a point.
+        const uint64_t span = (~uint64_t{0} >> (63 - xb)) & (~uint64_t{0} << xa);
         for (int cy = ya; cy <= yb; ++cy) {
-            // A row's cells lie side by side in points_: one run from the first to the last.
-            const uint32_t* row = start_.data() + cy * w_;
-            for (uint32_t j = row[xa], end = row[xb + 1]; j < end; ++j)
-                if ((points_[j] - probe).SqrLength() < clear2_ && (points_[j] - from).SqrLength() < within2_)
+            if (!(filled_[static_cast<size_t>(cy)] & span)) continue;
+            // A row's cells lie side by side: one run from the first to the last.
+            const uint32_t* cell = start_.data() + cy * (n_ + 1);
+            const engine::Vec2* row = rows_[static_cast<size_t>(cy)].data();
+            for (uint32_t j = cell[xa], end = cell[xb + 1]; j < end; ++j)
+                if ((row[j] - probe).SqrLength() < clear2_ && (row[j] - from).SqrLength() < within2_)
                     return true;
         }
         return false;
     }
 
 private:
+    struct Kept {
+        const void* key;
+        engine::Vec2 at;  // where it was filed, when live
+        bool live;
+    };
+    // The cell column (or row) of a coordinate, clamped to the grid: one monotonic mapping for
+    // points and probes alike, so that a probe's span of cells always holds the points it can meet.
+    int Column(float v) const {
+        // max(0, NaN) is 0: a NaN lands in the first cell.
+        return static_cast<int>(std::min(std::max(0.0f, (v - lo_) * perCell_), lastCell_));
+    }
+    void Drop(const Kept& k) {
+        if (k.live) Remove(k.key, k.at);
+    }
+    void Add(const void* key, engine::Vec2 at);
+    void Remove(const void* key, engine::Vec2 at);
+
     float clear2_, within2_;
-    float r_;        // the disc's radius and a hair, so that rounding never leaves out a cell
-    float perCell_;  // cells per unit
-    float x0_ = 0, y0_ = 0;
-    int w_ = 0, h_ = 0;
-    std::vector<uint32_t> start_;  // per cell, where its points begin in points_; one more at the end
-    std::vector<engine::Vec2> points_;
-    std::vector<uint32_t> cellOf_;  // scratch for Build
+    float r_;         // the disc's radius and a hair, so that rounding never leaves out a cell
+    float perCell_;   // cells per unit
+    float lo_;        // the grid's lowest coordinate on both axes
+    int n_;           // cells per side
+    float lastCell_;  // n_ - 1
+    size_t live_ = 0;
+    // Per row, n_ + 1 offsets: where each cell's points begin in the row, and the row's end.
+    std::vector<uint32_t> start_;
+    std::vector<uint64_t> filled_;  // per row, a bit for each cell that holds a point
+    std::vector<std::vector<engine::Vec2>> rows_;
+    std::vector<std::vector<const void*>> keys_;  // beside rows_, to find a point that goes
+    std::vector<Kept> kept_;                      // last frame's list, in its order, from head_
+    size_t head_ = 0;
 };
+
+template <class KeyAt, class SeenAt>
+void ProbeGrid::Follow(size_t count, KeyAt keyAt, SeenAt seen) {
+    // Walk last frame's list beside this one: an entry that is still there is next in both; one that
+    // is not has gone. What is left of this frame's list is new.
+    const size_t n = kept_.size();
+    size_t i = head_, j = 0;
+    // Segments mostly go oldest first: those are passed over by moving the start, not by copying.
+    for (; i < n && !(j < count && keyAt(j) == kept_[i].key); ++i) Drop(kept_[i]);
+    head_ = i;
+    size_t out = i;
+    for (; i < n; ++i) {
+        if (j < count && keyAt(j) == kept_[i].key) {
+            ++j;
+            if (out != i) kept_[out] = kept_[i];
+            ++out;
+        } else {
+            Drop(kept_[i]);
+        }
+    }
+    kept_.resize(out);
+    if (head_ >= 64 && head_ * 2 >= kept_.size()) {
+        kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+    for (; j < count; ++j) {
+        const Seen s = seen(j);
+        kept_.push_back({s.key, s.at, s.live});
+        if (s.live) Add(s.key, s.at);
+    }
+}
 
 }  // namespace game::app

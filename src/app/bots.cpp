@@ -85,6 +85,7 @@ void Bots::BeforeFrame(engine::Engine& engine) {
     if (scene != lastScene_) {
         // A new scene: every finger is lifted.
         lastScene_ = scene;
+        grid_.Clear();
         for (auto& b : bots_) b = Fresh(b.slot, b.skill);
         engine::Object* end = scene->Find("MatchEnd");
         playAgain_ = nullptr;
@@ -98,11 +99,17 @@ void Bots::BeforeFrame(engine::Engine& engine) {
     float mode = engine.prefs().GetFloat(keys::kPlayerScriptMode);
     // Bots only queue pointer events, so what they see holds for the whole frame: look once.
     for (int o = 0; o < 4; ++o) avatars_[static_cast<size_t>(o)] = FindAvatar(*scene, o);
-    segments_.clear();
-    if (mode == 2.0f && !bots_.empty())
-        for (test* t : scene->FindAll<test>())
-            if (t->object().activeInTree()) segments_.push_back(t->object().position().xy());
-    grid_.Build(segments_);
+    if (mode == 2.0f && !bots_.empty()) {
+        const auto segments = scene->FindAll<test>();
+        grid_.Follow(
+            segments.size(), [&segments](size_t j) -> const void* { return segments[j]; },
+            [&segments](size_t j) {
+                const test* t = segments[j];
+                return ProbeGrid::Seen{t, t->object().position().xy(), t->object().activeInTree()};
+            });
+    } else {
+        grid_.Clear();
+    }
     for (auto& b : bots_) Drive(engine, b, mode);
     if (replay_ && !bots_.empty()) Replay(engine);
 }

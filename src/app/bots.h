@@ -103,9 +103,8 @@ private:
     Avatar* AvatarAt(int slot) const { return avatars_[static_cast<size_t>(slot)]; }
 
     std::vector<Bot> bots_;
-    std::array<Avatar*, 4> avatars_{};    // this frame's, by slot
-    std::vector<engine::Vec2> segments_;  // this frame's live trail segments
-    ProbeGrid grid_;                      // the same, by place
+    std::array<Avatar*, 4> avatars_{};  // this frame's, by slot
+    ProbeGrid grid_;                    // the live trail segments, by place
     engine::Scene* lastScene_ = nullptr;
     uint32_t rng_;
     bool replay_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -56,12 +57,18 @@ TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
         {{0, 0}, {{0.2f, 2.72f}, {-0.2f, 2.75f}}},    // near the last probe, inside and outside the reach
         {{-2, 1}, {{-2.2f, -0.9f}, {-2.2f, -0.9f}}},  // between two headings, twice
         {{0, 0}, {}},
-        {{3, 3}, {{-3, -3}}},  // the probes far outside the grid's one cell
+        {{3, 3}, {{-3, -3}}},
+        // In the water, beyond the grid's square: filed in its border cells, probed from there.
+        {{4.4f, 4.4f}, {{5.0f, 4.6f}, {4.6f, 6.1f}, {6.5f, 6.5f}}},
+        {{-4.0f, 0.2f}, {{-5.2f, 0.3f}, {-6.0f, 1.2f}, {-4.6f, -0.4f}}},
     };
-    // Points on or near cell borders (the grid starts at the lowest point; cells are about 0.73
-    // wide for the segments' clearance).
-    cases.push_back(
-        {{0, 0}, {{-1.46f, -1.46f}, {0.0f, 0.3f}, {-0.73f, 0.3f}, {0.0f, 1.46f}, {-0.001f, 0.72f}}});
+    // Points on or near cell borders: cells start at -4.5 and are a little wider than the
+    // clearance's radius and a hair.
+    const float cell = std::sqrt(0.12f) + 0.02f;
+    for (float x0 : {-4.5f + 9 * cell, -4.5f + 12 * cell, -4.5f + 14 * cell})
+        cases.push_back(
+            {{x0 + 0.3f, x0 - 0.1f},
+             {{x0, x0}, {x0 - 0.001f, x0 + 0.3f}, {x0 + 0.001f, x0 - 0.3f}, {x0 + cell, x0 + 2 * cell}}});
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-3.5f, 3.5f);
     for (int n = 0; n < 2000; ++n) {
@@ -77,9 +84,15 @@ TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
     }
     const float within2 = 7.5f;
     for (float clear2 : {0.12f, 0.5f}) {
+        // One grid for every case: each case's points replace the last case's.
         game::app::ProbeGrid grid(clear2, within2);
         for (const Case& c : cases) {
-            grid.Build(c.points);
+            // Every case's points are newcomers: the last case's keys name other points here.
+            const size_t base = static_cast<size_t>(&c - cases.data()) * 1000;
+            const auto key = [base](size_t j) { return reinterpret_cast<const void*>(base + j + 1); };
+            grid.Follow(c.points.size(), key, [&](size_t j) {
+                return game::app::ProbeGrid::Seen{key(j), c.points[j], true};
+            });
             ASSERT_EQ(grid.size(), c.points.size());
             for (int k = 0; k < kHeadings; ++k) {
                 Vec2 probes[kSteps];
@@ -95,6 +108,78 @@ TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
                 }
             }
         }
+    }
+}
+
+// The grid kept between frames as segments come and go: after every frame it must block exactly
+// what the frame's live points block, whatever the list did (births at the end, some of them not
+// counting, deaths anywhere, a point replaced in place, the order changed, points far beyond the
+// grid's square, or all gone at once).
+TEST(BotFan, KeptGridFollowsSegmentsAsTheyComeAndGo) {
+    using engine::Vec2;
+    using game::app::ProbeGrid;
+    struct Point {
+        int id;
+        Vec2 at;
+        bool live;
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-3.8f, 3.8f);
+    const float clear2 = 0.12f, within2 = 7.5f;
+    ProbeGrid grid(clear2, within2);
+    std::vector<Point> list;
+    int nextId = 1;
+    const auto check = [&](int frame) {
+        size_t live = 0;
+        for (const Point& p : list) live += p.live ? 1 : 0;
+        ASSERT_EQ(grid.size(), live) << "frame " << frame;
+        for (int n = 0; n < 40; ++n) {
+            const Vec2 from{u(rng), u(rng)};
+            const Vec2 probe = from + Vec2{u(rng), u(rng)} * 0.7f;
+            bool want = false;
+            for (const Point& p : list)
+                want = want ||
+                       (p.live && (p.at - probe).SqrLength() < clear2 && (p.at - from).SqrLength() < within2);
+            ASSERT_EQ(grid.AnyNear(probe, from), want)
+                << "frame " << frame << " probe " << probe.x << "," << probe.y;
+        }
+        // Right on each live point: it is always found.
+        for (const Point& p : list) {
+            if (p.live) {
+                ASSERT_TRUE(grid.AnyNear(p.at, p.at)) << "frame " << frame << " id " << p.id;
+            }
+        }
+    };
+    const auto follow = [&] {
+        const auto key = [&list](size_t j) {
+            return reinterpret_cast<const void*>(static_cast<uintptr_t>(list[j].id));
+        };
+        grid.Follow(list.size(), key, [&](size_t j) {
+            return ProbeGrid::Seen{key(j), list[j].at, list[j].live};
+        });
+    };
+    for (int frame = 0; frame < 3000; ++frame) {
+        const unsigned what = rng() % 100;
+        if (frame % 1000 == 999) {
+            list.clear();  // a new match
+        } else if (what < 50) {
+            // Born where the last one of its trail was, or anywhere; now and then in the water.
+            Vec2 at{u(rng), u(rng)};
+            if (!list.empty() && what < 20) at = list.back().at + Vec2{0.05f, -0.04f};
+            if (what == 49) at = at * 3.0f;
+            list.push_back({nextId++, at, what % 9 != 0});
+        } else if (what < 80 && !list.empty()) {
+            list.erase(list.begin());  // the oldest goes, as segments expire
+        } else if (what < 88 && !list.empty()) {
+            list.erase(list.begin() + static_cast<long>(rng() % list.size()));  // its owner died
+        } else if (what < 96 && !list.empty()) {
+            list[rng() % list.size()] = {nextId++, {u(rng), u(rng)}, true};
+        } else if (list.size() > 1) {
+            std::swap(list[rng() % list.size()], list[rng() % list.size()]);
+        }
+        follow();
+        check(frame);
+        if (testing::Test::HasFatalFailure()) return;
     }
 }
 
