@@ -14,6 +14,14 @@ namespace {
 void SetActive(engine::Object* o, bool on) {
     if (o) o->SetActive(on);
 }
+
+// Stores `value` under `key`. A read of anything but 0 proves the store holds that very integer,
+// so storing it again would change nothing; 0 may also mean the key is missing, and is stored.
+void Keep(const engine::IntKey& key, const engine::CachedPref<int>& seen, int value,
+          engine::PrefsStore& prefs) {
+    if (value != 0 && seen.Get() == value) return;
+    prefs.SetInt(key.name, value);
+}
 }  // namespace
 
 Avatar* PauseMenu::avatar(int slot) const {
@@ -27,6 +35,8 @@ void PauseMenu::OnStart() {
     player4 = FindSlotAvatar<3>(scene());
     winner = scene().FindActive<WinnerPlayer>();
     SetActive(PausedMenu, false);
+    musicPref_ = engine::CachedPref<int>(prefs(), keys::kMusic);
+    sonPref_ = engine::CachedPref<int>(prefs(), keys::kSon);
     son = prefs().GetInt(keys::kSon) == 1;
     music = prefs().GetInt(keys::kMusic) == 1;
     pause = false;
@@ -43,8 +53,8 @@ void PauseMenu::PausMenu(int num) {
 }
 
 void PauseMenu::OnUpdate(float) {
-    musicint = prefs().GetInt(keys::kMusic);
-    sonint = prefs().GetInt(keys::kSon);
+    musicint = musicPref_.Get();
+    sonint = sonPref_.Get();
 
     const bool escape = input().KeyPressed(engine::Key::Escape) || pausePressed;
     pausePressed = false;
@@ -72,7 +82,7 @@ void PauseMenu::OnUpdate(float) {
         music = !music;
     }
     SetActive(musicBar, !music);
-    prefs().SetInt(keys::kMusic, music ? 1 : 0);
+    Keep(keys::kMusic, musicPref_, music ? 1 : 0, prefs());
 
     // Follows the value read at the top of the step, so the music lags the mark by one frame.
     if (musicint == 1)
@@ -85,7 +95,7 @@ void PauseMenu::OnUpdate(float) {
         buttonnum = 0;
     }
     SetActive(sonBar, !son);
-    prefs().SetInt(keys::kSon, son ? 1 : 0);
+    Keep(keys::kSon, sonPref_, son ? 1 : 0, prefs());
 
     switch (buttonnum) {
         case 5:

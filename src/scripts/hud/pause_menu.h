@@ -3,6 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/script.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace game {
 
@@ -46,6 +47,8 @@ private:
     bool son = false;
     int musicint = 0;
     int sonint = 0;
+    // Both read and written every frame.
+    engine::CachedPref<int> musicPref_, sonPref_;
     bool pausePressed = false;
     uint32_t interruptionsSeen = 0;
 
