@@ -41,6 +41,10 @@ void SetActive(engine::Object* o, bool on) {
 void SetText(engine::Label* l, std::string t) {
     if (l) l->SetText(std::move(t));
 }
+// A label's text that is mostly unchanged: no copy unless it differs.
+void ShowText(engine::Label* l, const std::string& t) {
+    if (l && l->text() != t) l->SetText(t);
+}
 
 }  // namespace
 
@@ -82,7 +86,11 @@ Avatar* WinnerPlayer::avatarOf(int slot) const {
 }
 
 float WinnerPlayer::mode() const {
-    return prefs().GetFloat(keys::kPlayerScriptMode);
+    if (!modeCached_) {
+        mode_ = engine::CachedPref<float>(prefs(), keys::kPlayerScriptMode);
+        modeCached_ = true;
+    }
+    return mode_.Get();
 }
 
 bool WinnerPlayer::allScoresAtMost(float limit) const {
@@ -124,7 +132,7 @@ void WinnerPlayer::OnUpdate(float dt) {
             SetActive(dashlist[i], false);
             SetActive(Joysticklist[i], false);
         } else {
-            SetText(labels[i], ScoreText(i, flagMode));
+            ShowText(labels[i], ScoreText(i, flagMode));
         }
     }
 

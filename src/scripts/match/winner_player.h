@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/script.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace engine {
 class Label;
@@ -86,6 +87,8 @@ private:
     bool present(int slot) const;
     Avatar* avatarOf(int slot) const;
     float mode() const;
+    mutable engine::CachedPref<float> mode_;  // read several times a frame
+    mutable bool modeCached_ = false;
     bool allScoresAtMost(float limit) const;
     bool allScoresBelow(float limit) const;
     bool DrawnRound() const;
