@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -67,6 +68,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     else if (!isTemplate_)
         scene_->roots_.push_back(this);
     MarkTransformDirty();
+    scene_->ui().MarkLayoutDirty();  // rectangles are placed in their parent's
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);

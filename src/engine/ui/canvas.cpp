@@ -13,12 +13,14 @@ namespace engine {
 
 void Canvas::OnAttach() {
     scene().ui().canvases.push_back(this);
+    scene().ui().MarkLayoutDirty();
     // Laid out at once, so that a scene builder placing rectangles sees the real screen.
     Layout(scene().engine().screenWidth(), scene().engine().screenHeight());
 }
 
 void Canvas::OnDetach() {
     auto& v = scene().ui().canvases;
+    // A removal moves nothing that stays: no layout needed.
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) {
 }  // namespace
 
 void RectTransform::OnAttach() {
+    scene().ui().MarkLayoutDirty();
     // A canvas added before its rectangle sizes it now, not a frame late.
     if (auto* c = object().GetComponent<Canvas>())
         c->Layout(scene().engine().screenWidth(), scene().engine().screenHeight());
@@ -56,7 +58,9 @@ void RectTransform::SetPivot(Vec2 v) {
     Changed();
 }
 
-void RectTransform::Changed() {}
+void RectTransform::Changed() {
+    scene().ui().MarkLayoutDirty();
+}
 
 RectTransform* RectTransform::parentRect() const {
     if (auto* c = object().GetComponent<Canvas>(); c && c->isRootCanvas()) return nullptr;

@@ -56,7 +56,8 @@ public:
     // The rectangle in local coordinates, measured from the pivot.
     Rect rect() const;
     // Moves the object so that the rectangle keeps its anchored position after the parent changed
-    // (or its own anchors or pivot did). The UI system runs it every frame, parents first.
+    // (or its own anchors or pivot did). The UI system does it for every rectangle under a canvas
+    // whenever something it depends on changed, parents first.
     void Relayout();
 
     // The parent object's rectangle; none for a canvas root, whose canvas sizes it.
