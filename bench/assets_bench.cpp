@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/draw.h"
 #include "assets/names.h"
 
 namespace {
@@ -80,7 +81,11 @@ void BM_Picture(benchmark::State& state, Sized s) {
     state.SetItemsProcessed(state.iterations() * s.w * s.h);
 }
 
+// Argument: the threads a picture may be painted on (0: as many as the game uses).
 void BM_WholeScreenOfPictures(benchmark::State& state) {
+    const int before = PaintThreads();
+    if (state.range(0) > 0) SetPaintThreads(static_cast<int>(state.range(0)));
+    state.counters["threads"] = PaintThreads();
     const engine::SpriteLibrary& lib = Sprites();
     const std::vector<Sized> sizes = ScreenSizes();
     engine::Bitmap out;
@@ -90,8 +95,9 @@ void BM_WholeScreenOfPictures(benchmark::State& state) {
             benchmark::DoNotOptimize(out.rgba.data());
         }
     }
+    SetPaintThreads(before);
 }
-BENCHMARK(BM_WholeScreenOfPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeScreenOfPictures)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SkinAt256(benchmark::State& state) {
     BM_Picture(state, {names::Skin(static_cast<int>(state.range(0))), 256, 256});

@@ -96,3 +96,58 @@ function(cc_web_page target)
     # The page starts the game itself, with the options from its address.
     -sINVOKE_RUN=0)
 endfunction()
+
+# The test runner, for node: GoogleTest and GoogleMock from Debian's source package, built here with the
+# game's own flags (the exceptions above all), since nothing ships them built for the browser.
+set(CC_WEB_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest's source, built into the web test runner")
+macro(cc_web_gtest)
+  # No threads in the browser build, and nothing of it to install.
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${CC_WEB_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endmacro()
+
+# Makes `target` a test runner for node with the page's file system: the same fonts at /data, a
+# writable memory file system for the tests' temp folders, and the checkout's own files (documents,
+# scripts the tests read) at their real paths. Of node's environment only GoogleTest's own settings
+# (sharding, filters) reach the tests.
+function(cc_web_tests target)
+  set(mount "${CMAKE_BINARY_DIR}/web_tests_mount.js")
+  string(CONCAT mount_js
+    "// Node has no navigator: this one is a browser's without the gamepad API, which SDL asks for.\n"
+    "if (typeof navigator == 'undefined') globalThis.navigator = {};\n"
+    "Module.preRun = (Module.preRun || []).concat(function() {\n"
+    "  for (const name in process.env) if (name.startsWith('GTEST_')) ENV[name] = process.env[name];\n"
+    "  FS.mkdirTree('${CMAKE_SOURCE_DIR}');\n"
+    "  FS.mount(NODEFS, {root: '${CMAKE_SOURCE_DIR}'}, '${CMAKE_SOURCE_DIR}');\n"
+    "});\n")
+  # Written only when changed, so that a fresh configure relinks nothing.
+  file(CONFIGURE OUTPUT "${mount}" CONTENT "${mount_js}" @ONLY)
+  # The emscripten Debian ships has libc++ 13, which lacks std::bit_cast; the tests compare floats
+  # bit for bit with it. The compiler's builtin is what later libc++ versions wrap. Nor has a page
+  # death tests (no fork): in a release build a debug-only death test just runs its statement, as it
+  # does on the desktop.
+  set(compat "${CMAKE_BINARY_DIR}/web_tests_compat.h")
+  string(CONCAT compat_h
+    "#pragma once\n#include <bit>\n#if !defined(__cpp_lib_bit_cast)\nnamespace std {\n"
+    "template <class To, class From>\nconstexpr To bit_cast(const From& from) noexcept {\n"
+    "    return __builtin_bit_cast(To, from);\n}\n}  // namespace std\n#endif\n"
+    "#ifdef NDEBUG\n#define EXPECT_DEBUG_DEATH(statement, regex) GTEST_AMBIGUOUS_ELSE_BLOCKER_ \\\n"
+    "    if (::testing::internal::AlwaysTrue()) { statement; } else ::testing::Message()\n#endif\n")
+  file(CONFIGURE OUTPUT "${compat}" CONTENT "${compat_h}" @ONLY)
+  target_compile_options(${target} PRIVATE "SHELL:-include ${compat}")
+  set(fonts)
+  foreach(font DejaVuSans DejaVuSans-Bold)
+    set(font_file "${CMAKE_BINARY_DIR}/fonts/${font}.ttf")
+    list(APPEND fonts "${font_file}")
+    target_link_options(${target} PRIVATE "SHELL:--embed-file ${font_file}@/data/fonts/${font}.ttf")
+  endforeach()
+  # The fonts are made for the page.
+  add_dependencies(${target} cornerclash_page)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fonts} "${mount}")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # One file, as for the icons: node's own fetch cannot load a wasm beside it by path. The exit code is
+  # the suite's verdict. Linked without the size passes, which cost most of a relink.
+  target_link_options(${target} PRIVATE -O1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1
+    -sEXIT_RUNTIME=1 -lnodefs.js "SHELL:--pre-js ${mount}")
+endfunction()

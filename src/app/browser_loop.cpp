@@ -22,6 +22,8 @@ namespace game::app {
 
 void PrepareBrowser() {}
 
+void MarkStartUp(const char*) {}
+
 bool StartBrowserLoop(std::unique_ptr<GameRun>&) {
     return false;
 }
@@ -39,6 +41,7 @@ struct FrameWork {
     uint64_t frames = 0;
     double totalMs = 0, maxMs = 0;
 } frameWork;
+bool firstFrameDone = false;
 
 // The settings folder is an IndexedDB mount: a written file reaches the browser's storage only
 // when the page copies it there.
@@ -58,9 +61,15 @@ void SaveIfWritten(GameRun& run) {
 
 void BrowserFrame(void* arg) {
     auto* run = static_cast<GameRun*>(arg);
+    const bool first = !firstFrameDone;
+    if (first) MarkStartUp("cc-first-frame-start");
     const double start = emscripten_get_now();
     bool going = run->Tick();
     const double ms = emscripten_get_now() - start;
+    if (first) {
+        MarkStartUp("cc-first-frame-end");
+        firstFrameDone = true;
+    }
     ++frameWork.frames;
     frameWork.totalMs += ms;
     frameWork.maxMs = std::max(frameWork.maxMs, ms);
@@ -80,6 +89,10 @@ void BrowserFrame(void* arg) {
 }
 
 }  // namespace
+
+void MarkStartUp(const char* name) {
+    EM_ASM({ performance.mark(UTF8ToString($0)); }, name);
+}
 
 void PrepareBrowser() {
     // The browser's C library starts with a umask of 0777, so every file the game made could be

@@ -9,6 +9,10 @@ class GameRun;
 // elsewhere.
 void PrepareBrowser();
 
+// In a browser build, a performance mark named `name` on the page's timeline, where the page and
+// its tests read how start-up went; does nothing elsewhere.
+void MarkStartUp(const char* name);
+
 // In a browser build, hands `run` to the page's animation frames and returns true: the run then
 // lives as long as the page. Elsewhere returns false and leaves `run` to the caller's own loop.
 bool StartBrowserLoop(std::unique_ptr<GameRun>& run);

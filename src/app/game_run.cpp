@@ -7,6 +7,7 @@
 
 #include "app/ad_setup.h"
 #include "app/bots.h"
+#include "app/browser_loop.h"
 #include "app/game_state.h"
 #include "app/players.h"
 #include "app/state_writer.h"
@@ -80,7 +81,9 @@ std::optional<int> GameRun::Start() {
     log_.SetLevel(options.logLevel);
     prefs_ = std::make_unique<engine::PrefsStore>(log_);
     engine::PrefsStore& prefs = *prefs_;
+    MarkStartUp("cc-start");
     assets::RegisterAll(catalog_.sprites, catalog_.sounds);
+    MarkStartUp("cc-art-sound");
     RegisterScenes(catalog_, MatchSetup{options.adGameId});
     if (options.testScenes) RegisterTestScenes(catalog_);
     stateWriters_ = GameStateWriters();
@@ -121,6 +124,7 @@ std::optional<int> GameRun::Start() {
     Adverts adverts = MakeAdService(options.ads);
     ads_ = std::move(adverts.service);
     std::string error;
+    MarkStartUp("cc-prefs");
     platform_ = env_.createPlatform(po, log_, error);
     if (!platform_) {
         // The platform's message says what failed; a window's failure points at the way out.
@@ -129,6 +133,7 @@ std::optional<int> GameRun::Start() {
         return kExitFailure;
     }
 
+    MarkStartUp("cc-platform");
     engine_ = std::make_unique<engine::Engine>(
         log_, prefs, catalog_,
         engine::EngineServices{&platform_->renderer(), platform_->audio(), ads_.get(), adverts.overlay});
@@ -144,6 +149,7 @@ std::optional<int> GameRun::Start() {
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
+    MarkStartUp("cc-scene");
     if (options.soak) {
         soak_.emplace();
         engine.onFrameEnd = [this] { soak_->AfterFrame(*engine_); };

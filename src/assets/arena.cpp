@@ -71,7 +71,8 @@ void PaintWater(engine::Bitmap& out, float phase) {
         row[3] = std::cos(a2);
     }
     const Color deep = Hex(0x0f5f9e), light = Hex(0x7fd8f5);
-    for (int y = 0; y < h; ++y) {
+    const RowBand band = CurrentBand();
+    for (int y = std::max(band.y0, 0); y < std::min(band.y1, h); ++y) {
         const float* rb = &rowB[static_cast<size_t>(y) * 4];
         uint8_t* px = out.At(0, y);
         for (int x = 0; x < w; ++x, px += 4) {
@@ -229,7 +230,11 @@ void RegisterArena(engine::SpriteLibrary& lib) {
                   {1, 1},
                   false});
     lib.Register({std::string(names::kWhite),
-                  [](engine::Bitmap& out) { std::fill(out.rgba.begin(), out.rgba.end(), uint8_t{255}); },
+                  [](engine::Bitmap& out) {
+                      const RowBand band = CurrentBand();
+                      for (int y = std::max(band.y0, 0); y < std::min(band.y1, out.h); ++y)
+                          std::fill_n(out.At(0, y), static_cast<size_t>(out.w) * 4, uint8_t{255});
+                  },
                   {1, 1},
                   true});
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <span>
 
 #include "engine/core/math.h"
@@ -167,6 +169,35 @@ inline void BlendPixel(uint8_t* d, const Color& c, float coverage) {
     d[3] = static_cast<uint8_t>(oa * 255.f + 0.5f);
 }
 
+// The rows [y0, y1) that painting on this thread may touch. Several threads can paint one picture,
+// each keeping to its own band, and every pixel comes out exactly as when it is painted whole:
+// painters write only inside the band, and work out each pixel the same whatever band it is in.
+struct RowBand {
+    int y0 = 0, y1 = std::numeric_limits<int>::max();
+};
+RowBand CurrentBand();
+// Keeps this thread's painting to `band` (within the current one) while it lives.
+class BandScope {
+public:
+    explicit BandScope(RowBand band);
+    ~BandScope();
+    BandScope(const BandScope&) = delete;
+    BandScope& operator=(const BandScope&) = delete;
+
+private:
+    RowBand outer_;
+};
+
+// Paints `out` (already sized and cleared) with `paint`, which must keep to CurrentBand(): the
+// current band split over worker threads when it is big enough to be worth it, else on this thread.
+void PaintInBands(engine::Bitmap& out, const std::function<void(engine::Bitmap&)>& paint);
+// Threads a picture may be painted on, the calling one included (1: the calling thread only). The
+// machine's cores up to 8 unless set; the browser build, which has no threads, always paints on one.
+void SetPaintThreads(int threads);
+int PaintThreads();
+// Starts the threads now (at start-up, while other work goes on) rather than at the first picture.
+void PreparePaintThreads();
+
 // Places a shape designed in its own frame (unit radius, facing +y) somewhere on the canvas.
 struct Frame {
     Vec2 centre{};
@@ -234,10 +265,12 @@ public:
     void Flood(const Paint& p);
 
 private:
+    void KeepToBand();
     Vec2 ToUnits(float px, float py) const { return {(px - cx_) / scale_, (cy_ - py) / scale_}; }
 
     engine::Bitmap& bmp_;
-    float scale_ = 1.f;  // pixels per unit
+    int rowBegin_ = 0, rowEnd_ = 0;  // this thread's band, within the bitmap
+    float scale_ = 1.f;              // pixels per unit
     float cx_ = 0.f, cy_ = 0.f;
     float halfW_ = 1.f, halfH_ = 1.f;
 };
@@ -337,8 +370,11 @@ void Canvas::Fill(const Dist& dist, Bounds bounds, const Paint& paint, float fea
         if (dc - rad >= halfEdge) return -1;
         return dc + rad <= -halfEdge ? 1 : 0;
     };
+    // Tiles are laid out and classified as if the bitmap were painted whole; only their rows inside
+    // this thread's band are written.
+    const int rowBegin = rowBegin_, rowEnd = rowEnd_;
     auto fill = [&](int ax, int ay, int bx, int by, bool inside) {
-        for (int y = ay; y < by; ++y) {
+        for (int y = std::max(ay, rowBegin); y < std::min(by, rowEnd); ++y) {
             uint8_t* px = bmp_.At(ax, y);
             if (inside && solid) {
                 if (flat.a >= 0.999f) {
@@ -358,6 +394,8 @@ void Canvas::Fill(const Dist& dist, Bounds bounds, const Paint& paint, float fea
     };
     for (int ty = y0; ty < y1; ty += kTile) {
         const int ty1 = std::min(ty + kTile, y1);
+        if (ty1 <= rowBegin) continue;
+        if (ty >= rowEnd) break;
         for (int tx = x0; tx < x1; tx += kTile) {
             const int tx1 = std::min(tx + kTile, x1);
             const int whole = classify(tx, ty, tx1, ty1);
@@ -367,6 +405,7 @@ void Canvas::Fill(const Dist& dist, Bounds bounds, const Paint& paint, float fea
             }
             for (int sy = ty; sy < ty1; sy += kSub) {
                 const int sy1 = std::min(sy + kSub, ty1);
+                if (sy1 <= rowBegin || sy >= rowEnd) continue;
                 for (int sx = tx; sx < tx1; sx += kSub) {
                     const int sx1 = std::min(sx + kSub, tx1);
                     const int part = classify(sx, sy, sx1, sy1);

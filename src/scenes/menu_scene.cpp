@@ -184,7 +184,7 @@ void BuildMenuScene(engine::Scene& scene) {
     auto& board = boardObj.AddScript<SelectionPlayer>();
     // Two lines between the top players' circles, so it fits a 4:3 screen too.
     engine::Label& hint = Title(s2, "Glissez un pion sur votre cercle", {0, 245}, 34);
-    hint.object().GetComponent<engine::RectTransform>()->sizeDelta = {380, 96};
+    hint.object().GetComponent<engine::RectTransform>()->SetSizeDelta({380, 96});
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<size_t>(i);
         // Circles sit at the canvas's bottom-left origin plus their layout position, so their world

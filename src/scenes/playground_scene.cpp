@@ -44,7 +44,7 @@ void BuildPlaygroundScene(engine::Scene& scene) {
 
     auto& buttonObject = scene.CreateObject("Button", &canvasObject);
     auto& buttonRect = buttonObject.AddComponent<engine::RectTransform>();
-    buttonRect.sizeDelta = kButtonSize;
+    buttonRect.SetSizeDelta(kButtonSize);
     buttonObject.AddComponent<engine::Image>().color = kButtonColor;
     engine::PrefsStore& prefs = scene.engine().prefs();
     buttonObject.AddComponent<engine::Button>().AddListener(
@@ -52,9 +52,8 @@ void BuildPlaygroundScene(engine::Scene& scene) {
 
     auto& labelObject = scene.CreateObject("Label", &buttonObject);
     auto& labelRect = labelObject.AddComponent<engine::RectTransform>();
-    labelRect.anchorMin = {0, 0};
-    labelRect.anchorMax = {1, 1};
-    labelRect.sizeDelta = {0, 0};
+    labelRect.SetAnchors({0, 0}, {1, 1});
+    labelRect.SetSizeDelta({0, 0});
     labelObject.AddComponent<engine::Label>().SetText("Press");
 
     scene.CreateObject("Keys").AddScript<PlaygroundKeys>();

@@ -32,10 +32,7 @@ engine::Object& Rect(engine::Object& parent, const std::string& name, Anchor anc
                      engine::Vec2 size, engine::Vec2 pivot) {
     engine::Object& o = parent.scene().CreateObject(name, &parent);
     auto& r = o.AddComponent<engine::RectTransform>();
-    r.anchorMin = anchor.min;
-    r.anchorMax = anchor.max;
-    r.pivot = pivot;
-    r.sizeDelta = size;
+    r.SetDef({anchor.min, anchor.max, size, pivot});
     r.SetAnchoredPosition(position);
     return o;
 }

@@ -186,7 +186,13 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
     WriteFile(dir.path() / "bad.txt", "0 tap h\n\n5 down 1 0.5w\n");
     WriteFile(dir.path() / "file", "");
     std::filesystem::create_directory(dir.path() / "dir.png");
+#ifdef __EMSCRIPTEN__
+    // A page's file system makes no FIFOs: those cases are the desktop's.
+    const bool haveFifo = false;
+#else
+    const bool haveFifo = true;
     ASSERT_EQ(::mkfifo((dir.path() / "fifo.json").c_str(), 0600), 0);
+#endif
     std::filesystem::create_symlink(dir.path() / "fifo.json", dir.path() / "fifo.png");
     std::filesystem::create_directory(dir.path() / "ro");
     std::filesystem::permissions(dir.path() / "ro",
@@ -195,6 +201,7 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         std::vector<std::string> extra;
         const char* mentions;
         bool skipAsRoot = false;  // root writes anywhere
+        bool fifo = false;
     };
     const Case cases[] = {
         {{"--input", (dir.path() / "bad.txt").string()}, "bad.txt:3:"},
@@ -202,13 +209,13 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         {{"--scene", "Nowhere"}, "Nowhere"},
         {{"--screenshot", "1:" + (dir.path() / "no" / "a.png").string()}, "does not exist"},
         {{"--screenshot", "1:" + (dir.path() / "dir.png").string()}, "is a directory"},
-        {{"--screenshot", "1:" + (dir.path() / "fifo.png").string()}, "is a link to a FIFO"},
-        {{"--state", (dir.path() / "fifo.json").string()}, "--state: "},
+        {{"--screenshot", "1:" + (dir.path() / "fifo.png").string()}, "is a link to a FIFO", false, true},
+        {{"--state", (dir.path() / "fifo.json").string()}, "--state: ", false, true},
         {{"--state", (dir.path() / "ro" / "s.json").string()}, "cannot be written", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
-        if (c.skipAsRoot && ::geteuid() == 0) continue;
+        if ((c.skipAsRoot && ::geteuid() == 0) || (c.fifo && !haveFifo)) continue;
         std::vector<std::string> args = {"--headless", "--frames", "3",       "--prefs-dir", prefsDir(),
                                          "--set",      "a=1",      "--state", stateFile()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -435,6 +442,7 @@ TEST(StateTest, WhatTheStatePathNamesDecidesHowItIsWritten) {
     };
     namespace fs = std::filesystem;
     const Case cases[] = {
+#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"a FIFO", [](auto& f, auto&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false, "is a FIFO"},
         {"a link to a FIFO",
          [](auto& f, auto& d) {
@@ -442,6 +450,7 @@ TEST(StateTest, WhatTheStatePathNamesDecidesHowItIsWritten) {
              fs::create_symlink(d / "fifo", f);
          },
          false, "is a link to a FIFO"},
+#endif
         {"a directory", [](auto& f, auto&) { fs::create_directory(f); }, false, "is a directory"},
         {"a link to a file",
          [](auto& f, auto& d) {

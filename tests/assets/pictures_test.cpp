@@ -118,7 +118,9 @@ TEST(Pictures, LookTheSameAtEverySize) {
 
 TEST(Pictures, WaterTilesSeamlessly) {
     const Library& lib = Library::Get();
-    for (auto [w, h] : {std::pair{320, 180}, {1280, 720}, {333, 250}}) {
+    for (const auto& size : {std::pair{320, 180}, {1280, 720}, {333, 250}}) {
+        // Plain names: clang before 16 cannot capture structured bindings in the lambdas below.
+        const int w = size.first, h = size.second;
         engine::Bitmap b = lib.Render(names::kWater, w, h);
         auto colStep = [&](int x0, int x1) {
             double s = 0;

@@ -394,13 +394,18 @@ def figures(browser, server, site, native=None):
     out['downloadBytes'], out['downloadGzipBytes'] = total, gz
     page = browser.page()
     game = Game(page)
-    firsts = []
+    firsts, marks = [], []
     for k in range(3):
         # A fresh address each time: the first is a first visit, the rest come from the offline copy.
         game.open(server.url + f'?arg=--seed&arg={k + 1}')
         firsts.append([round(page.eval('Module.ccMainStartMs'), 1), round(page.eval('Module.ccFirstFrameMs'), 1)])
+        # The game's own marks on the way (MarkStartUp): where the time inside main goes.
+        marks.append(json.loads(page.eval(
+            'JSON.stringify(Object.fromEntries(performance.getEntriesByType("mark")'
+            '.filter(m => m.name.startsWith("cc-")).map(m => [m.name, Math.round(m.startTime * 10) / 10])))')))
     # From the page's start: when the game's code began (downloaded and compiled), and its first frame.
     out['startMs'] = {'firstVisit': firsts[0], 'later': firsts[1:]}
+    out['startMarks'] = {'firstVisit': marks[0], 'later': marks[1:]}
     out['modes'] = {}
     for scene, mode in MODES:
         args = match_args(scene, mode)
@@ -422,6 +427,7 @@ def figures(browser, server, site, native=None):
             out['modes'][scene]['stepRatio'] = round(step / ref, 2) if ref > 0 else None
         print(' ', scene, out['modes'][scene], flush=True)
     print('  main started, first frame', out['startMs'], 'download', total, 'gzip', gz, flush=True)
+    print('  start-up marks, first visit', out['startMarks']['firstVisit'], flush=True)
     errors = game.collect_errors()
     page.close()
     return out, errors

@@ -121,6 +121,16 @@ fs::path WriteTarget(const fs::path& file, std::string& error, bool& notAFile) {
     }
 }
 
+// The browser's in-memory file system keeps a file that rename() replaced alive under its name: once
+// the new one is deleted, the old contents come back. There the old file goes first; nothing else runs
+// between the two calls on that single thread, and its storage is synced only between frames.
+static bool ReplaceWith(const std::string& tmp, const fs::path& target) {
+#ifdef __EMSCRIPTEN__
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
+#endif
+    return ::rename(tmp.c_str(), target.c_str()) == 0;
+}
+
 AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view data,
                                       const AtomicWriteOptions& options) {
     AtomicWriteResult result;
@@ -159,7 +169,7 @@ AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view dat
                 err = 0;
                 result.notAFile = notFile;
                 result.error = again.empty() ? "changed while it was being written" : again;
-            } else if (::rename(tmp.c_str(), target.c_str()) != 0) {
+            } else if (!ReplaceWith(tmp, target)) {
                 ok = false;
                 err = errno;
             }

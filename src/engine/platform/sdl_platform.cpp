@@ -90,7 +90,10 @@ public:
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
     bool SaveScreenshot(const std::filesystem::path& file) override;
-    void Present() override { SDL_RenderPresent(sdlRenderer_); }
+    void Present() override {
+        SDL_RenderPresent(sdlRenderer_);
+        presented_ = true;
+    }
 
     void SetFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
@@ -115,6 +118,7 @@ private:
     // Focus lost or the app hidden: nothing may stay held, and the game hears of it.
     void LoseInput(Engine& engine);
     void UpdateSize();
+    void OpenAudio();
     void SetIcon();
     Vec2 WindowToScreen(float x, float y) const;
 
@@ -126,6 +130,8 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    bool audioDue_ = false;  // opened after the first present, then given to the engine
+    bool presented_ = false;
     bool quit_ = false;
     bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
     bool wentToBackground_ = false, interrupted_ = false;
@@ -207,8 +213,13 @@ bool SdlPlatform::Init(std::string& error) {
             error = OneLine(std::string("cannot draw in the window: ") + SDL_GetError());
             return false;
         }
-        audio_ = SdlAudio::Open(log_);
-        if (audio_) audio_->SetLibrary(options_.sounds);
+#ifdef __EMSCRIPTEN__
+        // Opening the page's audio costs its first frame tens of milliseconds, and the page plays
+        // nothing before the player's first touch anyway: opened once that frame is on screen.
+        audioDue_ = true;
+#else
+        OpenAudio();
+#endif
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
@@ -277,7 +288,21 @@ Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
     return {x * sx, static_cast<float>(drawH_) - y * sy};
 }
 
+void SdlPlatform::OpenAudio() {
+    audio_ = SdlAudio::Open(log_);
+    if (audio_) audio_->SetLibrary(options_.sounds);
+}
+
 bool SdlPlatform::PumpEvents(Engine& engine) {
+    if (audioDue_ && presented_) {
+        audioDue_ = false;
+        OpenAudio();
+        if (audio_) {
+            if (!options_.sounds) audio_->SetLibrary(&engine.sounds());
+            // The music is asked for every frame: the screen's starts with the next one.
+            engine.SetAudio(audio_.get());
+        }
+    }
     UpdateSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, engine);

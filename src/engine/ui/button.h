@@ -7,10 +7,19 @@
 
 namespace engine {
 
-// Clicks when a pointer goes down and comes up on it. Code may Invoke it whatever its state.
-class Button : public Component {
-public:
+// What a button is made with. Its click listeners are wired through AddListener, and a copy keeps
+// them too, as a scene's wiring of a template would expect.
+struct ButtonDef {
     bool interactable = true;
+
+    bool operator==(const ButtonDef&) const = default;
+};
+
+// Clicks when a pointer goes down and comes up on it. Code may Invoke it whatever its state.
+class Button : public Component, public ButtonDef {
+public:
+    Button() = default;
+    explicit Button(const ButtonDef& def) : ButtonDef(def) {}
 
     void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
     void RemoveAllListeners() { listeners_.clear(); }
@@ -23,11 +32,9 @@ public:
     // Held down by a pointer (the pressed look); never while not interactable.
     bool pressed() const { return pressed_ && interactable; }
 
-    // A copy keeps the listeners, as a scene's wiring of a template would expect.
     std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<Button>();
+        auto c = std::make_unique<Button>(static_cast<const ButtonDef&>(*this));
         c->CopyBaseFrom(*this);
-        c->interactable = interactable;
         c->listeners_ = listeners_;
         return c;
     }
@@ -35,7 +42,7 @@ public:
 private:
     friend class UiSystem;
     std::vector<std::function<void()>> listeners_;
-    bool pressed_ = false;
+    bool pressed_ = false;  // held by a pointer right now: never copied
 };
 
 }  // namespace engine

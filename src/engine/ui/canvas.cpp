@@ -13,21 +13,20 @@ namespace engine {
 
 void Canvas::OnAttach() {
     scene().ui().canvases.push_back(this);
+    scene().ui().MarkLayoutDirty();
     // Laid out at once, so that a scene builder placing rectangles sees the real screen.
     Layout(scene().engine().screenWidth(), scene().engine().screenHeight());
 }
 
 void Canvas::OnDetach() {
     auto& v = scene().ui().canvases;
+    // A removal moves nothing that stays: no layout needed.
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
 std::unique_ptr<Component> Canvas::Clone() const {
-    auto c = std::make_unique<Canvas>();
+    auto c = std::make_unique<Canvas>(static_cast<const CanvasDef&>(*this));
     c->CopyBaseFrom(*this);
-    c->renderMode = renderMode;
-    c->camera = camera;
-    c->sortingOrder = sortingOrder;
     return c;
 }
 
@@ -69,8 +68,8 @@ void Canvas::Layout(int screenW, int screenH) {
     o.SetRotation(0);
     o.SetLocalScale({scale, scale, 1});
     if (auto* rt = o.GetComponent<RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = rt->pivot = Vec2{0.5f, 0.5f};
-        rt->sizeDelta = size;
+        const Vec2 centred{0.5f, 0.5f};
+        rt->SetDef({centred, centred, size, centred});
     }
 }
 

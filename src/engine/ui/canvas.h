@@ -7,17 +7,25 @@ namespace engine {
 
 class Camera;
 
-// The root of a UI tree. Layouts are made for 1280x720: the scale factor is screen height / 720.
-// A canvas inside another canvas's tree is laid out as part of that tree and follows its root's
-// camera.
-class Canvas : public Component {
-public:
-    static constexpr float kReferenceHeight = 720;
-
+// What a canvas is made with; every setting may change at any time.
+struct CanvasDef {
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Camera* camera = nullptr;  // for ScreenSpaceCamera; none falls back to overlay
     int sortingOrder = 0;
+
+    bool operator==(const CanvasDef&) const = default;
+};
+
+// The root of a UI tree. Layouts are made for 1280x720: the scale factor is screen height / 720.
+// A canvas inside another canvas's tree is laid out as part of that tree and follows its root's
+// camera.
+class Canvas : public Component, public CanvasDef {
+public:
+    static constexpr float kReferenceHeight = 720;
+
+    Canvas() = default;
+    explicit Canvas(const CanvasDef& def) : CanvasDef(def) {}
 
     float scaleFactor() const { return scaleFactor_; }
     // The camera pointer events and drawing go through: none for an overlay canvas.
@@ -38,7 +46,7 @@ protected:
     void OnDetach() override;
 
 private:
-    float scaleFactor_ = 1;
+    float scaleFactor_ = 1;  // from the screen at the last layout: never copied
 };
 
 }  // namespace engine

@@ -7,19 +7,11 @@
 
 namespace engine {
 
-// Text in a rectangle. With `richText`, <b>..</b>, <color=#rrggbb[aa]>..</color> and <size=N>..</size>
-// tags are understood.
-class Label : public Component {
-public:
+// What a label is made with; every setting may change at any time.
+struct LabelDef {
     enum class Align { Left, Center, Right };
 
-    const std::string& text() const { return text_; }
-    void SetText(std::string t) {
-        if (t != text_) {
-            text_ = std::move(t);
-            ++version_;
-        }
-    }
+    std::string text;  // on a Label, read through text() and written through SetText
     Color color = Color::White();
     float fontSize = 36;  // canvas units
     bool bold = false;
@@ -30,25 +22,34 @@ public:
     float outline = 0;
     Color outlineColor{0, 0, 0, 0.8f};
 
+    bool operator==(const LabelDef&) const = default;
+};
+
+// Text in a rectangle. With `richText`, <b>..</b>, <color=#rrggbb[aa]>..</color> and <size=N>..</size>
+// tags are understood.
+class Label : public Component, public LabelDef {
+public:
+    Label() = default;
+    explicit Label(const LabelDef& def) : LabelDef(def) {}
+
+    // Hides the settings' field: a text written past SetText would not count as a new version.
+    const std::string& text() const { return LabelDef::text; }
+    void SetText(std::string t) {
+        if (t != LabelDef::text) {
+            LabelDef::text = std::move(t);
+            ++version_;
+        }
+    }
+    // Grows with every change of text, for whoever keeps something made from it.
     unsigned version() const { return version_; }
 
     std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<Label>();
+        auto c = std::make_unique<Label>(static_cast<const LabelDef&>(*this));
         c->CopyBaseFrom(*this);
-        c->text_ = text_;
-        c->color = color;
-        c->fontSize = fontSize;
-        c->bold = bold;
-        c->richText = richText;
-        c->align = align;
-        c->raycastTarget = raycastTarget;
-        c->outline = outline;
-        c->outlineColor = outlineColor;
         return c;
     }
 
 private:
-    std::string text_;
     unsigned version_ = 0;
 };
 

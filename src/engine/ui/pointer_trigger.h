@@ -8,17 +8,20 @@
 
 namespace engine {
 
-// Binds press, drag and release of a UI control to handlers chosen by the scene.
-class PointerTrigger : public Component {
-public:
+// The handlers a scene binds to a control's press, drag and release; a copy keeps them.
+struct PointerTriggerDef {
     std::vector<std::function<void(const PointerEvent&)>> onDown, onDrag, onUp;
+};
+
+// Binds press, drag and release of a UI control to handlers chosen by the scene.
+class PointerTrigger : public Component, public PointerTriggerDef {
+public:
+    PointerTrigger() = default;
+    explicit PointerTrigger(const PointerTriggerDef& def) : PointerTriggerDef(def) {}
 
     std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<PointerTrigger>();
+        auto c = std::make_unique<PointerTrigger>(static_cast<const PointerTriggerDef&>(*this));
         c->CopyBaseFrom(*this);
-        c->onDown = onDown;
-        c->onDrag = onDrag;
-        c->onUp = onUp;
         return c;
     }
 };

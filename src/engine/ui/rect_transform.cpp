@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -14,9 +15,51 @@ Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) {
 }  // namespace
 
 void RectTransform::OnAttach() {
+    scene().ui().MarkLayoutDirty();
     // A canvas added before its rectangle sizes it now, not a frame late.
     if (auto* c = object().GetComponent<Canvas>())
         c->Layout(scene().engine().screenWidth(), scene().engine().screenHeight());
+}
+
+void RectTransform::SetDef(const RectTransformDef& def) {
+    if (def == def_) return;
+    def_ = def;
+    Changed();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    if (v == def_.anchorMin) return;
+    def_.anchorMin = v;
+    Changed();
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+    if (v == def_.anchorMax) return;
+    def_.anchorMax = v;
+    Changed();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    RectTransformDef d = def_;
+    d.anchorMin = min;
+    d.anchorMax = max;
+    SetDef(d);
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v == def_.sizeDelta) return;
+    def_.sizeDelta = v;
+    Changed();
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    if (v == def_.pivot) return;
+    def_.pivot = v;
+    Changed();
+}
+
+void RectTransform::Changed() {
+    scene().ui().MarkLayoutDirty();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -36,19 +79,19 @@ Rect RectTransform::ParentRectOrEmpty() const {
 
 Vec2 RectTransform::ReferenceIn(const Rect& parent) const {
     Vec2 min{parent.x, parent.y}, size{parent.w, parent.h};
-    Vec2 refMin = min + Vec2::Scale(anchorMin, size);
-    Vec2 refMax = min + Vec2::Scale(anchorMax, size);
-    return Lerp(refMin, refMax, pivot);
+    Vec2 refMin = min + Vec2::Scale(def_.anchorMin, size);
+    Vec2 refMax = min + Vec2::Scale(def_.anchorMax, size);
+    return Lerp(refMin, refMax, def_.pivot);
 }
 
 Vec2 RectTransform::SizeIn(const Rect& parent) const {
     Vec2 size{parent.w, parent.h};
-    return Vec2::Scale(anchorMax - anchorMin, size) + sizeDelta;
+    return Vec2::Scale(def_.anchorMax - def_.anchorMin, size) + def_.sizeDelta;
 }
 
 Rect RectTransform::RectIn(const Rect& parent) const {
     Vec2 s = SizeIn(parent);
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return {-def_.pivot.x * s.x, -def_.pivot.y * s.y, s.x, s.y};
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -102,12 +145,8 @@ void RectTransform::Relayout() {
 }
 
 std::unique_ptr<Component> RectTransform::Clone() const {
-    auto c = std::make_unique<RectTransform>();
+    auto c = std::make_unique<RectTransform>(def_);
     c->CopyBaseFrom(*this);
-    c->anchorMin = anchorMin;
-    c->anchorMax = anchorMax;
-    c->sizeDelta = sizeDelta;
-    c->pivot = pivot;
     return c;
 }
 

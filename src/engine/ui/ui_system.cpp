@@ -85,6 +85,11 @@ int UiSystem::screenH() const {
 void UiSystem::Layout(int screenW, int screenH) {
     // Index loops: nothing here should add canvases, but nothing breaks if something does.
     for (size_t i = 0; i < canvases.size(); ++i) canvases[i]->Layout(screenW, screenH);
+    // A root whose size changed has marked the layout dirty by now.
+    if (laidOutVersion_ == layoutVersion_ && laidOutW_ == screenW && laidOutH_ == screenH) return;
+    laidOutVersion_ = layoutVersion_;
+    laidOutW_ = screenW;
+    laidOutH_ = screenH;
     // Hidden trees too, so that a screen shown later stands where its anchors say.
     for (size_t i = 0; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -25,8 +26,16 @@ public:
 
     std::vector<Canvas*> canvases;
 
-    // Lays out every canvas for the screen (frame stage 1, before pointers are dispatched).
+    // Lays out every canvas for the screen (frame stage 1, before pointers are dispatched, and
+    // again before drawing). Canvas roots are placed every time, as their cameras may move; the
+    // rectangles below them only when the screen, a rectangle's settings, a parent or the set of
+    // rectangles and canvases changed since the last time. Either way the result is a full layout's.
     void Layout(int screenW, int screenH);
+    // Something a layout depends on changed: the next Layout is a full one. New rectangles and
+    // canvases, a rectangle's settings and reparenting call it. Not needed for moving an object (its
+    // anchored position follows), a text (none sizes a rectangle), an active flag (hidden trees are
+    // laid out too) or a removal (what stays does not move).
+    void MarkLayoutDirty() { ++layoutVersion_; }
     // Frame stage 1: routes this frame's raw pointer events.
     void Dispatch(const std::vector<Input::RawPointer>& events);
     // Releases pointers whose controls were deactivated (an up for them).
@@ -82,6 +91,9 @@ private:
     Scene& scene_;
     std::vector<Owned> owned_;
     mutable std::vector<Canvas*> sortScratch_;
+    uint64_t layoutVersion_ = 1;
+    uint64_t laidOutVersion_ = 0;  // the version the rectangles were last laid out at
+    int laidOutW_ = 0, laidOutH_ = 0;
 };
 
 }  // namespace engine

@@ -92,11 +92,10 @@ void Joystick::Start() {
     cam = canvas ? canvas->eventCamera() : nullptr;
 
     const engine::Vec2 centre{0.5f, 0.5f};
-    if (background) background->pivot = centre;
+    if (background) background->SetPivot(centre);
     if (handle) {
-        handle->anchorMin = centre;
-        handle->anchorMax = centre;
-        handle->pivot = centre;
+        handle->SetAnchors(centre);
+        handle->SetPivot(centre);
         handle->SetAnchoredPosition({0, 0});
     }
 }
@@ -164,8 +163,8 @@ engine::Vec2 Joystick::ScreenPointToAnchoredPosition(engine::Vec2 screenPosition
                                                               eng.screenWidth(), eng.screenHeight(), local))
         return {0, 0};
     engine::Vec2 size = baseRect->size();
-    return local - engine::Vec2::Scale(background->anchorMax, size) +
-           engine::Vec2::Scale(baseRect->pivot, size);
+    return local - engine::Vec2::Scale(background->anchorMax(), size) +
+           engine::Vec2::Scale(baseRect->pivot(), size);
 }
 
 float Joystick::SnapFloat(float value, game::AxisOptions snapAxis) const {

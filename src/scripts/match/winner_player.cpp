@@ -1,6 +1,8 @@
 #include "scripts/match/winner_player.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -45,6 +47,23 @@ void SetText(engine::Label* l, std::string t) {
 float WinnerPlayer::score(int slot) const {
     const float s[4] = {victoirej1, victoirej2, victoirej3, victoirej4};
     return slot >= 0 && slot < 4 ? s[slot] : 0.0f;
+}
+
+const std::string& WinnerPlayer::ScoreText(int slot, bool flagMode) {
+    ShownScore& s = shown_[static_cast<size_t>(slot)];
+    const float v = score(slot);
+    // One decimal depends only on the tenths the score rounds to: a float times ten is exact in
+    // a double, and the default rounding breaks ties to even as the formatting does. A score
+    // that creeps up every frame is formatted once a tenth.
+    const uint64_t key = flagMode ? std::bit_cast<uint64_t>(std::nearbyint(static_cast<double>(v) * 10.0))
+                                  : std::bit_cast<uint32_t>(v);
+    if (!s.valid || s.key != key || s.flagMode != flagMode) {
+        s.text = flagMode ? OneDecimal(v) : PlainNumber(v);
+        s.key = key;
+        s.flagMode = flagMode;
+        s.valid = true;
+    }
+    return s.text;
 }
 
 float& WinnerPlayer::scoreRef(int slot) {
@@ -105,7 +124,7 @@ void WinnerPlayer::OnUpdate(float dt) {
             SetActive(dashlist[i], false);
             SetActive(Joysticklist[i], false);
         } else {
-            SetText(labels[i], flagMode ? OneDecimal(score(i)) : PlainNumber(score(i)));
+            SetText(labels[i], ScoreText(i, flagMode));
         }
     }
 

@@ -15,6 +15,10 @@
 namespace engine {
 namespace {
 
+// The standard functions are the reference, and the browser build's C++ library has neither of them
+// for floats: there these comparisons cannot be made.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+
 // The browser's stand-ins must read exactly what the standard functions read, stop where they stop,
 // and fail where they fail.
 TEST(FloatChars, PortableReadingMatchesTheStandard) {
@@ -72,6 +76,8 @@ TEST(FloatChars, PortableWritingIsTheStandardsShortestFixedText) {
             << "bits " << std::bit_cast<std::uint32_t>(v);
     }
 }
+
+#endif
 
 TEST(FloatChars, PortableWritingRefusesATooSmallBuffer) {
     char buf[3];

@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -41,7 +43,9 @@ TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
         {"a regular file", [](auto& d) { std::ofstream(d / "out") << "old"; }, ""},
         {"a link to a file not made yet", [](auto& d) { fs::create_symlink(d / "later", d / "out"); }, ""},
         {"a directory", [](auto& d) { fs::create_directory(d / "out"); }, "is a directory"},
+#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"a FIFO", [](auto& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); }, "is a FIFO"},
+#endif
         {"a link to a directory",
          [](auto& d) {
              fs::create_directory(d / "sub");
@@ -95,6 +99,25 @@ TEST(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) 
     options.mode = 0644;
     ASSERT_TRUE(WriteFileAtomically(fresh, "z", options).ok);
     EXPECT_EQ(ModeOf(fresh), 0644u & ~mask);
+}
+
+// Settings moved aside or removed after a save must stay gone, on every file system the game runs on.
+TEST(AtomicFileTest, AReplacedFileStaysGoneOnceTheNewOneIsRemovedOrMoved) {
+    testing_support::TempDir dir;
+    const fs::path file = dir.path() / "prefs.json", aside = dir.path() / "aside";
+    ASSERT_TRUE(WriteFileAtomically(file, "old").ok);
+    ASSERT_TRUE(WriteFileAtomically(file, "new").ok);
+    EXPECT_EQ(Read(file), "new");
+
+    ASSERT_EQ(::rename(file.c_str(), aside.c_str()), 0);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Read(aside), "new");
+
+    ASSERT_TRUE(WriteFileAtomically(file, "again").ok);
+    ASSERT_TRUE(WriteFileAtomically(file, "last").ok);
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

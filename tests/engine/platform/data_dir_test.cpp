@@ -63,8 +63,14 @@ TEST(DataDir, UnknownProgramFolderFindsNothing) {
 }
 
 TEST(DataDir, TheTestProgramFindsItsBuildTreeData) {
+#ifdef __EMSCRIPTEN__
+    // A page's data is what it preloads, in a folder of its own.
+    EXPECT_EQ(DataDir(), "/data");
+    EXPECT_TRUE(std::filesystem::is_regular_file(DataDir() / kFontFile));
+#else
     // The tests run from the build tree, whose data folder the build fills.
     EXPECT_EQ(DataDir(), (std::filesystem::path(CC_BUILD_DIR) / "data").lexically_normal());
+#endif
 }
 
 }  // namespace

@@ -266,8 +266,13 @@ TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {
     testing_support::TempDir home;
     testing_support::ScopedEnv xdg("XDG_DATA_HOME", home.path().string());
     auto dir = engine::Platform::UserDataDir();
+#ifdef __EMSCRIPTEN__
+    // A page keeps its settings where it mounts the browser's storage, whatever the environment says.
+    EXPECT_EQ(dir, "/libsdl/CornerClash/CornerClash/");
+#else
     EXPECT_EQ(dir, home.path() / "CornerClash" / "CornerClash");
     EXPECT_FALSE(std::filesystem::exists(home.path() / "CornerClash")) << "made at the first save only";
+#endif
 }
 
 TEST(PlatformCreate, SdlLinesAndOursShareOneFormat) {

@@ -23,7 +23,7 @@ using testing_support::Solid;
 using testing_support::Str;
 
 const Rgba kBackground{26, 26, 26};
-const Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kWhite{255, 255, 255};
+const Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
 
 // One camera over a 320x180 screen: 18 pixels per world unit, world origin at the screen's centre.
 class RenderTest : public testing_support::HeadlessFixture {

@@ -63,7 +63,7 @@ protected:
     Object& AddRect(Object& parent, Vec2 at, Vec2 size) {
         Object& o = scene().CreateObject("rect", &parent);
         auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.sizeDelta = size;
+        rt.SetSizeDelta(size);
         rt.SetAnchoredPosition(at);
         return o;
     }
@@ -130,9 +130,8 @@ TEST_F(UiRenderTest, CameraCanvasIsDrawnThroughItsCameraAndOverlaysOnTop) {
     // Stretched over the whole canvas: exactly the camera's viewport.
     Object& fill = scene().CreateObject("fill", &world);
     auto& rt = fill.AddComponent<engine::RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
     fill.AddComponent<engine::Image>().color = {0, 0, 1, 1};
     // The overlay, created first, still draws over it.
     AddImage({400, 0}, {80, 80}, {1, 0, 0, 1});

@@ -712,6 +712,7 @@ TEST_F(PrefsStoreTest, UnwritablePathWarnsOnceAndKeepsValues) {
              return d / "prefs.json";
          },
          true, false},
+#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"path is a FIFO",
          [](const fs::path& d) {
              EXPECT_EQ(::mkfifo((d / "prefs.json").c_str(), 0600), 0);
@@ -725,6 +726,7 @@ TEST_F(PrefsStoreTest, UnwritablePathWarnsOnceAndKeepsValues) {
              return d / "prefs.json";
          },
          true, false},
+#endif
         {"link to a device",
          [](const fs::path& d) {
              // A null device of our own, so a fault here could never replace the system's.

@@ -80,7 +80,7 @@ TEST_F(UiLayout, ConversionsRoundTripOnEveryScreenShapeAndCanvasKind) {
                 canvas.camera = cam;
             }
             RectTransform& corner = ui_test::AddRect(root, "Corner", {-20, -30}, {200, 100}, {1, 1});
-            corner.pivot = {1, 1};
+            corner.SetPivot({1, 1});
             RectTransform& low = ui_test::AddRect(root, "Low", {10, 10}, {50, 50}, {0, 0});
             RectTransform& turned =
                 ui_test::AddRect(corner.object(), "Turned", {0, 0}, {80, 40}, {0.5f, 0.5f});
@@ -165,11 +165,11 @@ TEST_F(UiLayout, ResizesKeepAnchoredPositions) {
     Object& root = ui_test::MakeCanvas(scene());
     RectTransform& topRight = ui_test::AddRect(root, "TopRight", {-100, -50}, {80, 40}, {1, 1});
     RectTransform& stretch = ui_test::AddRect(root, "Stretch", {0, 0}, {-40, -40}, {0, 0});
-    stretch.anchorMax = {1, 1};
+    stretch.SetAnchorMax({1, 1});
     RectTransform& inner = ui_test::AddRect(stretch.object(), "Inner", {-10, 10}, {20, 20}, {1, 0});
     RectTransform& token = ui_test::AddRect(root, "Token", {0, 0}, {60, 60}, {0.5f, 0.5f});
     Object& hidden = ui_test::AddRect(root, "Hidden", {0, 0}, {0, 0}, {0, 0}).object();
-    hidden.GetComponent<RectTransform>()->anchorMax = {1, 1};
+    hidden.GetComponent<RectTransform>()->SetAnchorMax({1, 1});
     RectTransform& hiddenCorner = ui_test::AddRect(hidden, "HiddenCorner", {-5, -5}, {10, 10}, {1, 1});
     hidden.SetActive(false);
     Object& otherCanvas = ui_test::MakeCanvas(scene(), "Other");
@@ -240,7 +240,7 @@ TEST_F(UiLayout, DrawOrderAndHitTestsAgree) {
         }
         // A full-screen picture on each, all stacked at the same place.
         RectTransform& full = ui_test::AddRect(root, std::string(name) + ".full", {0, 0}, {0, 0}, {0, 0});
-        full.anchorMax = {1, 1};
+        full.SetAnchorMax({1, 1});
         full.object().AddComponent<engine::Image>();
         return root;
     };
@@ -310,8 +310,8 @@ TEST_F(UiLayout, InstantiatedTemplateIsAWorkingControl) {
     Object& root = ui_test::MakeCanvas(scene());
     Object& tmpl = scene().CreateTemplate("Tmpl");
     auto& rt = tmpl.AddComponent<RectTransform>();
-    rt.sizeDelta = {120, 60};
-    rt.anchorMin = rt.anchorMax = {1, 1};
+    rt.SetSizeDelta({120, 60});
+    rt.SetAnchors({1, 1});
     tmpl.AddComponent<engine::Image>();
     tmpl.AddComponent<engine::Label>().SetText("Go");
     int clicks = 0;

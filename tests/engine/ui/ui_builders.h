@@ -21,8 +21,8 @@ inline engine::RectTransform& AddRect(engine::Object& parent, const std::string&
                                       engine::Vec2 size, engine::Vec2 anchor = {0, 0}) {
     engine::Object& o = parent.scene().CreateObject(name, &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.sizeDelta = size;
+    rt.SetAnchors(anchor);
+    rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(anchored);
     return rt;
 }

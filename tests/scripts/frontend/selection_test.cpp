@@ -113,8 +113,8 @@ private:
     Object& Rect(const char* name, Vec2 at, Vec2 size) {
         Object& o = scene().CreateObject(name, canvas_);
         auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = Vec2{0, 0};
-        rt.sizeDelta = size;
+        rt.SetAnchors(Vec2{0, 0});
+        rt.SetSizeDelta(size);
         rt.SetAnchoredPosition(at);
         return o;
     }
