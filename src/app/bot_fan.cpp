@@ -20,24 +20,40 @@ const Fan& TheFan() {
     return fan;
 }
 
-uint8_t BlockedAlong(Vec2 pos, int k, const ProbePoint* points, size_t n, float clear2) {
-    const Fan& fan = TheFan();
-    const Vec2 d = fan.dir[k];
-    const float half = std::sqrt(clear2) + 0.02f;  // margin for rounding; the exact test decides
-    const float nearMiss = clear2 + 0.02f;
-    unsigned mask = 0;
-    for (size_t j = 0; j < n; ++j) {
-        const float t = Vec2::Dot(points[j].rel, d);
-        // Too far aside from the ray, or before its first step or past its last.
-        if (t < fan.step[0] - half || t > fan.reach + half || points[j].r2 - t * t > nearMiss) continue;
-        // Steps lie about 0.3 apart from 0.3: those within `half` of t, give or take one.
-        const int lo = std::max(0, static_cast<int>((t - half) / 0.3f + 1.0f) - 2);
-        const int hi = std::min(kSteps - 1, static_cast<int>((t + half) / 0.3f));
-        for (int i = lo; i <= hi; ++i)
-            if ((points[j].at - (pos + d * fan.step[i])).SqrLength() < clear2) mask |= 1u << i;
-        if (mask == 0xFFu) break;
+ProbeGrid::ProbeGrid(float clear2, float within2)
+    : clear2_(clear2), within2_(within2), r_(std::sqrt(clear2) + 0.01f), perCell_(1.0f / (r_ + 0.01f)) {}
+
+void ProbeGrid::Build(const std::vector<Vec2>& points) {
+    points_.resize(points.size());
+    if (points.empty()) {
+        w_ = h_ = 0;
+        return;
     }
-    return static_cast<uint8_t>(mask);
+    float x1 = points[0].x, y1 = points[0].y;
+    x0_ = x1;
+    y0_ = y1;
+    for (Vec2 p : points) {
+        x0_ = std::min(x0_, p.x);
+        y0_ = std::min(y0_, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    w_ = static_cast<int>((x1 - x0_) * perCell_) + 1;
+    h_ = static_cast<int>((y1 - y0_) * perCell_) + 1;
+    // Counting sort by cell: counts, then where each cell ends, then filled from the back so that
+    // each entry ends where its cell begins.
+    const size_t cells = static_cast<size_t>(w_ * h_);
+    start_.assign(cells + 1, 0);
+    cellOf_.resize(points.size());
+    for (size_t j = 0; j < points.size(); ++j) {
+        const int cx = std::min(w_ - 1, static_cast<int>((points[j].x - x0_) * perCell_));
+        const int cy = std::min(h_ - 1, static_cast<int>((points[j].y - y0_) * perCell_));
+        cellOf_[j] = static_cast<uint32_t>(cy * w_ + cx);
+        ++start_[cellOf_[j]];
+    }
+    for (size_t c = 1; c < cells; ++c) start_[c] += start_[c - 1];
+    for (size_t j = points.size(); j-- > 0;) points_[--start_[cellOf_[j]]] = points[j];
+    start_[cells] = static_cast<uint32_t>(points.size());
 }
 
 }  // namespace game::app

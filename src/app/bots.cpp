@@ -32,6 +32,7 @@ constexpr float kDashRange = 2.2f;
 constexpr float kAimTolerance = 22.0f;   // degrees
 constexpr float kSegmentClear2 = 0.12f;  // squared: a probe this close to a segment is blocked
 constexpr float kOtherClear2 = 0.5f;     // squared: and this close to another avatar is crowded
+constexpr float kSegmentReach2 = 7.5f;   // squared: segments farther from the bot are not looked at
 constexpr float kEdge = 3.6f;
 
 Avatar* FindAvatar(engine::Scene& s, int slot) {
@@ -53,7 +54,7 @@ const Bots::Skill& Bots::SkillOf(int level) {
 }
 
 Bots::Bots(std::vector<int> slots, uint32_t seed, bool replay, std::vector<int> levels)
-    : rng_(seed * 747796405u + 2891336453u), replay_(replay) {
+    : grid_(kSegmentClear2, kSegmentReach2), rng_(seed * 747796405u + 2891336453u), replay_(replay) {
     // --bots names slots 1-4.
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i] >= 1 && slots[i] <= 4)
@@ -101,6 +102,7 @@ void Bots::BeforeFrame(engine::Engine& engine) {
     if (mode == 2.0f && !bots_.empty())
         for (test* t : scene->FindAll<test>())
             if (t->object().activeInTree()) segments_.push_back(t->object().position().xy());
+    grid_.Build(segments_);
     for (auto& b : bots_) Drive(engine, b, mode);
     if (replay_ && !bots_.empty()) Replay(engine);
 }
@@ -315,17 +317,16 @@ Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skil
     // heading's score, so headings are weighed best-looking first and the rest are left unprobed
     // once none of them can do better.
     const Fan& fan = TheFan();
-    // Only what the look-ahead can reach matters.
-    near_.clear();
-    for (Vec2 sg : segments_)
-        if (const Vec2 rel = sg - pos; rel.SqrLength() < 7.5f) near_.push_back({sg, rel, rel.SqrLength()});
-    ProbePoint others[4];
+    // Another avatar farther than the last step and then some blocks no probe: it is left out,
+    // which changes no score.
+    const float otherReach = fan.reach + 0.75f;
+    Vec2 others[4];
     int otherCount = 0;
     if (mode == 2.0f)
         for (Avatar* a : avatars_)
             if (a && a->object().position().xy() != pos) {
                 const Vec2 at = a->object().position().xy();
-                others[otherCount++] = {at, at - pos, (at - pos).SqrLength()};
+                if ((at - pos).SqrLength() <= otherReach * otherReach) others[otherCount++] = at;
             }
     // Only steps that could reach past the edge need the exact test.
     const float fromCentre = pos.Length();
@@ -337,6 +338,9 @@ Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skil
         base[k] = 1.5f * Vec2::Dot(fan.dir[k], g) + 0.8f * Vec2::Dot(fan.dir[k], facing);
         if (base[k] > base[top]) top = k;
     }
+    // With nothing around and the water far, every step is clear.
+    const bool anySegments = grid_.size() > 0;
+    const bool anyTrouble = nearEdge || anySegments || otherCount > 0;
     // A negative weight would make trouble raise a score: then every heading is weighed.
     const bool bounded = skill.caution >= 0;
     Vec2 bestDir = facing;
@@ -345,38 +349,37 @@ Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skil
     for (int n = 0; n < kHeadings; ++n) {
         // Outwards from the best-looking heading: the lean is a cosine across the fan, so the
         // likeliest winners come first and the rest mostly fall to the test below.
-        const int k = (top + (n & 1 ? (n + 1) / 2 : kHeadings - n / 2)) % kHeadings;
+        int k = top + (n & 1 ? (n + 1) / 2 : kHeadings - n / 2);
+        if (k >= kHeadings) k -= kHeadings;
         // The first highest score wins, as when the fan is weighed in order.
         if (bounded && (base[k] < bestScore || (base[k] == bestScore && k > bestK))) continue;
-        const Vec2 d = fan.dir[k];
         float score = base[k];
-        const unsigned seg = BlockedAlong(pos, k, near_.data(), near_.size(), kSegmentClear2);
-        uint8_t crowded[4] = {};
-        unsigned crowd = 0;
-        for (int o = 0; o < otherCount; ++o) {
-            crowded[o] = BlockedAlong(pos, k, &others[o], 1, kOtherClear2);
-            crowd |= crowded[o];
-        }
-        if (nearEdge || seg || crowd)
-            for (int i = 0; i < kSteps; ++i) {
-                const float step = fan.step[i];
-                // Beyond its horizon a bot does not see trouble coming.
-                const float care = i < skill.horizon ? skill.caution : 0.0f;
-                if (nearEdge && fromCentre + step > kEdge - 0.05f) {
-                    // The square settles all but a hair's breadth either side; there, the root.
-                    const float far2 = (pos + d * step).SqrLength();
-                    if (far2 > kEdge * kEdge + 0.01f ||
-                        (far2 > kEdge * kEdge - 0.01f && (pos + d * step).Length() > kEdge))
-                        score -= care * 5.0f / step;
-                }
-                if (seg >> i & 1u) score -= care * 8.0f / step;
-                if (crowd >> i & 1u)
-                    for (int o = 0; o < otherCount; ++o)
-                        if (crowded[o] >> i & 1u) score -= 3.0f / step;
+        Vec2 probes[kSteps];
+        if (anyTrouble) ProbesAlong(fan, pos, k, probes);
+        // Nearest step first; a heading is dropped as soon as it has fallen behind the best, and
+        // a step is probed only when it could still cost something.
+        bool behind = false;
+        for (int i = 0; i < kSteps && !behind && anyTrouble; ++i) {
+            const float step = fan.step[i];
+            const Vec2 probe = probes[i];
+            // Beyond its horizon a bot does not see trouble coming.
+            const float care = i < skill.horizon ? skill.caution : 0.0f;
+            if (nearEdge && fromCentre + step > kEdge - 0.05f) {
+                // The square settles all but a hair's breadth either side; there, the root.
+                const float far2 = probe.SqrLength();
+                if (far2 > kEdge * kEdge + 0.01f || (far2 > kEdge * kEdge - 0.01f && probe.Length() > kEdge))
+                    score -= care * 5.0f / step;
             }
+            // Only segments the look-ahead can reach count.
+            if (care != 0.0f && anySegments && grid_.AnyNear(probe, pos)) score -= care * 8.0f / step;
+            for (int o = 0; o < otherCount; ++o)
+                if ((others[o] - probe).SqrLength() < kOtherClear2) score -= 3.0f / step;
+            behind = bounded && (score < bestScore || (score == bestScore && k > bestK));
+        }
+        if (behind) continue;
         if (score > bestScore || (score == bestScore && k < bestK)) {
             bestScore = score;
-            bestDir = d;
+            bestDir = fan.dir[k];
             bestK = k;
         }
     }

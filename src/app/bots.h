@@ -105,7 +105,7 @@ private:
     std::vector<Bot> bots_;
     std::array<Avatar*, 4> avatars_{};    // this frame's, by slot
     std::vector<engine::Vec2> segments_;  // this frame's live trail segments
-    std::vector<ProbePoint> near_;        // those one bot can reach
+    ProbeGrid grid_;                      // the same, by place
     engine::Scene* lastScene_ = nullptr;
     uint32_t rng_;
     bool replay_ = false;

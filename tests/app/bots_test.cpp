@@ -38,8 +38,8 @@ public:
     void TestBody() override {}
 };
 
-// Probing only the steps near each point must block exactly what probing every step does: a
-// step missed is a bot steering into a trail.
+// Looking only at the cells around each probe must block exactly what testing every probe against
+// every point in reach does: a step missed is a bot steering into a trail.
 TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
     using engine::Vec2;
     using game::app::kHeadings;
@@ -53,9 +53,15 @@ TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
         {{0, 0}, {{0, 0}}},                           // on the bot: the first step all round
         {{1, 1}, {{1, 1.3f}}},                        // on the first probe straight ahead
         {{0, 0}, {{-0.01f, 2.4f}, {0, 2.75f}}},       // at the far end, and just out of reach
+        {{0, 0}, {{0.2f, 2.72f}, {-0.2f, 2.75f}}},    // near the last probe, inside and outside the reach
         {{-2, 1}, {{-2.2f, -0.9f}, {-2.2f, -0.9f}}},  // between two headings, twice
         {{0, 0}, {}},
+        {{3, 3}, {{-3, -3}}},  // the probes far outside the grid's one cell
     };
+    // Points on or near cell borders (the grid starts at the lowest point; cells are about 0.73
+    // wide for the segments' clearance).
+    cases.push_back(
+        {{0, 0}, {{-1.46f, -1.46f}, {0.0f, 0.3f}, {-0.73f, 0.3f}, {0.0f, 1.46f}, {-0.001f, 0.72f}}});
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-3.5f, 3.5f);
     for (int n = 0; n < 2000; ++n) {
@@ -63,19 +69,33 @@ TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
         for (int j = static_cast<int>(rng() % 6); j > 0; --j) c.points.push_back({u(rng), u(rng)});
         cases.push_back(c);
     }
-    for (float clear2 : {0.12f, 0.5f})
-        for (const Case& c : cases)
+    // Arenas as full as trails make them, several points to a cell.
+    for (int n = 0; n < 40; ++n) {
+        Case c{{u(rng), u(rng)}, {}};
+        for (int j = 60 + static_cast<int>(rng() % 140); j > 0; --j) c.points.push_back({u(rng), u(rng)});
+        cases.push_back(c);
+    }
+    const float within2 = 7.5f;
+    for (float clear2 : {0.12f, 0.5f}) {
+        game::app::ProbeGrid grid(clear2, within2);
+        for (const Case& c : cases) {
+            grid.Build(c.points);
+            ASSERT_EQ(grid.size(), c.points.size());
             for (int k = 0; k < kHeadings; ++k) {
-                unsigned want = 0;
-                for (int i = 0; i < kSteps; ++i)
+                Vec2 probes[kSteps];
+                game::app::ProbesAlong(fan, c.pos, k, probes);
+                for (int i = 0; i < kSteps; ++i) {
+                    bool want = false;
                     for (Vec2 p : c.points)
-                        if ((p - (c.pos + fan.dir[k] * fan.step[i])).SqrLength() < clear2) want |= 1u << i;
-                std::vector<game::app::ProbePoint> points;
-                for (Vec2 p : c.points) points.push_back({p, p - c.pos, (p - c.pos).SqrLength()});
-                const unsigned got = game::app::BlockedAlong(c.pos, k, points.data(), points.size(), clear2);
-                ASSERT_EQ(got, want) << "heading " << k << " bot " << c.pos.x << "," << c.pos.y << " clear2 "
-                                     << clear2;
+                        want = want || ((p - (c.pos + fan.dir[k] * fan.step[i])).SqrLength() < clear2 &&
+                                        (p - c.pos).SqrLength() < within2);
+                    ASSERT_EQ(grid.AnyNear(probes[i], c.pos), want)
+                        << "heading " << k << " step " << i << " bot " << c.pos.x << "," << c.pos.y
+                        << " clear2 " << clear2;
+                }
             }
+        }
+    }
 }
 
 TEST_F(BotsTest, SteerThroughTheirJoysticksInTrailMode) {

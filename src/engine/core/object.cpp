@@ -14,7 +14,10 @@ Object* ObjectHandle::get() const {
 Object::Object(Scene& scene, std::string name, bool isTemplate)
     : scene_(&scene), name_(std::move(name)), isTemplate_(isTemplate) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    // Components being torn down must not be handed out from the cache.
+    ForgetLookups();
+}
 
 ObjectHandle Object::handle() const {
     ObjectHandle h;
@@ -30,10 +33,16 @@ void Object::Attach(std::unique_ptr<Component> c) {
     // Most objects carry a handful of components: one allocation instead of doubling from one.
     if (components_.empty()) components_.reserve(kTypicalComponents);
     components_.push_back(std::move(c));
+    ForgetLookups();
     if (!isTemplate_) {
         raw->attached_ = true;
         raw->OnAttach();
     }
+}
+
+void Object::ForgetLookups() const {
+    for (Lookup& l : lookups_) l = {};
+    nextLookup_ = 0;
 }
 
 void Object::SetActive(bool active) {
@@ -109,7 +118,7 @@ const Affine2& Object::localToWorld() const {
     return world_;
 }
 
-Vec3 Object::position() const {
+Vec3 Object::ComposedPosition() const {
     const Affine2& m = localToWorld();
     float z = localPosition_.z;
     for (const Object* p = parent_; p; p = p->parent_) z += p->localPosition_.z;

@@ -64,7 +64,8 @@ public:
     void SetLocalRotation(float deg);
     void SetLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    // A top-level object's world position is its own: no transform to compose.
+    Vec3 position() const { return parent_ ? ComposedPosition() : localPosition_; }
     void SetPosition(Vec3 p);
     float rotation() const;
     void SetRotation(float deg);
@@ -90,9 +91,17 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // Scripts ask the same few questions every frame, and a dynamic_cast costs hundreds of
+        // instructions: the last answers are kept, misses included, until a component is added.
+        const void* key = &kLookupKey<std::remove_cv_t<T>>;
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_[nextLookup_] = {key, const_cast<std::remove_cv_t<T>*>(found)};
+        nextLookup_ = (nextLookup_ + 1) % kLookups;
+        return found;
     }
     // This object's component or, failing that, the nearest ancestor's.
     template <class T>
@@ -122,8 +131,18 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     void MarkTransformDirty();
+    Vec3 ComposedPosition() const;
 
     static constexpr size_t kTypicalComponents = 4;
+    // One distinct address per component class asked for.
+    template <class T>
+    static constexpr char kLookupKey = 0;
+    struct Lookup {
+        const void* key = nullptr;
+        void* found = nullptr;
+    };
+    static constexpr uint8_t kLookups = 4;
+    void ForgetLookups() const;
 
     Scene* scene_;
     std::string name_;
@@ -148,6 +167,8 @@ private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
     uint64_t creationIndex_ = 0;
+    mutable Lookup lookups_[kLookups];
+    mutable uint8_t nextLookup_ = 0;
 };
 
 }  // namespace engine

@@ -56,13 +56,16 @@ private:
     Body* owner_ = nullptr;       // explicit body, when there is one
     b2Body* implicit_ = nullptr;  // the bridge's own body, when there is none
     uint32_t syncedVersion_ = 0;
+    ColliderDef settled_;  // every setting as Box2D last took it: when nothing differs, nothing to do
     float syncedRadius_ = -1;
     Vec2 syncedOffset_;
     unsigned refused_ = 0;  // settings already reported, one bit each
     bool syncedTrigger_ = false;
-    bool refresh_ = false;  // silenced while Box2D still holds its contacts
-    bool moved_ = false;    // a script has moved or reshaped it since it was made
-    uint64_t order_ = 0;    // when it joined the world: events are ordered by it
+    bool refresh_ = false;       // silenced while Box2D still holds its contacts
+    bool moved_ = false;         // a script has moved or reshaped it since it was made
+    bool countedStill_ = false;  // its filter is in the world's count of fixtures on still bodies
+    uint16_t countedCategory_ = 0, countedMask_ = 0;
+    uint64_t order_ = 0;  // when it joined the world: events are ordered by it
 };
 
 }  // namespace engine

@@ -265,11 +265,13 @@ void PhysicsWorld::CreateFixture(Collider* c) {
     fd.filter.maskBits = c->maskBits;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = target->CreateFixture(&fd);
+    if (target->GetType() != b2_dynamicBody) CountStill(c, true);
     MeetStill(c->fixture_);
     c->syncedVersion_ = c->object().transformVersion();
     c->syncedRadius_ = c->radius;
     c->syncedOffset_ = c->offset;
     c->syncedTrigger_ = c->isTrigger();
+    c->settled_ = *c;
     c->refresh_ = false;
     if (owner) FitMass(*owner);
 }
@@ -284,10 +286,38 @@ void PhysicsWorld::MakeMoving(Collider* c) {
     }
 }
 
+void PhysicsWorld::CountStill(Collider* c, bool add) {
+    // Bodies only ever turn dynamic, never back: counting at creation errs on the side of looking.
+    if (add) {
+        c->countedStill_ = true;
+        c->countedCategory_ = c->categoryBits;
+        c->countedMask_ = c->maskBits;
+    } else if (!c->countedStill_) {
+        return;
+    } else {
+        c->countedStill_ = false;
+    }
+    const int d = add ? 1 : -1;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (c->countedCategory_ >> bit & 1u) stillCategories_[bit] += d;
+        if (c->countedMask_ >> bit & 1u) stillMasks_[bit] += d;
+    }
+}
+
+bool PhysicsWorld::MayMeetStill(const b2Fixture* f) const {
+    unsigned categories = 0, masks = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (stillCategories_[bit] > 0) categories |= 1u << bit;
+        if (stillMasks_[bit] > 0) masks |= 1u << bit;
+    }
+    const b2Filter& filter = f->GetFilterData();
+    return (categories & filter.maskBits) != 0 && (masks & filter.categoryBits) != 0;
+}
+
 void PhysicsWorld::MeetStill(b2Fixture* f) {
     // Box2D pairs nothing unless one side is dynamic. A fixture on a body that is not, made or
     // moved where it overlaps a still trigger, would go unheard: one of the two turns dynamic.
-    if (f->GetBody()->GetType() == b2_dynamicBody) return;
+    if (f->GetBody()->GetType() == b2_dynamicBody || !MayMeetStill(f)) return;
     struct Query : b2QueryCallback {
         b2Fixture* self;
         std::vector<Collider*>* found;
@@ -315,6 +345,7 @@ void PhysicsWorld::DestroyFixture(Collider* c) {
         b2Body* body = c->fixture_->GetBody();
         body->DestroyFixture(c->fixture_);  // Box2D ends its contacts here
         c->fixture_ = nullptr;
+        CountStill(c, false);
         if (c->owner_ && c->owner_->b2_ == body) FitMass(*c->owner_);
     }
     if (c->implicit_) {
@@ -381,6 +412,12 @@ void PhysicsWorld::SyncIn() {
         }
     }
     for (Collider* c : colliders_) {
+        // Most colliders are as Box2D has them; settings are plain fields that a script may write
+        // at any time, so each is still looked at, but in one cheap comparison.
+        if (c->fixture_ && !c->refresh_ && c->object().transformVersion() == c->syncedVersion_ &&
+            c->syncedTrigger_ == c->isTrigger() && static_cast<const ColliderDef&>(*c) == c->settled_ &&
+            Effective(c))
+            continue;
         bool eff = Effective(c);
         if (c->fixture_ && (!eff || c->refresh_ || (c->syncedTrigger_ != c->isTrigger() && c->implicit_)))
             DestroyFixture(c);
@@ -402,7 +439,13 @@ void PhysicsWorld::SyncIn() {
             nf.categoryBits = c->categoryBits;
             nf.maskBits = c->maskBits;
             c->fixture_->SetFilterData(nf);
+            if (c->countedStill_) {
+                CountStill(c, false);
+                CountStill(c, true);
+            }
         }
+        // The shape is brought up to date below whenever radius or offset differ.
+        c->settled_ = *c;
         if (c->object().transformVersion() == c->syncedVersion_ && c->syncedRadius_ == c->radius &&
             c->syncedOffset_ == c->offset)
             continue;
@@ -468,8 +511,9 @@ void PhysicsWorld::Step(float dt) {
                     b->b2_->ApplyForceToCenter(b2Vec2(b->force_.x, b->force_.y), true);
                 }
             }
+            // Only a moved trigger's own body is ever dynamic: the flag spares a look into Box2D.
             for (Collider* c : colliders_)
-                if (c->implicit_ && c->implicit_->GetType() == b2_dynamicBody) {
+                if (c->moved_ && c->implicit_ && c->implicit_->GetType() == b2_dynamicBody) {
                     c->implicit_->SetLinearVelocity(b2Vec2(0, 0));
                 }
             world_->Step(h, 8, 3);

@@ -88,6 +88,12 @@ private:
     std::vector<Event> events_;
     std::vector<Event> scratchEvents_;
     std::vector<Collider*> toWake_;  // still triggers MeetStill found
+    // How many fixtures made on bodies that were not dynamic carry each category and mask bit: a
+    // fixture whose filter meets none of them overlaps no still one, and MeetStill need not look.
+    int stillCategories_[16] = {};
+    int stillMasks_[16] = {};
+    void CountStill(Collider* c, bool add);
+    bool MayMeetStill(const b2Fixture* f) const;
     bool stepping_ = false;
     uint64_t nextOrder_ = 1;
 };

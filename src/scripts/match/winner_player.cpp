@@ -1,7 +1,9 @@
 #include "scripts/match/winner_player.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/core/float_chars.h"
@@ -45,6 +47,29 @@ void SetText(engine::Label* l, std::string t) {
 float WinnerPlayer::score(int slot) const {
     const float s[4] = {victoirej1, victoirej2, victoirej3, victoirej4};
     return slot >= 0 && slot < 4 ? s[slot] : 0.0f;
+}
+
+const std::string& WinnerPlayer::ScoreText(int slot, bool flagMode) {
+    ShownScore& s = shown_[static_cast<size_t>(slot)];
+    const float v = score(slot);
+    // One decimal depends only on the tenths the score rounds to: a float times ten is exact in
+    // a double, and the default rounding breaks ties to even as the formatting does. A score
+    // that creeps up every frame is formatted once a tenth.
+    // Copied bit for bit: the browser build's C++ library has no std::bit_cast.
+    uint64_t key = 0;
+    if (flagMode) {
+        const double tenths = std::nearbyint(static_cast<double>(v) * 10.0);
+        std::memcpy(&key, &tenths, sizeof tenths);
+    } else {
+        std::memcpy(&key, &v, sizeof v);
+    }
+    if (!s.valid || s.key != key || s.flagMode != flagMode) {
+        s.text = flagMode ? OneDecimal(v) : PlainNumber(v);
+        s.key = key;
+        s.flagMode = flagMode;
+        s.valid = true;
+    }
+    return s.text;
 }
 
 float& WinnerPlayer::scoreRef(int slot) {
@@ -105,7 +130,7 @@ void WinnerPlayer::OnUpdate(float dt) {
             SetActive(dashlist[i], false);
             SetActive(Joysticklist[i], false);
         } else {
-            SetText(labels[i], flagMode ? OneDecimal(score(i)) : PlainNumber(score(i)));
+            SetText(labels[i], ScoreText(i, flagMode));
         }
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -69,6 +71,16 @@ private:
     int Pubnumcd = 0;
     bool pubunefois = false;
     Pub* pub = nullptr;
+
+    // What each score label was last given, so that an unchanged score is not formatted again.
+    struct ShownScore {
+        uint64_t key = 0;  // what the text depends on, as bits: -0 and 0 read differently
+        bool flagMode = false;
+        bool valid = false;
+        std::string text;
+    };
+    std::array<ShownScore, 4> shown_{};
+    const std::string& ScoreText(int slot, bool flagMode);
 
     float& scoreRef(int slot);
     bool present(int slot) const;

@@ -46,13 +46,12 @@ void test::OnUpdate(float dt) {
     } else {
         scene().Destroy(object());
     }
+    // Only the owner's death removes it. The skin comes first: the avatar of a slot that does not
+    // play is never consulted.
     const int own = SlotIndexOfNumber(player);
-    for (int i = 0; i < kSlotCount; ++i) {
-        // The skin comes first: the avatar of a slot that does not play is never consulted.
-        if (skins_[i].Get() == 0.0f) continue;
-        Avatar* a = Slot(i);
-        if (a && a->winner && a->winner->isDeath[static_cast<size_t>(i)] && own == i)
-            scene().Destroy(object());
+    if (IsSlotIndex(own) && skins_[own].Get() != 0.0f) {
+        Avatar* a = Slot(own);
+        if (a && a->winner && a->winner->isDeath[static_cast<size_t>(own)]) scene().Destroy(object());
     }
 }
 

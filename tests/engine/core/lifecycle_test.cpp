@@ -167,6 +167,30 @@ TEST_F(LifecycleTest, ScriptListsFollowCreationAndRemovalInOrder) {
     EXPECT_EQ(scene().FindAll<LoudTracer>().front()->id, "d");
 }
 
+TEST_F(LifecycleTest, ComponentLookupsFollowAdditions) {
+    // Answers are remembered: a miss must not outlive the component that would have met it, and
+    // asking for more classes than are remembered must still answer right.
+    Object& o = scene().CreateObject("o");
+    auto& base = o.AddScript<Tracer>();
+    EXPECT_EQ(o.GetComponent<LoudTracer>(), nullptr);
+    EXPECT_EQ(o.GetComponent<engine::Collider>(), nullptr);
+    auto& loud = o.AddScript<LoudTracer>();
+    auto& col = o.AddComponent<engine::Collider>();
+    EXPECT_EQ(o.GetComponent<LoudTracer>(), &loud) << "a remembered miss is forgotten on an addition";
+    EXPECT_EQ(o.GetComponent<engine::Collider>(), &col);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(o.GetComponent<Tracer>(), &base) << "the first that is one, round " << round;
+        EXPECT_EQ(o.GetComponent<const Tracer>(), &base);
+        EXPECT_EQ(o.GetComponent<engine::Script>(), &base);
+        EXPECT_EQ(o.GetComponent<engine::Component>(), &base);
+        EXPECT_EQ(o.GetComponent<engine::ColliderDef>(), static_cast<engine::ColliderDef*>(&col));
+        EXPECT_EQ(o.GetComponent<LoudTracer>(), &loud);
+        EXPECT_EQ(o.GetComponent<engine::Body>(), nullptr);
+    }
+    Object& other = scene().CreateObject("other");
+    EXPECT_EQ(other.GetComponent<Tracer>(), nullptr) << "answers belong to their own object";
+}
+
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     Object& p = scene().CreateObject("p");
     p.SetLocalPosition({10, 0, 0});

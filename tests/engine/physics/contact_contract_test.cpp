@@ -99,6 +99,20 @@ const std::vector<Case>& Cases() {
              w.Run(2);
          },
          {"circle:enter:token", "token:enter:circle"}},
+        {"a still trigger meets one made over it later, under a filter changed since it was made",
+         [](World& w) {
+             Object& circle = w.Zone("circle", {0, 0});
+             Col(circle).categoryBits = 0x0002;
+             Col(circle).maskBits = 0x0000;  // meets nothing yet
+             w.Run(2);
+             Col(circle).maskBits = 0x0004;
+             w.Run(1);
+             Object& token = w.Zone("token", {0.5f, 0});
+             Col(token).categoryBits = 0x0004;
+             Col(token).maskBits = 0x0002;
+             w.Run(2);
+         },
+         {"circle:enter:token", "token:enter:circle"}},
         {"a still trigger hears a kinematic body that a script moves in and out",
          [](World& w) {
              w.Zone("map", {0, 0});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,18 @@ TEST_F(RefereeTest, ScoreLabelsUseOneDecimalOnlyInFlagMode) {
         Carry(0, c.carrySeconds);
         EXPECT_EQ(scoreLabel(0), c.label);
         EXPECT_FALSE(ref->winner);
+    }
+}
+
+TEST_F(RefereeTest, FlagModeLabelFollowsACarriedScoreEveryFrame) {
+    // The label is formatted again only when its text can change: it must never lag the score.
+    SetMode(kFlag);
+    ref->drapeaujoueur[0] = true;
+    for (int f = 0; f < 480; ++f) {
+        Step();
+        char want[32];
+        std::snprintf(want, sizeof want, "%.1f", static_cast<double>(ref->score(0)));
+        ASSERT_EQ(scoreLabel(0), want) << "frame " << f;
     }
 }
 
