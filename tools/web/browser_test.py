@@ -323,10 +323,14 @@ def step_ms_browser(game, server, scene, mode):
     took = []
     for frames in (1, 1 + STEP_FRAMES):
         args = ['--headless', '--frames', str(frames)] + match_args(scene, mode)
-        game.page.send('Page.navigate', url=server.url + '?' + '&'.join('arg=' + a for a in args))
-        time.sleep(0.3)
-        game.page.wait_for('typeof Module !== "undefined" && Module.ccMainEndMs > 0', timeout=120)
-        took.append(game.page.eval('Module.ccMainEndMs - Module.ccMainStartMs'))
+        best = None
+        for _ in range(3):  # the quickest of three, as natively
+            game.page.send('Page.navigate', url=server.url + '?' + '&'.join('arg=' + a for a in args))
+            time.sleep(0.3)
+            game.page.wait_for('typeof Module !== "undefined" && Module.ccMainEndMs > 0', timeout=120)
+            ms = game.page.eval('Module.ccMainEndMs - Module.ccMainStartMs')
+            best = ms if best is None else min(best, ms)
+        took.append(best)
     return (took[1] - took[0]) / STEP_FRAMES
 
 
@@ -343,6 +347,38 @@ def step_ms_native(binary, scene, mode):
                 best = ms if best is None else min(best, ms)
             took.append(best)
     return (took[1] - took[0]) / STEP_FRAMES
+
+
+# Where a frame's time goes, from a DevTools trace: the page's animation-frame callbacks (the game's
+# step and its drawing calls), the GPU process running the page's WebGL (the drawing rasterised), the
+# page waiting to read the canvas back (software compositing only) and the compositor drawing the page.
+TRACE_PARTS = {'FunctionCall': ('CrRendererMain', 'gameMs'), 'WebGL': ('CrGpuMain', 'webglMs'),
+               'GLES2::ReadPixels': ('CrRendererMain', 'readBackMs'),
+               'Display::DrawAndSwap': ('VizCompositorThread', 'compositeMs')}
+
+
+def frame_split(game, frames=120):
+    page = game.page
+    page.send('Tracing.start', transferMode='ReportEvents',
+              traceConfig={'includedCategories': ['devtools.timeline', 'gpu', 'viz', 'toplevel']})
+    game.frames(frames)
+    page.send('Tracing.end')
+    events, done, deadline = [], False, time.time() + 60
+    while not done and time.time() < deadline:
+        page.pump(0.5)
+        for e in page.events:
+            if e['method'] == 'Tracing.dataCollected':
+                events += e['params']['value']
+            done = done or e['method'] == 'Tracing.tracingComplete'
+        page.events = [e for e in page.events if not e['method'].startswith('Tracing.')]
+    threads = {(e['pid'], e['tid']): e['args']['name'] for e in events
+               if e.get('ph') == 'M' and e.get('name') == 'thread_name'}
+    totals = {key: 0.0 for _, key in TRACE_PARTS.values()}
+    for e in events:
+        part = TRACE_PARTS.get(e.get('name'))
+        if part and e.get('ph') == 'X' and threads.get((e['pid'], e['tid'])) == part[0]:
+            totals[part[1]] += e.get('dur', 0) / 1000
+    return {key: round(ms / frames, 2) for key, ms in totals.items()}
 
 
 def figures(browser, server, site, native=None):
@@ -382,6 +418,7 @@ def figures(browser, server, site, native=None):
         work = json.loads(page.eval('Module.ccall("cc_frame_work", "string", [], [])'))
         out['modes'][scene] = {'framesPerSecond': round(work['frames'] / seconds, 1),
                                'workMeanMs': round(work['meanMs'], 2), 'workMaxMs': round(work['maxMs'], 2)}
+        out['modes'][scene]['perFrame'] = frame_split(game)
         step = step_ms_browser(game, server, scene, mode)
         out['modes'][scene]['stepMs'] = round(step, 3)
         if native:

@@ -1,61 +1,50 @@
 #include "engine/platform/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
 
-constexpr int kRate = 44100;
-
-void Put16(std::vector<unsigned char>& out, uint32_t v) {
-    out.push_back(static_cast<unsigned char>(v & 0xff));
-    out.push_back(static_cast<unsigned char>((v >> 8) & 0xff));
-}
-void Put32(std::vector<unsigned char>& out, uint32_t v) {
-    Put16(out, v & 0xffff);
-    Put16(out, v >> 16);
-}
-void PutTag(std::vector<unsigned char>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(tag[i]));
-}
-
-PcmView View(const Mix_Chunk* chunk) {
-    if (!chunk) return {};
-    return {reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / 4, 2};
-}
-
-}  // namespace
-
-std::vector<unsigned char> MakeWav(const SoundData& sound) {
-    std::vector<unsigned char> out;
-    if (sound.sampleRate <= 0 || sound.channels < 1 || sound.channels > 2) return out;
-    const size_t frames = sound.samples.size() / static_cast<size_t>(sound.channels);
-    if (frames == 0) return out;
-    const uint32_t dataBytes = static_cast<uint32_t>(frames * static_cast<size_t>(sound.channels) * 2);
-    const auto channels = static_cast<uint32_t>(sound.channels);
-    const auto rate = static_cast<uint32_t>(sound.sampleRate);
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, channels);
-    Put32(out, rate);
-    Put32(out, rate * channels * 2);
-    Put16(out, channels * 2);
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (size_t i = 0; i < frames * channels; ++i) Put16(out, static_cast<uint16_t>(sound.samples[i]));
+std::vector<int16_t> ToDeviceFormat(const SoundData& sound, std::string& error) {
+    std::vector<int16_t> out;
+    if (sound.sampleRate <= 0 || sound.channels < 1 || sound.channels > 2) {
+        error = "not mono or stereo at a known rate";
+        return out;
+    }
+    const size_t samples =
+        sound.samples.size() / static_cast<size_t>(sound.channels) * static_cast<size_t>(sound.channels);
+    if (samples == 0) {
+        error = "no samples";
+        return out;
+    }
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(sound.channels),
+                                        sound.sampleRate, AUDIO_S16SYS, 2, kDeviceRate);
+    if (built < 0) {
+        error = SDL_GetError();
+        return out;
+    }
+    const size_t bytes = samples * sizeof(int16_t);
+    if (bytes > static_cast<size_t>(SDL_MAX_SINT32) / static_cast<size_t>(cvt.len_mult)) {
+        error = "too long";
+        return out;
+    }
+    // SDL converts in place, in a buffer len_mult times the input.
+    std::vector<uint8_t> buf(bytes * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(buf.data(), sound.samples.data(), bytes);
+    cvt.buf = buf.data();
+    cvt.len = static_cast<int>(bytes);
+    if (built > 0 && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return out;
+    }
+    const size_t outBytes = built > 0 ? static_cast<size_t>(cvt.len_cvt) : bytes;
+    out.resize(outBytes / 4 * 2);
+    std::memcpy(out.data(), buf.data(), out.size() * sizeof(int16_t));
     return out;
 }
 
@@ -64,57 +53,61 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log) {
         log.Warning(std::string("No audio device, the game runs silent: ") + SDL_GetError());
         return nullptr;
     }
-    // Exactly this format, whatever the device: SDL converts behind us, and our mixer can rely on
-    // stereo 16-bit frames at a known rate.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        log.Warning(std::string("No audio device, the game runs silent: ") + Mix_GetError());
+    std::unique_ptr<SdlAudio> audio(new SdlAudio(log));
+    SDL_AudioSpec want{};
+    want.freq = kDeviceRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudio::Fill;
+    want.userdata = audio.get();
+    SDL_AudioSpec got{};
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (audio->device_ == 0) {
+        log.Warning(std::string("No audio device, the game runs silent: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(0);
-    std::unique_ptr<SdlAudio> audio(new SdlAudio(log, kRate));
-    Mix_HookMusic(&SdlAudio::Fill, audio.get());
+    SDL_PauseAudioDevice(audio->device_, 0);
     return audio;
 }
 
-void SdlAudio::Fill(void* self, unsigned char* stream, int bytes) {
+void SdlAudio::Fill(void* self, uint8_t* stream, int bytes) {
     static_cast<SdlAudio*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
                                              static_cast<size_t>(bytes) / 4);
 }
 
 SdlAudio::~SdlAudio() {
     // The device stops asking before the samples it reads go away.
-    Mix_HookMusic(nullptr, nullptr);
+    SDL_CloseAudioDevice(device_);
     mixer_.StopAll();
-    for (auto& [id, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::Chunk(Sound s) {
-    if (!s.valid() || !library_) return nullptr;
-    if (auto it = chunks_.find(s.id); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
-    if (const SoundData* data = library_->Get(s)) {
-        std::vector<unsigned char> wav = MakeWav(*data);
-        if (!wav.empty()) {
-            // The mixer converts to the device's format and keeps its own copy of the samples.
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (!chunk) log_.Warning("Cannot load the sound \"" + data->name + "\": " + Mix_GetError());
+PcmView SdlAudio::Pcm(Sound s) {
+    if (!s.valid() || !library_) return {};
+    auto it = pcm_.find(s.id);
+    if (it == pcm_.end()) {
+        std::vector<int16_t> pcm;
+        if (const SoundData* data = library_->Get(s)) {
+            std::string error;
+            pcm = ToDeviceFormat(*data, error);
+            if (pcm.empty()) log_.Warning("Cannot load the sound \"" + data->name + "\": " + error);
         }
+        it = pcm_.emplace(s.id, std::move(pcm)).first;
     }
-    chunks_.emplace(s.id, chunk);
-    return chunk;
+    if (it->second.empty()) return {};
+    return {it->second.data(), it->second.size() / 2, 2};
 }
 
 void SdlAudio::PlayEffect(Sound s, float volume) {
-    mixer_.PlayEffect(View(Chunk(s)), volume);
+    mixer_.PlayEffect(Pcm(s), volume);
 }
 
 void SdlAudio::SetMusic(Sound s, float volume) {
-    Mix_Chunk* chunk = Chunk(s);
-    if (!chunk) {
+    const PcmView pcm = Pcm(s);
+    if (pcm.empty()) {
         mixer_.SetMusic({}, 0);
         music_ = {};
         return;
@@ -124,7 +117,7 @@ void SdlAudio::SetMusic(Sound s, float volume) {
         return;
     }
     music_ = s;
-    mixer_.SetMusic(View(chunk), volume);
+    mixer_.SetMusic(pcm, volume);
 }
 
 bool SdlAudio::musicPlaying() const {

@@ -1,22 +1,27 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound.h"
 
-struct Mix_Chunk;
-
 namespace engine {
 
 class Log;
 
-// Wraps generated PCM in a WAV file image, so that the mixer converts it to the device's format.
-std::vector<unsigned char> MakeWav(const SoundData& sound);
+// The device's format: stereo 16-bit frames at this rate, whatever the hardware (SDL converts
+// behind us), so that our mixer can rely on it.
+constexpr int kDeviceRate = 44100;
 
-// The game's sounds through SDL2_mixer: the mixer converts each sound to the device's format once,
-// and our own Mixer adds them up with a limiter, since the mixer's channels clip when they pile up.
+// `sound` as the device's interleaved stereo frames at kDeviceRate. Empty, with `error` set, when
+// it cannot be converted (no samples, more than two channels, no rate).
+std::vector<int16_t> ToDeviceFormat(const SoundData& sound, std::string& error);
+
+// The game's sounds on SDL's audio device: each sound is converted to the device's format once,
+// and our own Mixer adds them up with a limiter in the device's callback.
 class SdlAudio final : public AudioDevice {
 public:
     // Null (with a warning) when there is no audio device; the game then runs silent.
@@ -39,13 +44,16 @@ public:
     static constexpr int kEffectChannels = 15;
 
 private:
-    SdlAudio(Log& log, int sampleRate) : log_(log), mixer_(sampleRate, kEffectChannels) {}
-    Mix_Chunk* Chunk(Sound s);
-    static void Fill(void* self, unsigned char* stream, int bytes);
+    explicit SdlAudio(Log& log) : log_(log), mixer_(kDeviceRate, kEffectChannels) {}
+    PcmView Pcm(Sound s);
+    static void Fill(void* self, uint8_t* stream, int bytes);
 
     Log& log_;
+    uint32_t device_ = 0;
     const SoundLibrary* library_ = nullptr;
-    std::unordered_map<uint16_t, Mix_Chunk*> chunks_;  // null: the sound could not be loaded
+    // Converted once; the mixer's voices point into these, so they stay put while the device runs.
+    // Empty: the sound could not be converted.
+    std::unordered_map<uint16_t, std::vector<int16_t>> pcm_;
     Sound music_;
     Mixer mixer_;
 };

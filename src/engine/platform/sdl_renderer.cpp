@@ -106,6 +106,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, Uint32 targetFormat)
     : renderer_(renderer),
       log_(log),
       software_(IsSoftware(renderer)),
+#ifdef __EMSCRIPTEN__
+      // A browser without a GPU runs WebGL in a software rasteriser, where filtering is much of the
+      // cost of a copy: one pixel for one texel looks the same sampled nearest, and costs less.
+      exactCopiesNearest_(!software_),
+#endif
       opaqueFormat_(software_ && targetFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
                                                                         : SDL_PIXELFORMAT_ARGB8888),
       text_(renderer, log),
@@ -405,7 +410,10 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
                      static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
         if (dst.w <= 0 || dst.h <= 0) return;
         int flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
-        if (dst.w != tex.w || dst.h != tex.h) UseScaleMode(tex.texture, SDL_ScaleModeNearest);
+        if (dst.w != tex.w || dst.h != tex.h)
+            UseScaleMode(tex.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        else if (exactCopiesNearest_)
+            UseScaleMode(tex.texture, SDL_ScaleModeNearest);
         if (flip == 0 && !tex.cores.empty() && blend == SDL_BLENDMODE_BLEND && c.a == 255 && dst.w == tex.w &&
             dst.h == tex.h) {
             DrawWithCores(tex, dst);
@@ -436,6 +444,7 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
     // whose corners line up with the axes for an upright copy, losing quarter turns.)
     SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex.texture, 255);
+    if (exactCopiesNearest_) UseScaleMode(tex.texture, SDL_ScaleModeLinear);
     SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
     SDL_Vertex v[5] = {{q.p[0], c, {0, 1}},
                        {q.p[1], c, {1, 1}},
@@ -447,13 +456,20 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
 }
 
 void SdlRenderer::UseScaleMode(SDL_Texture* t, SDL_ScaleMode mode) {
-    // Software only. Turning is smoothed at no cost there, but a scaled blend with smoothing makes
+    // In software, turning is smoothed at no cost, but a scaled blend with smoothing makes
     // temporary surfaces on every copy; sampling nearest does it in one pass. The mode is read when
     // the queued copies run, so a change waits for what is queued.
-    if (!software_) return;
+    if (!software_ && !exactCopiesNearest_) return;
     SDL_ScaleMode now = SDL_ScaleModeLinear;
     if (SDL_GetTextureScaleMode(t, &now) != 0 || now == mode) return;
-    SDL_RenderFlush(renderer_);
+    if (software_) {
+        SDL_RenderFlush(renderer_);
+    } else if (SDL_GL_BindTexture(t, nullptr, nullptr) != 0) {
+        // SDL's GL renderers set the mode by binding the texture behind their own record of what is
+        // bound; binding it through SDL first (which also runs the copies queued with it) keeps
+        // that record true. Without it, the texture stays smoothed.
+        return;
+    }
     SDL_SetTextureScaleMode(t, mode);
 }
 

@@ -95,6 +95,8 @@ private:
     SDL_Renderer* renderer_;
     Log& log_;
     bool software_;
+    // Upright copies of one texel per pixel are sampled nearest, the rest smoothed.
+    bool exactCopiesNearest_ = false;
     Uint32 opaqueFormat_;
     int maxTexture_ = 8192;
     OverlayPicture overlayPicture_;  // reused: no allocation per frame

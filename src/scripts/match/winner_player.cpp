@@ -1,9 +1,9 @@
 #include "scripts/match/winner_player.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/core/float_chars.h"
@@ -59,8 +59,14 @@ const std::string& WinnerPlayer::ScoreText(int slot, bool flagMode) {
     // One decimal depends only on the tenths the score rounds to: a float times ten is exact in
     // a double, and the default rounding breaks ties to even as the formatting does. A score
     // that creeps up every frame is formatted once a tenth.
-    const uint64_t key = flagMode ? std::bit_cast<uint64_t>(std::nearbyint(static_cast<double>(v) * 10.0))
-                                  : std::bit_cast<uint32_t>(v);
+    // Copied bit for bit: the browser build's C++ library has no std::bit_cast.
+    uint64_t key = 0;
+    if (flagMode) {
+        const double tenths = std::nearbyint(static_cast<double>(v) * 10.0);
+        std::memcpy(&key, &tenths, sizeof tenths);
+    } else {
+        std::memcpy(&key, &v, sizeof v);
+    }
     if (!s.valid || s.key != key || s.flagMode != flagMode) {
         s.text = flagMode ? OneDecimal(v) : PlainNumber(v);
         s.key = key;

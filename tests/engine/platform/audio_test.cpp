@@ -1,4 +1,4 @@
-// The mixer-backed audio device: WAV wrapping, mixing into SDL's disk driver, silence without a device.
+// The audio device: conversion to its format, mixing into SDL's disk driver, silence without a device.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -36,31 +36,63 @@ SoundData Tone(int channels, float seconds, bool loop = false) {
 
 using testing_support::ScopedEnv;
 
-TEST(MakeWav, SdlReadsBackTheSamePcm) {
-    for (int channels : {1, 2}) {
-        SoundData d = Tone(channels, 0.01f);
-        d.sampleRate = 22050;
-        auto wav = engine::MakeWav(d);
-        SDL_AudioSpec got{};
-        Uint8* buf = nullptr;
-        Uint32 len = 0;
-        ASSERT_NE(
-            SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &got, &buf, &len),
-            nullptr)
-            << SDL_GetError();
-        EXPECT_EQ(got.freq, 22050);
-        EXPECT_EQ(got.channels, channels);
-        EXPECT_EQ(got.format, AUDIO_S16LSB);
-        ASSERT_EQ(len, d.samples.size() * 2);
-        std::vector<int16_t> back(d.samples.size());
-        std::memcpy(back.data(), buf, len);
-        EXPECT_EQ(back, d.samples);
-        SDL_FreeWAV(buf);
+// Rising zero crossings per second of one channel of interleaved frames.
+double Pitch(const std::vector<int16_t>& pcm, int channels, int channel, int rate) {
+    int crossings = 0;
+    const size_t frames = pcm.size() / static_cast<size_t>(channels);
+    for (size_t i = 1; i < frames; ++i)
+        if (pcm[(i - 1) * channels + channel] < 0 && pcm[i * channels + channel] >= 0) ++crossings;
+    return crossings * static_cast<double>(rate) / static_cast<double>(frames);
+}
+
+TEST(ToDeviceFormat, EverySoundBecomesStereoAtTheDeviceRate) {
+    struct Case {
+        int rate, channels;
+    };
+    for (const Case c : {Case{44100, 1}, Case{44100, 2}, Case{22050, 1}, Case{48000, 2}, Case{11025, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
+        SoundData d;
+        d.sampleRate = c.rate;
+        d.channels = c.channels;
+        const int frames = c.rate / 5;  // 0.2 s
+        // 441 Hz on the left, 882 Hz on the right: a swap or a lost channel shows.
+        for (int i = 0; i < frames; ++i)
+            for (int ch = 0; ch < c.channels; ++ch)
+                d.samples.push_back(
+                    static_cast<int16_t>(10000 * std::sin(2 * M_PI * 441 * (ch + 1) * i / c.rate + 0.1)));
+        std::string error;
+        const std::vector<int16_t> out = engine::ToDeviceFormat(d, error);
+        ASSERT_FALSE(out.empty()) << error;
+        ASSERT_EQ(out.size() % 2, 0u);
+        EXPECT_NEAR(static_cast<double>(out.size() / 2), engine::kDeviceRate / 5.0,
+                    engine::kDeviceRate / 500.0)
+            << "the same length in time";
+        EXPECT_NEAR(Pitch(out, 2, 0, engine::kDeviceRate), 441, 10);
+        if (c.channels == 1) {
+            for (size_t i = 0; i < out.size(); i += 2) ASSERT_EQ(out[i], out[i + 1]) << "mono on both sides";
+        } else {
+            EXPECT_NEAR(Pitch(out, 2, 1, engine::kDeviceRate), 882, 10);
+        }
+        if (c.rate == engine::kDeviceRate) {
+            std::vector<int16_t> left;
+            for (size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
+            EXPECT_EQ(c.channels == 2 ? out : left, d.samples)
+                << "nothing to resample: the samples as they were";
+        }
     }
-    SoundData empty;
-    EXPECT_TRUE(engine::MakeWav(empty).empty());
-    SoundData odd = Tone(3, 0.01f);
-    EXPECT_TRUE(engine::MakeWav(odd).empty()) << "only mono and stereo";
+}
+
+TEST(ToDeviceFormat, RefusesWhatItCannotConvert) {
+    SoundData tone = Tone(1, 0.01f);
+    SoundData none;
+    SoundData three = Tone(3, 0.01f);
+    SoundData noRate = tone;
+    noRate.sampleRate = 0;
+    for (const SoundData* d : {&none, &three, &noRate}) {
+        std::string error;
+        EXPECT_TRUE(engine::ToDeviceFormat(*d, error).empty());
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 TEST(SdlAudio, EffectsAreMixedIntoTheOutput) {
