@@ -4,7 +4,7 @@
 #   tools/setup.sh packaging   also what checking the Debian package and the desktop figures need
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
-      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+      libsdl2-dev libsdl2-ttf-dev zlib1g-dev fonts-dejavu-core
       libbox2d-dev libcli11-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev clang-format

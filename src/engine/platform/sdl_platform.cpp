@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/user_data_dir.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/png_file.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_renderer.h"
@@ -560,37 +560,10 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
         log_.Warning(std::string("Cannot read the screen: ") + SDL_GetError());
         return false;
     }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
     // Encoded in memory, then written like every other file of ours: whole, and never through a FIFO.
-    std::string png;
-    SDL_RWops* out = s ? SDL_AllocRW() : nullptr;
-    if (out) {
-        out->hidden.unknown.data1 = &png;
-        out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-            static_cast<std::string*>(rw->hidden.unknown.data1)
-                ->append(static_cast<const char*>(data), size * count);
-            return count;
-        };
-        // Append only: the encoder may ask where it is, but never goes back.
-        out->size = [](SDL_RWops* rw) -> Sint64 {
-            return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-        };
-        out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
-            const auto end = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-            const bool here = (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? offset == 0 : offset == end;
-            return here ? end : -1;
-        };
-        out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        out->close = [](SDL_RWops* rw) {
-            SDL_FreeRW(rw);
-            return 0;
-        };
-    }
-    const bool encoded = out && IMG_SavePNG_RW(s, out, 1) == 0;
-    if (s) SDL_FreeSurface(s);
-    if (!encoded) {
-        log_.Warning("Cannot save the screenshot " + Shortened(file.string()) + ": " + IMG_GetError());
+    std::string png, error;
+    if (!EncodePng(pixels.data(), w, h, 3, static_cast<size_t>(w) * 3, png, error)) {
+        log_.Warning("Cannot save the screenshot " + Shortened(file.string()) + ": " + error);
         return false;
     }
     const io::AtomicWriteResult written = io::WriteFileAtomically(file, png);

@@ -1,6 +1,5 @@
 #pragma once
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/sprite.h"
+#include "support/png_read.h"
 #include "support/scene_fixture.h"
 
 namespace testing_support {
@@ -117,19 +117,12 @@ public:
         auto file = dir.path() / "shot.png";
         if (const char* keep = std::getenv("CC_KEEP_SHOT")) file = keep;
         EXPECT_TRUE(platform->SaveScreenshot(file));
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        EXPECT_NE(loaded, nullptr) << IMG_GetError();
-        if (!loaded) return s;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        s.w = rgba->w;
-        s.h = rgba->h;
-        s.rgba.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4);
-        for (int y = 0; y < s.h; ++y)
-            std::memcpy(&s.rgba[static_cast<size_t>(y) * static_cast<size_t>(s.w) * 4],
-                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                        static_cast<size_t>(s.w) * 4);
-        SDL_FreeSurface(rgba);
+        const DecodedPng png = ReadPng(file);
+        EXPECT_TRUE(png.ok()) << png.error;
+        if (!png.ok()) return s;
+        s.w = png.w;
+        s.h = png.h;
+        s.rgba = png.rgba;
         return s;
     }
 
