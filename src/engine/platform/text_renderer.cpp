@@ -57,8 +57,13 @@ size_t TextKeyHash::operator()(const TextKey& k) const {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) log_.Warning(std::string("Text is not drawn: ") + TTF_GetError());
+#ifdef __EMSCRIPTEN__
+    SetUp();
+    Ready();
+#else
+    // Nothing else touches the font library or these members until Ready has joined it.
+    setUp_ = std::thread([this] { SetUp(); });
+#endif
 }
 
 TextRenderer::~TextRenderer() {
@@ -66,22 +71,48 @@ TextRenderer::~TextRenderer() {
     if (ttfReady_) TTF_Quit();
 }
 
+void TextRenderer::SetUp() {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) {
+        initWarning_ = std::string("Text is not drawn: ") + TTF_GetError();
+        return;
+    }
+    LoadFontFiles();
+    if (regularFont_.empty()) return;
+    // The first face opened and a glyph drawn pages in the font library's code and the file's tables.
+    TTF_Font* f =
+        TTF_OpenFontRW(SDL_RWFromConstMem(regularFont_.data(), static_cast<int>(regularFont_.size())), 1, 32);
+    if (!f) return;  // Font warns when it is asked for one
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, "Ag", SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(s);
+    TTF_CloseFont(f);
+}
+
+void TextRenderer::Ready() {
+    if (setUp_.joinable()) setUp_.join();
+    if (!initWarning_.empty()) log_.Warning(initWarning_);
+    initWarning_.clear();
+}
+
 void TextRenderer::Clear() {
+    Ready();
     cache_.Clear();
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
 }
 
 TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
+    Ready();
     auto key = std::make_tuple(px, bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (!ttfReady_) return nullptr;
+    // Missing font files are news when text is first asked for, not before.
+    for (const std::string& w : fileWarnings_) log_.Warning(w);
+    fileWarnings_.clear();
     // Sizes come and go with animated scales: start afresh rather than keep every one.
     if (fonts_.size() >= 48) {
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
     }
-    LoadFontFiles();
     // Without the bold face, bold text is drawn in the regular one.
     const std::vector<char>& bytes = bold && !boldFont_.empty() ? boldFont_ : regularFont_;
     if (bytes.empty()) return nullptr;
@@ -120,24 +151,24 @@ std::vector<char> ReadWhole(const std::filesystem::path& file, std::string& erro
 }  // namespace
 
 void TextRenderer::LoadFontFiles() {
-    if (fontsLoaded_) return;
-    fontsLoaded_ = true;
     std::string looked;
     const std::filesystem::path& dir = DataDir(&looked);
     if (dir.empty()) {
-        log_.Warning("Text is not drawn: the game's data folder was not found (looked in " + looked + ")");
+        fileWarnings_.push_back("Text is not drawn: the game's data folder was not found (looked in " +
+                                looked + ")");
         return;
     }
     std::string error;
     regularFont_ = ReadWhole(dir / kFontFile, error);
     if (regularFont_.empty()) {
-        log_.Warning("Text is not drawn: cannot read " + (dir / kFontFile).string() + ": " + error);
+        fileWarnings_.push_back("Text is not drawn: cannot read " + (dir / kFontFile).string() + ": " +
+                                error);
         return;
     }
     boldFont_ = ReadWhole(dir / kBoldFontFile, error);
     if (boldFont_.empty())
-        log_.Warning("Bold text is drawn regular: cannot read " + (dir / kBoldFontFile).string() + ": " +
-                     error);
+        fileWarnings_.push_back("Bold text is drawn regular: cannot read " + (dir / kBoldFontFile).string() +
+                                ": " + error);
 }
 
 const CachedTexture* TextRenderer::Get(const std::string& text, const Style& style, float pixelsPerUnit) {

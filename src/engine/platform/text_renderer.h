@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -63,7 +64,12 @@ public:
 
 private:
     TTF_Font* Font(int px, bool bold, int outline);
-    // Reads the font files of the data folder, once; warns when they are not there.
+    // The font library started and the font files read, with their first face opened once: what the
+    // first text would otherwise wait for. Off the way to the first frame where there are threads.
+    void SetUp();
+    // Waits for SetUp and passes on what it had to say.
+    void Ready();
+    // Reads the font files of the data folder; notes warnings when they are not there.
     void LoadFontFiles();
     bool Make(const TextKey& key, const Style& style, float scale, CachedTexture& out);
 
@@ -71,7 +77,10 @@ private:
     Log& log_;
     bool ttfReady_ = false;
     bool warned_ = false;
-    bool fontsLoaded_ = false;
+    std::thread setUp_;
+    // What SetUp had to say, for the log once it has finished.
+    std::string initWarning_;
+    std::vector<std::string> fileWarnings_;
     // The fonts' files, whole: every open size reads them from memory.
     std::vector<char> regularFont_, boldFont_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
