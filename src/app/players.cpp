@@ -415,9 +415,14 @@ void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, Selecti
         if (in.KeyPressed(set.right)) ChangeToken(board, slot, 1);
         if (in.KeyPressed(set.down)) {
             Leave(slot);
-        } else if (in.KeyPressed(set.press) && board.StartButton &&
-                   board.StartButton->object().activeInTree()) {
-            Tap(e, board.StartButton->object());
+        } else if (in.KeyPressed(set.press)) {
+            // As with a pad's A: a seat without its token asks for one back before anything else.
+            SlotState& st = slots_[static_cast<size_t>(slot)];
+            if (board.numskin(slot) == 0.0f) {
+                if (st.jobs.empty()) st.jobs.push_back({true, 0, 0});
+            } else if (board.StartButton && board.StartButton->object().activeInTree()) {
+                Tap(e, board.StartButton->object());
+            }
         }
     }
     // Computers take a free token once nobody is busy dropping one on their circle.

@@ -8,7 +8,9 @@
 #include "assets/assets.h"
 #include "engine/core/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "scenes/scenes.h"
 #include "scripts/avatars/avatar.h"
@@ -341,6 +343,48 @@ TEST_F(PlayersTest, APadAloneGetsFromTheTitleIntoAMatch) {
     EXPECT_TRUE(scene().FindActive<game::PauseMenu>()->paused());
     Press(5, PadButton::B);
     EXPECT_FALSE(scene().FindActive<game::PauseMenu>()->paused());
+}
+
+// A seat's token taken off by a finger: its action key first asks for a token back, and only then
+// presses "Jouer", as a pad's A does.
+TEST_F(PlayersTest, ASeatedKeySetGetsItsTokenBackBeforeItPressesPlay) {
+    prefs.Set(game::seats::kSeatKey[2], 1);
+    prefs.Set(game::seats::kSeatKey[3], 1);
+    game::SelectionPlayer& board = ToSelection();
+    Frame(Players::kComputerPatience * 2 + 60);
+    TapKey(Key::LeftShift);
+    Frame(60);
+    const float mine = board.numskinp1;
+    ASSERT_NE(mine, 0.0f);
+    ASSERT_TRUE(board.StartButton->object().activeInTree());
+
+    engine::Object& circle = board.buttons[0]->object();
+    const Vec2 from = engine::UiSystem::WorldToScreenPoint(
+        circle.GetComponent<engine::RectTransform>()->canvas()->eventCamera(), circle.position(),
+        engine.screenWidth(), engine.screenHeight());
+    const Vec2 away{static_cast<float>(engine.screenWidth()) * 0.5f,
+                    static_cast<float>(engine.screenHeight()) * 0.5f};
+    in().QueuePointer(1, engine::PointerPhase::Down, from);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        in().QueuePointer(1, engine::PointerPhase::Move,
+                          from + (away - from) * (static_cast<float>(i) / 6.0f));
+        Frame();
+    }
+    in().QueuePointer(1, engine::PointerPhase::Up, away);
+    Frame(90);
+    ASSERT_EQ(board.numskinp1, 0.0f) << "the finger took the token off";
+    ASSERT_TRUE(board.StartButton->object().activeInTree()) << "the two computers are still ready";
+    EXPECT_EQ(Plays(0), "keys");
+
+    TapKey(Key::LeftShift);
+    Frame(60);
+    EXPECT_EQ(menu()->scenenumero, 2) << "the key asked for a token, it did not start";
+    EXPECT_NE(board.numskinp1, 0.0f);
+    EXPECT_TRUE(board.pose[0]);
+    TapKey(Key::LeftShift);
+    Frame(2);
+    EXPECT_EQ(menu()->scenenumero, 3);
 }
 
 TEST_F(PlayersTest, AKeySetAloneGetsFromTheTitleIntoAMatch) {
