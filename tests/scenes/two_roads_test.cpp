@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ struct RoadCase {
     const char* scene;
     float mode;
 };
+
+void PrintTo(const RoadCase& c, std::ostream* os) {
+    *os << c.scene << " (mode " << c.mode << ")";
+}
 
 class TwoRoads : public ::testing::TestWithParam<RoadCase> {};
 

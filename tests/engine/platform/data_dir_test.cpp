@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct Layout {
     std::vector<std::string> files;  // relative to a root whose bin/ holds the program
     std::string want;                // data folder relative to the root; empty: none found
 };
+
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.name << ", expecting " << (l.want.empty() ? "no folder" : l.want);
+}
 
 class DataDirTest : public ::testing::TestWithParam<Layout> {};
 
