@@ -1,6 +1,7 @@
 #include "engine/platform/png_file.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/io/atomic_file.h"
@@ -93,6 +94,17 @@ bool EncodePng(const uint8_t* pixels, int w, int h, int channels, size_t pitch, 
         return false;
     }
 #ifdef __EMSCRIPTEN__
+    // SDL_image writes an RGBA picture's rows as they lie in memory, padding and all, under a header
+    // that says they have none: rows are handed over packed.
+    const auto rowBytes = static_cast<size_t>(w) * static_cast<size_t>(channels);
+    std::vector<uint8_t> packed;
+    if (pitch != rowBytes) {
+        packed.resize(rowBytes * static_cast<size_t>(h));
+        for (size_t y = 0; y < static_cast<size_t>(h); ++y)
+            std::memcpy(&packed[y * rowBytes], pixels + y * pitch, rowBytes);
+        pixels = packed.data();
+        pitch = rowBytes;
+    }
     // SDL only reads the pixels: the cast drops no promise that matters.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(pixels), w, h, channels * 8, static_cast<int>(pitch),

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -76,8 +77,17 @@ TEST(ToDeviceFormat, EverySoundBecomesStereoAtTheDeviceRate) {
         if (c.rate == engine::kDeviceRate) {
             std::vector<int16_t> left;
             for (size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
-            EXPECT_EQ(c.channels == 2 ? out : left, d.samples)
-                << "nothing to resample: the samples as they were";
+            const std::vector<int16_t>& got = c.channels == 2 ? out : left;
+            ASSERT_EQ(got.size(), d.samples.size());
+#ifdef __EMSCRIPTEN__
+            // SDL's conversion goes through floats; the browser build's rounds a sample by one step.
+            constexpr int kSteps = 1;
+#else
+            constexpr int kSteps = 0;
+#endif
+            int worst = 0;
+            for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - d.samples[i]));
+            EXPECT_LE(worst, kSteps) << "nothing to resample: the samples as they were";
         }
     }
 }

@@ -51,7 +51,12 @@ TEST(EncodePng, DecodesToThePixelsItWasGiven) {
         ASSERT_TRUE(d.ok()) << d.error;
         ASSERT_EQ(d.w, c.w);
         ASSERT_EQ(d.h, c.h);
+#ifdef __EMSCRIPTEN__
+        // The browser's image library stores every picture with its alpha; the pixels are the same.
+        EXPECT_EQ(d.channels, 4);
+#else
         EXPECT_EQ(d.channels, c.channels);
+#endif
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
                 for (int k = 0; k < 4; ++k) {
