@@ -92,6 +92,9 @@ function(cc_web_page target)
     "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,callMain]"
     # SDL's audio and timers call these from its JavaScript.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json"
+    # SDL's GL renderer uses no WebGL extension, and turning on every one the browser offers,
+    # one round trip to its GPU process each, cost the start-up tens of milliseconds.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sEXIT_RUNTIME=0 -lidbfs.js
     # The page starts the game itself, with the options from its address.
     -sINVOKE_RUN=0)

@@ -177,6 +177,9 @@ def journey(browser, server, shots):
     check(s['scene'] == 'Menu' and s['frontend']['screen'] == 1, 'the title screen is up')
     canvas = page.eval('[document.getElementById("canvas").width, document.getElementById("canvas").height]')
     check(canvas == [W, H], f'the canvas fills the page ({canvas})')
+    # The page opens the settings database before the file system exists; at another version the
+    # file system's own open would fail and the settings would not be read.
+    check(page.eval('IDBFS.DB_VERSION === settingsDbVersion'), "the page's settings database is the file system's")
     game.frames(30)
     game.shot(shots, 'web-title.png')
 

@@ -7,6 +7,7 @@
 const gameArgs = new URLSearchParams(location.search).getAll('arg');
 const statusBox = document.getElementById('status');
 const settingsRoot = '/libsdl';
+const settingsDbVersion = 21;  // the browser file system's own
 
 // One copy to the browser's storage at a time; a request during one runs once it is done.
 let saving = false, saveAgain = false;
@@ -25,21 +26,41 @@ function logLine(text) {
   if (/^(ERROR|CRITICAL|cornerclash:)/.test(text)) console.error(text); else console.warn(text);
 }
 
+// A first visit makes the page's IndexedDB storage, which takes the browser tens of milliseconds:
+// begun here, before the game's script has even arrived. The database is the one the file system
+// opens next (its name, version, store and index), so that it finds it made.
+function openSettingsEarly() {
+  let req;
+  try { req = indexedDB.open(settingsRoot, settingsDbVersion); } catch (e) { return; }
+  req.onupgradeneeded = () => {
+    const db = req.result;
+    const store = db.objectStoreNames.contains('FILE_DATA') ? req.transaction.objectStore('FILE_DATA')
+                                                            : db.createObjectStore('FILE_DATA');
+    if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+  };
+  req.onsuccess = () => req.result.close();
+}
+openSettingsEarly();
+
+// The game's settings folder lives in IndexedDB, read before the game starts: while its code still
+// compiles, not after.
+function readSettings() {
+  FS.mkdir(settingsRoot);
+  FS.mount(IDBFS, {}, settingsRoot);
+  Module.addRunDependency('settings');
+  FS.syncfs(true, (err) => {
+    if (err) console.warn('cornerclash: settings could not be read from the browser:', err);
+    Module.removeRunDependency('settings');
+  });
+}
+
 var Module = {
   canvas: document.getElementById('canvas'),
+  // Runs once the game's script has begun compiling its code.
+  preInit: [readSettings],
   print: (text) => console.log(text),
   printErr: logLine,
   ccSaveSettings: saveSettings,
-  preRun: [() => {
-    // The game's settings folder lives in IndexedDB, read before the game starts.
-    FS.mkdir(settingsRoot);
-    FS.mount(IDBFS, {}, settingsRoot);
-    Module.addRunDependency('settings');
-    FS.syncfs(true, (err) => {
-      if (err) console.warn('cornerclash: settings could not be read from the browser:', err);
-      Module.removeRunDependency('settings');
-    });
-  }],
   onRuntimeInitialized: () => {
     statusBox.remove();
     Module.ccMainStartMs = performance.now();
@@ -47,7 +68,10 @@ var Module = {
     // A headless run (--headless) has finished by now; a windowed one has just begun.
     Module.ccMainEndMs = performance.now();
     // Runs right after the game's first frame, in the same animation frame.
-    requestAnimationFrame(() => { Module.ccFirstFrameMs = performance.now(); });
+    requestAnimationFrame(() => {
+      Module.ccFirstFrameMs = performance.now();
+      keepOffline();
+    });
   },
   onAbort: (what) => { statusBox.textContent = 'Erreur : ' + what; },
 };
@@ -78,6 +102,9 @@ function fullscreenOnce() {
 }
 document.addEventListener('touchend', fullscreenOnce, true);
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch((err) => console.warn('cornerclash: no offline copy:', err));
+// Registered once the game is on screen: installing it fetches every file of the page again, which
+// would compete with the page's own first loads.
+function keepOffline() {
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('cornerclash: no offline copy:', err));
 }
