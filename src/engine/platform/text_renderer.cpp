@@ -67,6 +67,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(rendere
 }
 
 TextRenderer::~TextRenderer() {
+    Ready();
     Clear();
     if (ttfReady_) TTF_Quit();
 }
@@ -94,7 +95,8 @@ void TextRenderer::Ready() {
 }
 
 void TextRenderer::Clear() {
-    Ready();
+    // Fonts are opened only once the set-up has joined: a renderer dropping its textures before any
+    // text (its first draw does) leaves the set-up running.
     cache_.Clear();
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
