@@ -232,6 +232,11 @@ void SdlRenderer::StartAhead() {
     aheadDone_ = 0;
     aheadStop_ = false;
     aheadPainter_ = std::thread([this] {
+        // One bitmap for them all, as large as the largest: its pages are touched once.
+        Bitmap bmp;
+        size_t largest = 0;
+        for (const AheadPicture& a : aheadPictures_)
+            largest = std::max(largest, static_cast<size_t>(a.w) * static_cast<size_t>(a.h) * 4);
         for (size_t i = 0; i < aheadPictures_.size(); ++i) {
             AheadPicture& a = aheadPictures_[i];
             {
@@ -241,7 +246,7 @@ void SdlRenderer::StartAhead() {
             try {
                 const Sprite s{static_cast<uint16_t>(a.key)};
                 const SpriteInfo* info = a.lib->Get(s);
-                Bitmap bmp;
+                if (bmp.rgba.capacity() < largest) bmp.rgba.reserve(largest);
                 if (info && a.lib->Render(s, a.w, a.h, bmp)) {
                     ToPixels(bmp, info->opaque, SDL_Color{255, 255, 255, 255}, a.pixels);
                     a.ok = true;
@@ -649,17 +654,29 @@ void SdlRenderer::ToPixels(Bitmap& bmp, bool opaqueHint, SDL_Color tint, Pixels&
     std::vector<uint32_t>& argb = out.argb;
     argb.resize(n);
     bool opaque = true;
-    uint8_t* src = bmp.rgba.data();
-    for (size_t i = 0; i < n; ++i, src += 4) {
-        if (tinted) {
+    if (!tinted) {
+        // Apart from the tinted case, so that it runs many pixels a step: nothing written is read.
+        const uint8_t* __restrict from = bmp.rgba.data();
+        uint32_t* __restrict to = argb.data();
+        uint8_t alpha = 255;
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* p = from + i * 4;
+            to[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                    static_cast<uint32_t>(p[1]) << 8 | p[2];
+            alpha &= p[3];
+        }
+        opaque = alpha == 255;
+    } else {
+        uint8_t* src = bmp.rgba.data();
+        for (size_t i = 0; i < n; ++i, src += 4) {
             src[0] = static_cast<uint8_t>((src[0] * tint.r + 127) / 255);
             src[1] = static_cast<uint8_t>((src[1] * tint.g + 127) / 255);
             src[2] = static_cast<uint8_t>((src[2] * tint.b + 127) / 255);
             src[3] = static_cast<uint8_t>((src[3] * tint.a + 127) / 255);
+            argb[i] = static_cast<uint32_t>(src[3]) << 24 | static_cast<uint32_t>(src[0]) << 16 |
+                      static_cast<uint32_t>(src[1]) << 8 | src[2];
+            opaque = opaque && src[3] == 255;
         }
-        argb[i] = static_cast<uint32_t>(src[3]) << 24 | static_cast<uint32_t>(src[0]) << 16 |
-                  static_cast<uint32_t>(src[1]) << 8 | src[2];
-        opaque = opaque && src[3] == 255;
     }
     opaque = opaque || (opaqueHint && tint.a == 255);
     out.w = bmp.w;
