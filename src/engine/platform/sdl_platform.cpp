@@ -21,6 +21,7 @@
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_renderer.h"
+#include "engine/platform/ttf_functions.h"
 
 namespace engine {
 namespace {
@@ -150,6 +151,8 @@ private:
 };
 
 bool SdlPlatform::Init(std::string& error) {
+    // The font library loads while SDL starts; the text renderer's set-up waits for it.
+    ttf::LoadAhead();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

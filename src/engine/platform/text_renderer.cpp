@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/ttf_functions.h"
 
 namespace engine {
 namespace {
@@ -76,11 +77,15 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(rendere
 TextRenderer::~TextRenderer() {
     Ready();
     Clear();
-    if (ttfReady_) TTF_Quit();
+    if (ttfReady_) ttf::fn.Quit();
 }
 
 void TextRenderer::SetUp() {
-    ttfReady_ = TTF_Init() == 0;
+    if (std::string error; !ttf::Load(error)) {
+        initWarning_ = "Text is not drawn: the font library cannot be loaded: " + error;
+        return;
+    }
+    ttfReady_ = ttf::fn.Init() == 0;
     if (!ttfReady_) {
         initWarning_ = std::string("Text is not drawn: ") + TTF_GetError();
         return;
@@ -88,11 +93,12 @@ void TextRenderer::SetUp() {
     LoadFontFiles();
     if (regularFont_.empty()) return;
     // The first face opened and a glyph drawn pages in the font library's code and the file's tables.
-    TTF_Font* f =
-        TTF_OpenFontRW(SDL_RWFromConstMem(regularFont_.data(), static_cast<int>(regularFont_.size())), 1, 32);
+    TTF_Font* f = ttf::fn.OpenFontRW(
+        SDL_RWFromConstMem(regularFont_.data(), static_cast<int>(regularFont_.size())), 1, 32);
     if (!f) return;  // Font warns when it is asked for one
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, "Ag", SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(s);
-    TTF_CloseFont(f);
+    if (SDL_Surface* s = ttf::fn.RenderUTF8_Blended(f, "Ag", SDL_Color{255, 255, 255, 255}))
+        SDL_FreeSurface(s);
+    ttf::fn.CloseFont(f);
 }
 
 void TextRenderer::AwaitAhead() {
@@ -152,7 +158,7 @@ void TextRenderer::Clear() {
     // Fonts are opened only once the set-up has joined: a renderer dropping its textures before any
     // text (its first draw does) leaves the set-up running.
     cache_.Clear();
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_) ttf::fn.CloseFont(f);
     fonts_.clear();
 }
 
@@ -165,21 +171,21 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline, bool quiet) {
     fileWarnings_.clear();
     // Sizes come and go with animated scales: start afresh rather than keep every one.
     if (fonts_.size() >= 48) {
-        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+        for (auto& [k, f] : fonts_) ttf::fn.CloseFont(f);
         fonts_.clear();
     }
     // Without the bold face, bold text is drawn in the regular one.
     const std::vector<char>& bytes = bold && !boldFont_.empty() ? boldFont_ : regularFont_;
     if (bytes.empty()) return nullptr;
     // Each size reads the one copy in memory through a stream of its own.
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
+    TTF_Font* f = ttf::fn.OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
     if (!f) {
         if (quiet) return nullptr;
         if (!warned_) log_.Warning(std::string("Cannot open the font: ") + TTF_GetError());
         warned_ = true;
         return nullptr;
     }
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+    if (outline > 0) ttf::fn.SetFontOutline(f, outline);
     fonts_.emplace(key, f);
     return f;
 }
@@ -316,7 +322,7 @@ bool TextRenderer::Rasterise(const TextKey& key, const Style& style, int px, Ras
             std::string word = run.text.substr(i, j - i);
             i = j;
             int w = 0, h = 0;
-            TTF_SizeUTF8(f, word.c_str(), &w, &h);
+            ttf::fn.SizeUTF8(f, word.c_str(), &w, &h);
             Line* line = &lines.back();
             bool canBreak = !line->pieces.empty() && !line->pieces.back().text.empty() &&
                             line->pieces.back().text.back() == ' ';
@@ -341,24 +347,24 @@ bool TextRenderer::Rasterise(const TextKey& key, const Style& style, int px, Ras
             while (!last.empty() && last.back() == ' ') last.pop_back();
         }
         line.width = 0;
-        line.ascent = TTF_FontAscent(base);
-        line.height = TTF_FontLineSkip(base);
+        line.ascent = ttf::fn.FontAscent(base);
+        line.height = ttf::fn.FontLineSkip(base);
         bool first = true;
         for (Piece& p : line.pieces) {
             TTF_Font* f = runFont(runs_[p.run], 0);
             int w = 0, h = 0;
-            if (!p.text.empty()) TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
+            if (!p.text.empty()) ttf::fn.SizeUTF8(f, p.text.c_str(), &w, &h);
             p.x = line.width;
             p.w = w;
             line.width += w;
             // A line of larger text grows; smaller text does not shrink it below its first run.
             if (first) {
-                line.ascent = TTF_FontAscent(f);
-                line.height = TTF_FontLineSkip(f);
+                line.ascent = ttf::fn.FontAscent(f);
+                line.height = ttf::fn.FontLineSkip(f);
                 first = false;
             } else {
-                line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-                line.height = std::max(line.height, TTF_FontLineSkip(f));
+                line.ascent = std::max(line.ascent, ttf::fn.FontAscent(f));
+                line.height = std::max(line.height, ttf::fn.FontLineSkip(f));
             }
             // At small sizes a rendered line can stand a pixel taller than the font's line skip;
             // without room for it underscores and descenders lose their last row.
@@ -387,13 +393,13 @@ bool TextRenderer::Rasterise(const TextKey& key, const Style& style, int px, Ras
                 TTF_Font* f = runFont(run, outline);
                 TTF_Font* plain = runFont(run, 0);
                 if (!f || !plain) continue;
-                SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* s = ttf::fn.RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
                 if (!s) continue;
                 Color c = run.hasColor ? run.color : labelRgb;
                 if (pass == 0) c = style.outlineColor;
                 // Outlined glyphs come out `outline` pixels larger on every side.
                 int ox = outlinePx + x0 + p.x - outline;
-                int oy = y + line.ascent - TTF_FontAscent(plain) - outline;
+                int oy = y + line.ascent - ttf::fn.FontAscent(plain) - outline;
                 SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
                                         ? s
                                         : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
