@@ -191,10 +191,17 @@ void SdlRenderer::Draw(Scene& scene) {
         cameras_[j] = c;
     }
 #ifndef __EMSCRIPTEN__
+    // What a draw that threw (out of memory) left behind goes first.
+    EndAhead();
     if (pictures_.size() == 0 && text_.empty()) {
-        ahead_ = true;
-        DrawAll(scene);
-        ahead_ = false;
+        {
+            ahead_ = true;
+            struct Asked {
+                bool& ahead;
+                ~Asked() { ahead = false; }
+            } asked{ahead_};
+            DrawAll(scene);
+        }
         StartAhead();
     }
 #endif
