@@ -34,9 +34,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries as dpkg-shlibdeps finds them in the binary; the font as a package of its own.
+# Libraries as dpkg-shlibdeps finds them in the binary, and the font library, which the binary
+# loads itself; the font as a package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(CC_LINK_SYSTEM_FONTS)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(cc_depends)
+if(CC_TTF_ON_DEMAND)
+  list(APPEND cc_depends "libsdl2-ttf-2.0-0")
 endif()
+if(CC_LINK_SYSTEM_FONTS)
+  list(APPEND cc_depends "fonts-dejavu-core")
+endif()
+list(JOIN cc_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

@@ -21,6 +21,7 @@
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_renderer.h"
+#include "engine/platform/ttf_functions.h"
 
 namespace engine {
 namespace {
@@ -119,6 +120,7 @@ private:
     void LoseInput(Engine& engine);
     void UpdateSize();
     void OpenAudio();
+    void OpenPads();
     void SetIcon();
     Vec2 WindowToScreen(float x, float y) const;
 
@@ -131,6 +133,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool audioDue_ = false;  // opened after the first present, then given to the engine
+    bool padsDue_ = true;    // pads' subsystem started at the second frame, or at a virtual pad's coming
+    bool pumped_ = false;
     bool presented_ = false;
     bool quit_ = false;
     bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
@@ -147,6 +151,8 @@ private:
 };
 
 bool SdlPlatform::Init(std::string& error) {
+    // The font library loads while SDL starts; the text renderer's set-up waits for it.
+    ttf::LoadAhead();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -168,22 +174,6 @@ bool SdlPlatform::Init(std::string& error) {
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     CatchHangup();
-    // Pads are optional: a machine without them, or without the subsystem, plays on.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        subsystems_ |= SDL_INIT_GAMECONTROLLER;
-        std::error_code ec;
-        if (!options_.padMappings.empty() && std::filesystem::is_regular_file(options_.padMappings, ec)) {
-            const int added = SDL_GameControllerAddMappingsFromFile(options_.padMappings.string().c_str());
-            if (added < 0)
-                log_.Warning("Cannot read the pad mappings " + options_.padMappings.string() + ": " +
-                             OneLine(SDL_GetError()));
-            else
-                log_.Info("Pad mappings: " + std::to_string(added) + " from " +
-                          options_.padMappings.string());
-        }
-    } else {
-        log_.Warning(std::string("No pads: ") + OneLine(SDL_GetError()));
-    }
     const int w = std::max(1, options_.width), h = std::max(1, options_.height);
 
     if (options_.headless) {
@@ -303,6 +293,9 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
             engine.SetAudio(audio_.get());
         }
     }
+    // Pads join from the second frame: their subsystem's start is no part of the first.
+    if (padsDue_ && pumped_) OpenPads();
+    pumped_ = true;
     UpdateSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, engine);
@@ -310,6 +303,26 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
     UpdateSize();
     engine.SetScreenSize(drawW_, drawH_);
     return !quit_;
+}
+
+void SdlPlatform::OpenPads() {
+    padsDue_ = false;
+    // Pads are optional: a machine without them, or without the subsystem, plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        std::error_code ec;
+        if (!options_.padMappings.empty() && std::filesystem::is_regular_file(options_.padMappings, ec)) {
+            const int added = SDL_GameControllerAddMappingsFromFile(options_.padMappings.string().c_str());
+            if (added < 0)
+                log_.Warning("Cannot read the pad mappings " + options_.padMappings.string() + ": " +
+                             OneLine(SDL_GetError()));
+            else
+                log_.Info("Pad mappings: " + std::to_string(added) + " from " +
+                          options_.padMappings.string());
+        }
+    } else {
+        log_.Warning(std::string("No pads: ") + OneLine(SDL_GetError()));
+    }
 }
 
 void SdlPlatform::LoseInput(Engine& engine) {
@@ -354,6 +367,7 @@ SdlPlatform::VirtualPad* SdlPlatform::FindVirtual(int handle) {
 }
 
 int SdlPlatform::AttachVirtualPad() {
+    if (padsDue_) OpenPads();
     if (!(subsystems_ & SDL_INIT_GAMECONTROLLER)) return -1;
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);

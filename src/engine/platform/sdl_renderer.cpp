@@ -124,6 +124,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, Uint32 targetFormat)
 }
 
 SdlRenderer::~SdlRenderer() {
+    EndAhead();
     DropTextures();
 }
 
@@ -189,16 +190,37 @@ void SdlRenderer::Draw(Scene& scene) {
         for (; j > 0 && c->depth < cameras_[j - 1]->depth; --j) cameras_[j] = cameras_[j - 1];
         cameras_[j] = c;
     }
+#ifndef __EMSCRIPTEN__
+    // What a draw that threw (out of memory) left behind goes first.
+    EndAhead();
+    if (pictures_.size() == 0 && text_.empty()) {
+        {
+            ahead_ = true;
+            struct Asked {
+                bool& ahead;
+                ~Asked() { ahead = false; }
+            } asked{ahead_};
+            DrawAll(scene);
+        }
+        StartAhead();
+    }
+#endif
+    DrawAll(scene);
+    EndAhead();
+}
+
+void SdlRenderer::DrawAll(Scene& scene) {
+    const int W = target_.w, H = target_.h;
     // The screen is cleared unless the first camera paints all of it anyway.
     SDL_Rect first{};
     bool coversScreen = !cameras_.empty() && cameras_.front()->clearBackground &&
                         ClipFor(*cameras_.front(), first) && first.x == 0 && first.y == 0 && first.w == W &&
                         first.h == H;
-    if (!coversScreen) SDL_RenderClear(renderer_);
+    if (!coversScreen && !ahead_) SDL_RenderClear(renderer_);
     for (const Camera* c : cameras_) DrawCamera(scene, *c, ui_);
 
     target_.clip = {0, 0, W, H};
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!ahead_) SDL_RenderSetClipRect(renderer_, nullptr);
     DrawUi(scene, ui_, nullptr);
 
     if (const ModalOverlay* overlay = scene.engine().overlay(); overlay && overlay->IsShowing()) {
@@ -207,7 +229,73 @@ void SdlRenderer::Draw(Scene& scene) {
         overlay->Describe(W, H, overlayPicture_);
         DrawOverlay(overlayPicture_);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!ahead_) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::StartAhead() {
+    if (!aheadTexts_.empty()) text_.MakeAhead(std::move(aheadTexts_));
+    aheadTexts_.clear();
+    if (aheadPictures_.empty()) return;
+    aheadDone_ = 0;
+    aheadStop_ = false;
+    aheadPainter_ = std::thread([this] {
+        // One bitmap for them all, as large as the largest: its pages are touched once.
+        Bitmap bmp;
+        size_t largest = 0;
+        for (const AheadPicture& a : aheadPictures_)
+            largest = std::max(largest, static_cast<size_t>(a.w) * static_cast<size_t>(a.h) * 4);
+        for (size_t i = 0; i < aheadPictures_.size(); ++i) {
+            AheadPicture& a = aheadPictures_[i];
+            {
+                std::lock_guard lock(aheadMutex_);
+                if (aheadStop_) break;
+            }
+            try {
+                const Sprite s{static_cast<uint16_t>(a.key)};
+                const SpriteInfo* info = a.lib->Get(s);
+                if (bmp.rgba.capacity() < largest) bmp.rgba.reserve(largest);
+                if (info && a.lib->Render(s, a.w, a.h, bmp)) {
+                    ToPixels(bmp, info->opaque, SDL_Color{255, 255, 255, 255}, a.pixels);
+                    a.ok = true;
+                }
+            } catch (...) {
+                a.ok = false;  // made again where it is drawn, which says what went wrong
+            }
+            {
+                std::lock_guard lock(aheadMutex_);
+                aheadDone_ = i + 1;
+            }
+            aheadPainted_.notify_all();
+        }
+        std::lock_guard lock(aheadMutex_);
+        aheadDone_ = aheadPictures_.size();
+        aheadPainted_.notify_all();
+    });
+}
+
+void SdlRenderer::EndAhead() {
+    if (aheadPainter_.joinable()) {
+        {
+            std::lock_guard lock(aheadMutex_);
+            aheadStop_ = true;
+        }
+        aheadPainter_.join();
+    }
+    aheadPictures_.clear();
+    aheadTexts_.clear();
+    text_.EndAhead();
+}
+
+SdlRenderer::AheadPicture* SdlRenderer::FindAhead(uint64_t key, const SpriteLibrary* lib, int w, int h,
+                                                  size_t& index) {
+    for (size_t i = 0; i < aheadPictures_.size(); ++i) {
+        AheadPicture& a = aheadPictures_[i];
+        if (a.key == key && a.lib == lib && a.w == w && a.h == h) {
+            index = i;
+            return &a;
+        }
+    }
+    return nullptr;
 }
 
 bool SdlRenderer::ClipFor(const Camera& cam, SDL_Rect& clip) const {
@@ -229,10 +317,10 @@ bool SdlRenderer::ClipFor(const Camera& cam, SDL_Rect& clip) const {
 
 bool SdlRenderer::DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui) {
     if (!ClipFor(cam, target_.clip)) return false;
-    SDL_RenderSetClipRect(renderer_, &target_.clip);
+    if (!ahead_) SDL_RenderSetClipRect(renderer_, &target_.clip);
     bool covered = false;
     size_t first = FirstVisibleItem(scene, cam, covered);
-    if (cam.clearBackground && !covered) {
+    if (cam.clearBackground && !covered && !ahead_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_Color c = ToSdl(cam.background);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -295,6 +383,7 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
                     map.At(m.Apply({-hx, hy}))}};
             DrawPicture(s.sprite.id, lib, q, s.color);
         } else if (it.kind == 1) {
+            if (ahead_) continue;
             const auto& t = *static_cast<const TrailRenderer*>(it.component);
             const int n = t.pointCount();
             const float life = t.time > 0 ? t.time : 1e-6f;
@@ -374,6 +463,13 @@ void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad
     const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
     int tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
     int th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
+    if (ahead_) {
+        // On an empty cache a tinted picture is first made plain, as below.
+        size_t i = 0;
+        if (lib && key != kDiscKey && !FindAhead(key, lib, tw, th, i))
+            aheadPictures_.push_back({key, lib, tw, th, {}, false});
+        return;
+    }
     auto make = [&](uint64_t k) {
         return
             [this, k, lib](int mw, int mh, CachedTexture& out) { return MakePicture(k, lib, mw, mh, out); };
@@ -494,7 +590,7 @@ void SdlRenderer::DrawWithCores(const CachedTexture& tex, const SDL_Rect& dst) {
 
 void SdlRenderer::FillQuad(const Quad& q, Color color) {
     SDL_Color c = ToSdl(color);
-    if (c.a == 0 || !Visible(q)) return;
+    if (c.a == 0 || ahead_ || !Visible(q)) return;
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
     if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {
@@ -535,6 +631,18 @@ bool SdlRenderer::MakePicture(uint64_t key, const SpriteLibrary* lib, int w, int
         return Upload(bitmap_, false, tint, out);
     }
     if (!lib) return false;
+    size_t index = 0;
+    if (AheadPicture* a = baked ? nullptr : FindAhead(key, lib, w, h, index)) {
+        std::unique_lock lock(aheadMutex_);
+        aheadPainted_.wait(lock, [&] { return aheadDone_ > index; });
+        lock.unlock();
+        if (a->ok) {
+            a->ok = false;
+            const bool made = MakeTexture(a->pixels, out);
+            a->pixels = {};
+            return made;
+        }
+    }
     Sprite s{static_cast<uint16_t>(what)};
     const SpriteInfo* info = lib->Get(s);
     if (!info || !lib->Render(s, w, h, bitmap_)) return false;
@@ -543,43 +651,73 @@ bool SdlRenderer::MakePicture(uint64_t key, const SpriteLibrary* lib, int w, int
 
 bool SdlRenderer::Upload(Bitmap& bmp, bool opaqueHint, SDL_Color tint, CachedTexture& out) {
     if (bmp.w <= 0 || bmp.h <= 0) return false;
+    ToPixels(bmp, opaqueHint, tint, pixels_);
+    return MakeTexture(pixels_, out);
+}
+
+void SdlRenderer::ToPixels(Bitmap& bmp, bool opaqueHint, SDL_Color tint, Pixels& out) const {
     const size_t n = static_cast<size_t>(bmp.w) * static_cast<size_t>(bmp.h);
     const bool tinted = (tint.r & tint.g & tint.b & tint.a) != 255;
-    argb_.resize(n);
+    std::vector<uint32_t>& argb = out.argb;
+    argb.resize(n);
     bool opaque = true;
-    uint8_t* src = bmp.rgba.data();
-    for (size_t i = 0; i < n; ++i, src += 4) {
-        if (tinted) {
+    if (!tinted) {
+        // Apart from the tinted case, so that it runs many pixels a step: nothing written is read.
+        const uint8_t* __restrict from = bmp.rgba.data();
+        uint32_t* __restrict to = argb.data();
+        uint8_t alpha = 255;
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* p = from + i * 4;
+            to[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                    static_cast<uint32_t>(p[1]) << 8 | p[2];
+            alpha &= p[3];
+        }
+        opaque = alpha == 255;
+    } else {
+        uint8_t* src = bmp.rgba.data();
+        for (size_t i = 0; i < n; ++i, src += 4) {
             src[0] = static_cast<uint8_t>((src[0] * tint.r + 127) / 255);
             src[1] = static_cast<uint8_t>((src[1] * tint.g + 127) / 255);
             src[2] = static_cast<uint8_t>((src[2] * tint.b + 127) / 255);
             src[3] = static_cast<uint8_t>((src[3] * tint.a + 127) / 255);
+            argb[i] = static_cast<uint32_t>(src[3]) << 24 | static_cast<uint32_t>(src[0]) << 16 |
+                      static_cast<uint32_t>(src[1]) << 8 | src[2];
+            opaque = opaque && src[3] == 255;
         }
-        argb_[i] = static_cast<uint32_t>(src[3]) << 24 | static_cast<uint32_t>(src[0]) << 16 |
-                   static_cast<uint32_t>(src[1]) << 8 | src[2];
-        opaque = opaque && src[3] == 255;
     }
     opaque = opaque || (opaqueHint && tint.a == 255);
-    SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
-                                       SDL_TEXTUREACCESS_STATIC, bmp.w, bmp.h);
+    out.w = bmp.w;
+    out.h = bmp.h;
+    out.opaque = opaque;
+    out.cores.clear();
+    if (software_ && !opaque && n >= 64 * 64) FindCores(bmp, out.cores);
+}
+
+bool SdlRenderer::MakeTexture(const Pixels& px, CachedTexture& out) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, px.opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                          SDL_TEXTUREACCESS_STATIC, px.w, px.h);
     if (!t) {
         log_.Warning(std::string("Cannot make a texture: ") + SDL_GetError());
         return false;
     }
-    SDL_UpdateTexture(t, nullptr, argb_.data(), bmp.w * 4);
+    SDL_UpdateTexture(t, nullptr, px.argb.data(), px.w * 4);
     out.texture = t;
-    out.w = bmp.w;
-    out.h = bmp.h;
-    out.opaque = opaque;
+    out.w = px.w;
+    out.h = px.h;
+    out.opaque = px.opaque;
     out.scale = 1;
-    out.cores.clear();
-    if (software_ && !opaque && n >= 64 * 64) FindCores(bmp, out.cores);
+    out.cores = px.cores;
     return true;
 }
 
 void SdlRenderer::DrawText(const std::string& text, const TextRenderer::Style& style, const Rect& rect,
                            const Frame& frame, float alpha) {
     const float pxPerUnit = Len(frame.uy);
+    if (ahead_) {
+        aheadTexts_.push_back({text, style, pxPerUnit});
+        return;
+    }
     const CachedTexture* tex = text_.Get(text, style, pxPerUnit);
     if (!tex) return;
     // The block's size in local units, wherever it was made. Made for (nearly) this size, it is
@@ -657,7 +795,7 @@ void SdlRenderer::DrawUiObject(Scene& scene, Object& obj, const Camera* cam) {
 void SdlRenderer::DrawOverlay(const OverlayPicture& picture) {
     const int W = target_.w, H = target_.h;
     target_.clip = {0, 0, W, H};
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!ahead_) SDL_RenderSetClipRect(renderer_, nullptr);
     const Frame screen{{0, static_cast<float>(H)}, {1, 0}, {0, -1}};  // y-up pixels
     for (const auto& f : picture.fills) FillQuad(screen.Of(f.rect), f.color);
     for (const auto& t : picture.texts) {

@@ -1,8 +1,11 @@
 #pragma once
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -89,8 +92,45 @@ private:
                   const Frame& frame, float alpha);
     bool Visible(const Quad& q) const;
 
+    // The scene's cameras, canvases and the advert card, in drawing order.
+    void DrawAll(Scene& scene);
+
+    // A picture's pixels as its texture takes them.
+    struct Pixels {
+        std::vector<uint32_t> argb;
+        int w = 0, h = 0;
+        bool opaque = false;
+        std::vector<CachedTexture::Span> cores;
+    };
     bool MakePicture(uint64_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out);
     bool Upload(Bitmap& bmp, bool opaqueHint, SDL_Color tint, CachedTexture& out);
+    // The CPU's half of an upload (any thread), and the texture made of it.
+    void ToPixels(Bitmap& bmp, bool opaqueHint, SDL_Color tint, Pixels& out) const;
+    bool MakeTexture(const Pixels& px, CachedTexture& out);
+
+    // A frame drawn with nothing made yet (the first, or the first after the textures were dropped)
+    // is first gone through without drawing, to learn the pictures and texts it asks for: those are
+    // made on other threads meanwhile, each picture ready before the drawing reaches it, so that the
+    // drawing uploads one while the next is painted. Any not asked for after all are thrown away;
+    // anything asked for but not foreseen is made as on any other frame.
+    struct AheadPicture {
+        uint64_t key;
+        const SpriteLibrary* lib;
+        int w, h;
+        Pixels pixels;
+        bool ok = false;
+    };
+    void StartAhead();
+    void EndAhead();
+    AheadPicture* FindAhead(uint64_t key, const SpriteLibrary* lib, int w, int h, size_t& index);
+    bool ahead_ = false;  // going through the frame: asking, not drawing
+    std::vector<AheadPicture> aheadPictures_;
+    std::vector<TextRenderer::Ahead> aheadTexts_;
+    std::thread aheadPainter_;
+    std::mutex aheadMutex_;
+    std::condition_variable aheadPainted_;
+    size_t aheadDone_ = 0;    // pictures painted so far, in order
+    bool aheadStop_ = false;  // the frame is drawn: the rest is not wanted
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -122,7 +162,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Bitmap bitmap_;
-    std::vector<uint32_t> argb_;
+    Pixels pixels_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/ttf_functions.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,10 @@ void Over(uint32_t& dst, float coverage, Color c) {
         return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)) << shift;
     };
     dst = static_cast<uint32_t>(std::lround(oa * 255.f)) << 24 | mix(c.r, 16) | mix(c.g, 8) | mix(c.b, 0);
+}
+
+bool SameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 struct Piece {
@@ -62,17 +67,25 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(rendere
     Ready();
 #else
     // Nothing else touches the font library or these members until Ready has joined it.
-    setUp_ = std::thread([this] { SetUp(); });
+    setUp_ = std::thread([this] {
+        SetUp();
+        AwaitAhead();
+    });
 #endif
 }
 
 TextRenderer::~TextRenderer() {
+    Ready();
     Clear();
-    if (ttfReady_) TTF_Quit();
+    if (ttfReady_) ttf::fn.Quit();
 }
 
 void TextRenderer::SetUp() {
-    ttfReady_ = TTF_Init() == 0;
+    if (std::string error; !ttf::Load(error)) {
+        initWarning_ = "Text is not drawn: the font library cannot be loaded: " + error;
+        return;
+    }
+    ttfReady_ = ttf::fn.Init() == 0;
     if (!ttfReady_) {
         initWarning_ = std::string("Text is not drawn: ") + TTF_GetError();
         return;
@@ -80,28 +93,76 @@ void TextRenderer::SetUp() {
     LoadFontFiles();
     if (regularFont_.empty()) return;
     // The first face opened and a glyph drawn pages in the font library's code and the file's tables.
-    TTF_Font* f =
-        TTF_OpenFontRW(SDL_RWFromConstMem(regularFont_.data(), static_cast<int>(regularFont_.size())), 1, 32);
+    TTF_Font* f = ttf::fn.OpenFontRW(
+        SDL_RWFromConstMem(regularFont_.data(), static_cast<int>(regularFont_.size())), 1, 32);
     if (!f) return;  // Font warns when it is asked for one
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, "Ag", SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(s);
-    TTF_CloseFont(f);
+    if (SDL_Surface* s = ttf::fn.RenderUTF8_Blended(f, "Ag", SDL_Color{255, 255, 255, 255}))
+        SDL_FreeSurface(s);
+    ttf::fn.CloseFont(f);
+}
+
+void TextRenderer::AwaitAhead() {
+    {
+        std::unique_lock lock(aheadMutex_);
+        aheadPosted_.wait(lock, [this] { return aheadClosed_ || !ahead_.empty(); });
+        if (ahead_.empty()) return;
+    }
+    // Anything to say about the fonts is said where the first text is made, on the main thread.
+    if (!ttfReady_ || regularFont_.empty() || !fileWarnings_.empty()) return;
+    for (AheadRaster& a : ahead_) a.ok = Rasterise(a.key, a.style, a.px, a.raster, true);
+}
+
+void TextRenderer::MakeAhead(std::vector<Ahead> texts) {
+    std::vector<AheadRaster> list;
+    for (const Ahead& t : texts) {
+        if (t.text.empty() || !(t.style.fontSize > 0) || !(t.pixelsPerUnit > 0) ||
+            !std::isfinite(t.pixelsPerUnit))
+            continue;
+        AheadRaster a{{}, t.style, PixelSize(t.style, t.pixelsPerUnit), {}, false};
+        FillKey(a.key, t.text, t.style);
+        bool seen = false;
+        for (const AheadRaster& b : list)
+            seen = seen || (b.px == a.px && b.key == a.key && SameStyle(b.style, a.style));
+        if (!seen) list.push_back(std::move(a));
+    }
+    if (list.empty()) return;
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (aheadClosed_ || !setUp_.joinable()) return;
+        ahead_ = std::move(list);
+    }
+    aheadPosted_.notify_all();
+}
+
+void TextRenderer::EndAhead() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (ahead_.empty()) return;
+    }
+    Ready();
+    ahead_.clear();
 }
 
 void TextRenderer::Ready() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        aheadClosed_ = true;
+    }
+    aheadPosted_.notify_all();
     if (setUp_.joinable()) setUp_.join();
     if (!initWarning_.empty()) log_.Warning(initWarning_);
     initWarning_.clear();
 }
 
 void TextRenderer::Clear() {
-    Ready();
+    // Fonts are opened only once the set-up has joined: a renderer dropping its textures before any
+    // text (its first draw does) leaves the set-up running.
     cache_.Clear();
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_) ttf::fn.CloseFont(f);
     fonts_.clear();
 }
 
-TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
-    Ready();
+TTF_Font* TextRenderer::Font(int px, bool bold, int outline, bool quiet) {
     auto key = std::make_tuple(px, bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (!ttfReady_) return nullptr;
@@ -110,20 +171,21 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline) {
     fileWarnings_.clear();
     // Sizes come and go with animated scales: start afresh rather than keep every one.
     if (fonts_.size() >= 48) {
-        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+        for (auto& [k, f] : fonts_) ttf::fn.CloseFont(f);
         fonts_.clear();
     }
     // Without the bold face, bold text is drawn in the regular one.
     const std::vector<char>& bytes = bold && !boldFont_.empty() ? boldFont_ : regularFont_;
     if (bytes.empty()) return nullptr;
     // Each size reads the one copy in memory through a stream of its own.
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
+    TTF_Font* f = ttf::fn.OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
     if (!f) {
+        if (quiet) return nullptr;
         if (!warned_) log_.Warning(std::string("Cannot open the font: ") + TTF_GetError());
         warned_ = true;
         return nullptr;
     }
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+    if (outline > 0) ttf::fn.SetFontOutline(f, outline);
     fonts_.emplace(key, f);
     return f;
 }
@@ -171,36 +233,74 @@ void TextRenderer::LoadFontFiles() {
                                 ": " + error);
 }
 
+int TextRenderer::PixelSize(const Style& style, float pixelsPerUnit) {
+    // The size a texture is made for is the base font's pixel size.
+    return std::clamp(static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)), 1, 1024);
+}
+
+void TextRenderer::FillKey(TextKey& key, const std::string& text, const Style& style) {
+    key.text = text;
+    key.fontSize = style.fontSize;
+    key.wrapWidth = style.wrapWidth;
+    key.outline = style.outline;
+    key.rgb = PackRgb(style.color);
+    key.outlineRgba = style.outline > 0 ? PackRgba(style.outlineColor) : 0;
+    key.flags = static_cast<uint8_t>((style.bold ? 1 : 0) | (style.richText ? 2 : 0) |
+                                     static_cast<int>(style.align) << 2);
+}
+
+bool TextRenderer::SameStyle(const Style& a, const Style& b) {
+    return a.fontSize == b.fontSize && a.bold == b.bold && a.richText == b.richText && a.align == b.align &&
+           SameColor(a.color, b.color) && a.outline == b.outline &&
+           SameColor(a.outlineColor, b.outlineColor) && a.wrapWidth == b.wrapWidth;
+}
+
 const CachedTexture* TextRenderer::Get(const std::string& text, const Style& style, float pixelsPerUnit) {
     if (text.empty() || !(style.fontSize > 0) || !(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
         return nullptr;
-    // The size a texture is made for is the base font's pixel size.
-    int px = static_cast<int>(std::lround(style.fontSize * pixelsPerUnit));
-    px = std::clamp(px, 1, 1024);
-    scratchKey_.text = text;
-    scratchKey_.fontSize = style.fontSize;
-    scratchKey_.wrapWidth = style.wrapWidth;
-    scratchKey_.outline = style.outline;
-    scratchKey_.rgb = PackRgb(style.color);
-    scratchKey_.outlineRgba = style.outline > 0 ? PackRgba(style.outlineColor) : 0;
-    scratchKey_.flags = static_cast<uint8_t>((style.bold ? 1 : 0) | (style.richText ? 2 : 0) |
-                                             static_cast<int>(style.align) << 2);
-    return cache_.Get(scratchKey_, px, 1, [&](int w, int, CachedTexture& out) {
-        return Make(scratchKey_, style, static_cast<float>(w) / style.fontSize, out);
-    });
+    FillKey(scratchKey_, text, style);
+    return cache_.Get(scratchKey_, PixelSize(style, pixelsPerUnit), 1,
+                      [&](int w, int, CachedTexture& out) { return Make(scratchKey_, style, w, out); });
 }
 
-bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, CachedTexture& out) {
+bool TextRenderer::Make(const TextKey& key, const Style& style, int px, CachedTexture& out) {
+    Ready();
+    const Raster* r = nullptr;
+    for (AheadRaster& a : ahead_)
+        if (a.ok && a.px == px && a.key == key && SameStyle(a.style, style)) {
+            a.ok = false;
+            r = &a.raster;
+            break;
+        }
+    if (!r) {
+        if (!Rasterise(key, style, px, raster_, false)) return false;
+        r = &raster_;
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r->w, r->h);
+    if (!t) return false;
+    SDL_UpdateTexture(t, nullptr, r->pixels.data(), r->w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    out.texture = t;
+    out.w = r->w;
+    out.h = r->h;
+    out.opaque = false;
+    out.scale = static_cast<float>(px) / style.fontSize;
+    return true;
+}
+
+bool TextRenderer::Rasterise(const TextKey& key, const Style& style, int px, Raster& out, bool quiet) {
+    const float scale = static_cast<float>(px) / style.fontSize;
     ParseRichText(key.text, style.richText, style.bold, style.fontSize, runs_);
     const int outlinePx =
         style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
     const float wrapPx = style.wrapWidth * scale;
     auto runFont = [&](const TextRun& r, int outline) {
         int rp = std::clamp(static_cast<int>(std::lround(r.size * scale)), 1, 1024);
-        return Font(rp, r.bold, outline);
+        return Font(rp, r.bold, outline, quiet);
     };
-    TTF_Font* base =
-        Font(std::clamp(static_cast<int>(std::lround(style.fontSize * scale)), 1, 1024), style.bold, 0);
+    TTF_Font* base = Font(std::clamp(static_cast<int>(std::lround(style.fontSize * scale)), 1, 1024),
+                          style.bold, 0, quiet);
     if (!base) return false;
 
     // Greedy layout: words keep their trailing spaces; a line breaks only after a space.
@@ -222,7 +322,7 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
             std::string word = run.text.substr(i, j - i);
             i = j;
             int w = 0, h = 0;
-            TTF_SizeUTF8(f, word.c_str(), &w, &h);
+            ttf::fn.SizeUTF8(f, word.c_str(), &w, &h);
             Line* line = &lines.back();
             bool canBreak = !line->pieces.empty() && !line->pieces.back().text.empty() &&
                             line->pieces.back().text.back() == ' ';
@@ -247,24 +347,24 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
             while (!last.empty() && last.back() == ' ') last.pop_back();
         }
         line.width = 0;
-        line.ascent = TTF_FontAscent(base);
-        line.height = TTF_FontLineSkip(base);
+        line.ascent = ttf::fn.FontAscent(base);
+        line.height = ttf::fn.FontLineSkip(base);
         bool first = true;
         for (Piece& p : line.pieces) {
             TTF_Font* f = runFont(runs_[p.run], 0);
             int w = 0, h = 0;
-            if (!p.text.empty()) TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
+            if (!p.text.empty()) ttf::fn.SizeUTF8(f, p.text.c_str(), &w, &h);
             p.x = line.width;
             p.w = w;
             line.width += w;
             // A line of larger text grows; smaller text does not shrink it below its first run.
             if (first) {
-                line.ascent = TTF_FontAscent(f);
-                line.height = TTF_FontLineSkip(f);
+                line.ascent = ttf::fn.FontAscent(f);
+                line.height = ttf::fn.FontLineSkip(f);
                 first = false;
             } else {
-                line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-                line.height = std::max(line.height, TTF_FontLineSkip(f));
+                line.ascent = std::max(line.ascent, ttf::fn.FontAscent(f));
+                line.height = std::max(line.height, ttf::fn.FontLineSkip(f));
             }
             // At small sizes a rendered line can stand a pixel taller than the font's line skip;
             // without room for it underscores and descenders lose their last row.
@@ -276,7 +376,8 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
     if (blockW <= 0 || blockH <= 0) return false;
     const int W = blockW + 2 * outlinePx, H = blockH + 2 * outlinePx;
     if (W > 8192 || H > 8192) return false;
-    pixels_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0u);
+    std::vector<uint32_t>& pixels = out.pixels;
+    pixels.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0u);
 
     const Color labelRgb{style.color.r, style.color.g, style.color.b, 1};
     for (int pass = outlinePx > 0 ? 0 : 1; pass < 2; ++pass) {
@@ -292,13 +393,13 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
                 TTF_Font* f = runFont(run, outline);
                 TTF_Font* plain = runFont(run, 0);
                 if (!f || !plain) continue;
-                SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* s = ttf::fn.RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
                 if (!s) continue;
                 Color c = run.hasColor ? run.color : labelRgb;
                 if (pass == 0) c = style.outlineColor;
                 // Outlined glyphs come out `outline` pixels larger on every side.
                 int ox = outlinePx + x0 + p.x - outline;
-                int oy = y + line.ascent - TTF_FontAscent(plain) - outline;
+                int oy = y + line.ascent - ttf::fn.FontAscent(plain) - outline;
                 SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
                                         ? s
                                         : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -314,8 +415,8 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
                             if (dx < 0 || dx >= W) continue;
                             uint32_t a = row[sx] >> 24;
                             if (a == 0) continue;
-                            Over(pixels_[static_cast<size_t>(dy) * static_cast<size_t>(W) +
-                                         static_cast<size_t>(dx)],
+                            Over(pixels[static_cast<size_t>(dy) * static_cast<size_t>(W) +
+                                        static_cast<size_t>(dx)],
                                  static_cast<float>(a) / 255.f, c);
                         }
                     }
@@ -328,15 +429,8 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, float scale, Cac
         }
     }
 
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H);
-    if (!t) return false;
-    SDL_UpdateTexture(t, nullptr, pixels_.data(), W * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    out.texture = t;
     out.w = W;
     out.h = H;
-    out.opaque = false;
-    out.scale = scale;
     return true;
 }
 

@@ -2,8 +2,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -60,10 +62,39 @@ public:
     // Null for empty text or when no font could be loaded.
     const CachedTexture* Get(const std::string& text, const Style& style, float pixelsPerUnit);
 
+    // Texts a frame is about to ask Get for: laid out and rasterised on the set-up's thread once it
+    // is done, so that Get has only their textures to make. Only before the first text is asked for;
+    // EndAhead joins the thread and drops what was not asked for.
+    struct Ahead {
+        std::string text;
+        Style style;
+        float pixelsPerUnit;
+    };
+    void MakeAhead(std::vector<Ahead> texts);
+    void EndAhead();
+
     uint64_t made() const { return cache_.made(); }
+    bool empty() const { return cache_.size() == 0; }
 
 private:
-    TTF_Font* Font(int px, bool bold, int outline);
+    // A text block's pixels, ARGB8888.
+    struct Raster {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+    };
+    struct AheadRaster {
+        TextKey key;
+        Style style;
+        int px;
+        Raster raster;
+        bool ok = false;
+    };
+    // Where every text's size comes from: the base font's pixel size, the key that goes with it.
+    static int PixelSize(const Style& style, float pixelsPerUnit);
+    static void FillKey(TextKey& key, const std::string& text, const Style& style);
+    static bool SameStyle(const Style& a, const Style& b);
+    // Off the main thread fonts that fail to open say nothing: the text is made again where asked for.
+    TTF_Font* Font(int px, bool bold, int outline, bool quiet = false);
     // The font library started and the font files read, with their first face opened once: what the
     // first text would otherwise wait for. Off the way to the first frame where there are threads.
     void SetUp();
@@ -71,13 +102,20 @@ private:
     void Ready();
     // Reads the font files of the data folder; notes warnings when they are not there.
     void LoadFontFiles();
-    bool Make(const TextKey& key, const Style& style, float scale, CachedTexture& out);
+    bool Make(const TextKey& key, const Style& style, int px, CachedTexture& out);
+    bool Rasterise(const TextKey& key, const Style& style, int px, Raster& out, bool quiet);
+    // On the set-up's thread: waits for texts to make ahead, or for word that none will come.
+    void AwaitAhead();
 
     SDL_Renderer* renderer_;
     Log& log_;
     bool ttfReady_ = false;
     bool warned_ = false;
     std::thread setUp_;
+    std::mutex aheadMutex_;
+    std::condition_variable aheadPosted_;
+    bool aheadClosed_ = false;  // Ready has been called: nothing more is made ahead
+    std::vector<AheadRaster> ahead_;
     // What SetUp had to say, for the log once it has finished.
     std::string initWarning_;
     std::vector<std::string> fileWarnings_;
@@ -87,7 +125,7 @@ private:
     SizedTextureCache<TextKey, TextKeyHash> cache_;
     TextKey scratchKey_;
     std::vector<TextRun> runs_;
-    std::vector<uint32_t> pixels_;
+    Raster raster_;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // Canvases drawn by the headless platform: images, buttons and labels where their rectangles are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/platform/headless.h"
@@ -226,3 +229,44 @@ TEST_F(UiRenderTest, LabelTextureIsMadeOnceAndKeptThroughFadesUntilTheTextChange
 }
 
 }  // namespace
+
+// A frame drawn on an empty cache makes its pictures and texts ahead, on other threads: what it
+// draws must be what the same frame draws when everything is made where it is drawn.
+TEST_F(UiRenderTest, AFrameMadeAheadIsTheFrameMadeWhereDrawn) {
+    std::vector<std::pair<int, int>> painted;
+    auto twoTone = engine.sprites().Register(Solid("two-tone", kGreen, kBlue, 255, false, &painted));
+    auto soft = engine.sprites().Register(Solid("soft", kRed, kWhite, 160, false, &painted));
+    auto opaque = engine.sprites().Register(Solid("opaque", kBlue, kRed, 255, true, &painted));
+    AddImage({-400, 200}, {400, 300}, engine::Color::White(), twoTone);
+    AddImage({-400, 200}, {400, 300}, {1, 1, 1, 0.5f}, twoTone);  // the same picture, drawn again faded
+    AddImage({0, 200}, {240, 240}, {1, 0.5f, 0.5f, 1}, soft).object().SetLocalRotation(30);
+    AddImage({400, 200}, {300, 200}, engine::Color::White(), opaque);
+    AddImage({400, -200}, {120, 120}, {0, 1, 0, 1});
+    AddLabel({0, -100}, {1200, 160}, "Outlined").outline = 4;
+    auto& rich = AddLabel({0, -260}, {1200, 160}, "<b>Mm</b><color=#ff0000>mm</color> wrapped words", 60);
+    rich.richText = true;
+    // A picture alone first, drawn while everything else is hidden: the cache is no longer empty,
+    // and the frame after it makes its own pictures and texts as it draws them.
+    Object& others = *canvas;
+    Object& primerCanvas = MakeCanvas("primer");
+    auto& primer = AddRect(primerCanvas, {0, 0}, {50, 50}).AddComponent<engine::Image>();
+    primer.sprite = opaque;
+    others.SetActive(false);
+    Snap();
+    primerCanvas.SetActive(false);
+    others.SetActive(true);
+    const Shot inPlace = Snap();
+    const auto pictures = sdl().picturesMade(), texts = sdl().textsMade();
+
+    sdl().DropTextures();
+    painted.clear();
+    const Shot ahead = Snap();
+    EXPECT_EQ(sdl().picturesMade(), pictures * 2 - 1) << "the same pictures made again, less the primer";
+    EXPECT_EQ(sdl().textsMade(), texts * 2);
+    ASSERT_EQ(ahead.rgba.size(), inPlace.rgba.size());
+    EXPECT_TRUE(ahead.rgba == inPlace.rgba) << "the frame made ahead differs from the one made in place";
+    std::sort(painted.begin(), painted.end());
+    EXPECT_TRUE(std::adjacent_find(painted.begin(), painted.end()) == painted.end())
+        << "a picture made ahead was painted again where drawn";
+    EXPECT_EQ(painted.size(), 3u);
+}
