@@ -29,7 +29,6 @@ ProbeGrid::ProbeGrid(float clear2, float within2, float extent)
       n_(std::max(1, static_cast<int>(2.0f * extent * perCell_) + 1)),
       lastCell_(static_cast<float>(n_ - 1)),
       start_(static_cast<size_t>(n_ * (n_ + 1)), 0),
-      filled_(static_cast<size_t>(n_), 0),
       rows_(static_cast<size_t>(n_)),
       keys_(static_cast<size_t>(n_)) {}
 
@@ -40,38 +39,45 @@ void ProbeGrid::Clear() {
     for (auto& row : rows_) row.clear();
     for (auto& keys : keys_) keys.clear();
     std::fill(start_.begin(), start_.end(), 0u);
-    std::fill(filled_.begin(), filled_.end(), uint64_t{0});
     live_ = 0;
 }
 
 void ProbeGrid::Add(const void* key, Vec2 at) {
     const int cx = Column(at.x), cy = Column(at.y);
-    uint32_t* cell = start_.data() + cy * (n_ + 1);
-    auto& row = rows_[static_cast<size_t>(cy)];
-    auto& keys = keys_[static_cast<size_t>(cy)];
-    // At the end of its cell; the cells after it move up by one.
-    const uint32_t at_ = cell[cx + 1];
-    row.insert(row.begin() + at_, at);
-    keys.insert(keys.begin() + at_, key);
-    for (int c = cx + 1; c <= n_; ++c) ++cell[c];
-    filled_[static_cast<size_t>(cy)] |= uint64_t{1} << cx;
+    for (int y = std::max(0, cy - 1), y1 = std::min(n_ - 1, cy + 1); y <= y1; ++y) {
+        uint32_t* cell = start_.data() + y * (n_ + 1);
+        auto& row = rows_[static_cast<size_t>(y)];
+        auto& keys = keys_[static_cast<size_t>(y)];
+        for (int x = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1); x <= x1; ++x) {
+            // At the end of the cell; the cells after it move up by one.
+            const uint32_t end = cell[x + 1];
+            row.insert(row.begin() + end, at);
+            keys.insert(keys.begin() + end, key);
+            for (int c = x + 1; c <= n_; ++c) ++cell[c];
+        }
+    }
     ++live_;
 }
 
 void ProbeGrid::Remove(const void* key, Vec2 at) {
     const int cx = Column(at.x), cy = Column(at.y);
-    uint32_t* cell = start_.data() + cy * (n_ + 1);
-    auto& row = rows_[static_cast<size_t>(cy)];
-    auto& keys = keys_[static_cast<size_t>(cy)];
-    for (uint32_t j = cell[cx]; j < cell[cx + 1]; ++j) {
-        if (keys[j] != key) continue;
-        row.erase(row.begin() + j);
-        keys.erase(keys.begin() + j);
-        for (int c = cx + 1; c <= n_; ++c) --cell[c];
-        if (cell[cx] == cell[cx + 1]) filled_[static_cast<size_t>(cy)] &= ~(uint64_t{1} << cx);
-        --live_;
-        return;
+    bool found = false;
+    for (int y = std::max(0, cy - 1), y1 = std::min(n_ - 1, cy + 1); y <= y1; ++y) {
+        uint32_t* cell = start_.data() + y * (n_ + 1);
+        auto& row = rows_[static_cast<size_t>(y)];
+        auto& keys = keys_[static_cast<size_t>(y)];
+        for (int x = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1); x <= x1; ++x) {
+            for (uint32_t j = cell[x]; j < cell[x + 1]; ++j) {
+                if (keys[j] != key) continue;
+                row.erase(row.begin() + j);
+                keys.erase(keys.begin() + j);
+                for (int c = x + 1; c <= n_; ++c) --cell[c];
+                found = true;
+                break;
+            }
+        }
     }
+    if (found) --live_;
 }
 
 }  // namespace game::app
