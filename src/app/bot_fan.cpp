@@ -44,38 +44,44 @@ void ProbeGrid::Clear() {
 
 void ProbeGrid::Add(const void* key, Vec2 at) {
     const int cx = Column(at.x), cy = Column(at.y);
+    const int x0 = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1);
     for (int y = std::max(0, cy - 1), y1 = std::min(n_ - 1, cy + 1); y <= y1; ++y) {
         uint32_t* cell = start_.data() + y * (n_ + 1);
         auto& row = rows_[static_cast<size_t>(y)];
         auto& keys = keys_[static_cast<size_t>(y)];
-        for (int x = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1); x <= x1; ++x) {
-            // At the end of the cell; the cells after it move up by one.
-            const uint32_t end = cell[x + 1];
+        // At the end of each of the cells; the cells after one move up by one.
+        for (int x = x0; x <= x1; ++x) {
+            const uint32_t end = cell[x + 1] + static_cast<uint32_t>(x - x0);
             row.insert(row.begin() + end, at);
             keys.insert(keys.begin() + end, key);
-            for (int c = x + 1; c <= n_; ++c) ++cell[c];
         }
+        for (int c = x0 + 1; c <= n_; ++c) cell[c] += static_cast<uint32_t>(std::min(c - x0, x1 - x0 + 1));
     }
     ++live_;
 }
 
 void ProbeGrid::Remove(const void* key, Vec2 at) {
     const int cx = Column(at.x), cy = Column(at.y);
+    const int x0 = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1);
     bool found = false;
     for (int y = std::max(0, cy - 1), y1 = std::min(n_ - 1, cy + 1); y <= y1; ++y) {
         uint32_t* cell = start_.data() + y * (n_ + 1);
         auto& row = rows_[static_cast<size_t>(y)];
         auto& keys = keys_[static_cast<size_t>(y)];
-        for (int x = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1); x <= x1; ++x) {
+        // Out of each of the cells, from the last so that the earlier ones stay where they were.
+        int gone = 0;
+        for (int x = x1; x >= x0; --x)
             for (uint32_t j = cell[x]; j < cell[x + 1]; ++j) {
                 if (keys[j] != key) continue;
                 row.erase(row.begin() + j);
                 keys.erase(keys.begin() + j);
-                for (int c = x + 1; c <= n_; ++c) --cell[c];
-                found = true;
+                for (int c = x + 1; c <= x1; ++c) --cell[c];
+                ++gone;
                 break;
             }
-        }
+        if (gone == 0) continue;
+        for (int c = x1 + 1; c <= n_; ++c) cell[c] -= static_cast<uint32_t>(gone);
+        found = true;
     }
     if (found) --live_;
 }
