@@ -82,10 +82,12 @@ private:
         return static_cast<int>(std::min(std::max(0.0f, (v - lo_) * perCell_), lastCell_));
     }
     void Drop(const Kept& k) {
-        if (k.live) Remove(k.key, k.at);
+        if (k.live) Remove(k.at);
     }
-    void Add(const void* key, engine::Vec2 at);
-    void Remove(const void* key, engine::Vec2 at);
+    void Add(engine::Vec2 at);
+    // Takes out one copy of the point as filed, found by its bits: copies of one place are alike,
+    // whichever segment they stand for, and a NaN is found too.
+    void Remove(engine::Vec2 at);
 
     float clear2_, within2_;
     float r_;         // the disc's radius and a hair, so that rounding never leaves out a cell
@@ -98,8 +100,7 @@ private:
     // cell's points are those filed in it and in the eight cells around it.
     std::vector<uint32_t> start_;
     std::vector<std::vector<engine::Vec2>> rows_;
-    std::vector<std::vector<const void*>> keys_;  // beside rows_, to find a point that goes
-    std::vector<Kept> kept_;                      // last frame's list, in its order, from head_
+    std::vector<Kept> kept_;  // last frame's list, in its order, from head_
     size_t head_ = 0;
 };
 
@@ -130,7 +131,7 @@ void ProbeGrid::Follow(size_t count, KeyAt keyAt, SeenAt seen) {
     for (; j < count; ++j) {
         const Seen s = seen(j);
         kept_.push_back({s.key, s.at, s.live});
-        if (s.live) Add(s.key, s.at);
+        if (s.live) Add(s.at);
     }
 }
 
