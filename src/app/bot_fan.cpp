@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game::app {
 
@@ -29,49 +30,55 @@ ProbeGrid::ProbeGrid(float clear2, float within2, float extent)
       n_(std::max(1, static_cast<int>(2.0f * extent * perCell_) + 1)),
       lastCell_(static_cast<float>(n_ - 1)),
       start_(static_cast<size_t>(n_ * (n_ + 1)), 0),
-      filled_(static_cast<size_t>(n_), 0),
-      rows_(static_cast<size_t>(n_)),
-      keys_(static_cast<size_t>(n_)) {}
+      rows_(static_cast<size_t>(n_)) {}
 
 void ProbeGrid::Clear() {
     kept_.clear();
     head_ = 0;
     if (live_ == 0) return;  // the cells are empty already: the other modes pay nothing
     for (auto& row : rows_) row.clear();
-    for (auto& keys : keys_) keys.clear();
     std::fill(start_.begin(), start_.end(), 0u);
-    std::fill(filled_.begin(), filled_.end(), uint64_t{0});
     live_ = 0;
 }
 
-void ProbeGrid::Add(const void* key, Vec2 at) {
+void ProbeGrid::Add(Vec2 at) {
     const int cx = Column(at.x), cy = Column(at.y);
-    uint32_t* cell = start_.data() + cy * (n_ + 1);
-    auto& row = rows_[static_cast<size_t>(cy)];
-    auto& keys = keys_[static_cast<size_t>(cy)];
-    // At the end of its cell; the cells after it move up by one.
-    const uint32_t at_ = cell[cx + 1];
-    row.insert(row.begin() + at_, at);
-    keys.insert(keys.begin() + at_, key);
-    for (int c = cx + 1; c <= n_; ++c) ++cell[c];
-    filled_[static_cast<size_t>(cy)] |= uint64_t{1} << cx;
+    const int x0 = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1);
+    for (int y = std::max(0, cy - 1), y1 = std::min(n_ - 1, cy + 1); y <= y1; ++y) {
+        uint32_t* cell = start_.data() + y * (n_ + 1);
+        auto& row = rows_[static_cast<size_t>(y)];
+        // At the end of each of the cells; the cells after one move up by one.
+        for (int x = x0; x <= x1; ++x) {
+            const uint32_t end = cell[x + 1] + static_cast<uint32_t>(x - x0);
+            row.insert(row.begin() + end, at);
+        }
+        for (int c = x0 + 1; c <= n_; ++c) cell[c] += static_cast<uint32_t>(std::min(c - x0, x1 - x0 + 1));
+    }
     ++live_;
 }
 
-void ProbeGrid::Remove(const void* key, Vec2 at) {
+void ProbeGrid::Remove(Vec2 at) {
     const int cx = Column(at.x), cy = Column(at.y);
-    uint32_t* cell = start_.data() + cy * (n_ + 1);
-    auto& row = rows_[static_cast<size_t>(cy)];
-    auto& keys = keys_[static_cast<size_t>(cy)];
-    for (uint32_t j = cell[cx]; j < cell[cx + 1]; ++j) {
-        if (keys[j] != key) continue;
-        row.erase(row.begin() + j);
-        keys.erase(keys.begin() + j);
-        for (int c = cx + 1; c <= n_; ++c) --cell[c];
-        if (cell[cx] == cell[cx + 1]) filled_[static_cast<size_t>(cy)] &= ~(uint64_t{1} << cx);
-        --live_;
-        return;
+    const int x0 = std::max(0, cx - 1), x1 = std::min(n_ - 1, cx + 1);
+    bool found = false;
+    for (int y = std::max(0, cy - 1), y1 = std::min(n_ - 1, cy + 1); y <= y1; ++y) {
+        uint32_t* cell = start_.data() + y * (n_ + 1);
+        auto& row = rows_[static_cast<size_t>(y)];
+        // Out of each of the cells, from the last so that the earlier ones stay where they were.
+        int gone = 0;
+        for (int x = x1; x >= x0; --x)
+            for (uint32_t j = cell[x]; j < cell[x + 1]; ++j) {
+                if (std::memcmp(&row[j], &at, sizeof at) != 0) continue;
+                row.erase(row.begin() + j);
+                for (int c = x + 1; c <= x1; ++c) --cell[c];
+                ++gone;
+                break;
+            }
+        if (gone == 0) continue;
+        for (int c = x1 + 1; c <= n_; ++c) cell[c] -= static_cast<uint32_t>(gone);
+        found = true;
     }
+    if (found) --live_;
 }
 
 }  // namespace game::app

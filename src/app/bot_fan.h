@@ -27,7 +27,8 @@ inline void ProbesAlong(const Fan& fan, engine::Vec2 pos, int k, engine::Vec2 (&
 }
 
 // Points a bot steers clear of (the live trail segments), in square cells over the arena and shared
-// by every bot: a probe looks only at the few cells around it, not at every point in reach. The
+// by every bot: a probe looks only at the points in and around its own cell, not at every point in
+// reach, and finds them side by side, each point being filed in the nine cells it can matter to. The
 // grid is kept from frame to frame; only points that appeared or went since the last frame
 // are filed again. Points beyond the grid's square are filed in its border cells.
 class ProbeGrid {
@@ -56,20 +57,14 @@ public:
 
     // Whether a point counts for `probe` of a bot at `from`: the same as testing every point.
     bool AnyNear(engine::Vec2 probe, engine::Vec2 from) const {
-        if (live_ == 0) return false;
-        const int xa = Column(probe.x - r_), xb = Column(probe.x + r_);
-        const int ya = Column(probe.y - r_), yb = Column(probe.y + r_);
-        // Most cells are empty: a row is read only when one of its cells in the span holds a point.
-        const uint64_t span = (~uint64_t{0} >> (63 - xb)) & (~uint64_t{0} << xa);
-        for (int cy = ya; cy <= yb; ++cy) {
-            if (!(filled_[static_cast<size_t>(cy)] & span)) continue;
-            // A row's cells lie side by side: one run from the first to the last.
-            const uint32_t* cell = start_.data() + cy * (n_ + 1);
-            const engine::Vec2* row = rows_[static_cast<size_t>(cy)].data();
-            for (uint32_t j = cell[xa], end = cell[xb + 1]; j < end; ++j)
-                if ((row[j] - probe).SqrLength() < clear2_ && (row[j] - from).SqrLength() < within2_)
-                    return true;
-        }
+        // A point near the probe lies in its cell or the next one along either axis: each cell
+        // keeps the points of those nine cells together, so one run holds every point to test
+        // (none at all when the grid is empty).
+        const int cx = Column(probe.x), cy = Column(probe.y);
+        const uint32_t* cell = start_.data() + cy * (n_ + 1) + cx;
+        const engine::Vec2* row = rows_[static_cast<size_t>(cy)].data();
+        for (uint32_t j = cell[0], end = cell[1]; j < end; ++j)
+            if ((row[j] - probe).SqrLength() < clear2_ && (row[j] - from).SqrLength() < within2_) return true;
         return false;
     }
 
@@ -80,16 +75,19 @@ private:
         bool live;
     };
     // The cell column (or row) of a coordinate, clamped to the grid: one monotonic mapping for
-    // points and probes alike, so that a probe's span of cells always holds the points it can meet.
+    // points and probes alike, so that a point within the disc's radius of a probe is never more
+    // than one cell away from it along either axis, clamped or not.
     int Column(float v) const {
         // max(0, NaN) is 0: a NaN lands in the first cell.
         return static_cast<int>(std::min(std::max(0.0f, (v - lo_) * perCell_), lastCell_));
     }
     void Drop(const Kept& k) {
-        if (k.live) Remove(k.key, k.at);
+        if (k.live) Remove(k.at);
     }
-    void Add(const void* key, engine::Vec2 at);
-    void Remove(const void* key, engine::Vec2 at);
+    void Add(engine::Vec2 at);
+    // Takes out one copy of the point as filed, found by its bits: copies of one place are alike,
+    // whichever segment they stand for, and a NaN is found too.
+    void Remove(engine::Vec2 at);
 
     float clear2_, within2_;
     float r_;         // the disc's radius and a hair, so that rounding never leaves out a cell
@@ -98,12 +96,11 @@ private:
     int n_;           // cells per side
     float lastCell_;  // n_ - 1
     size_t live_ = 0;
-    // Per row, n_ + 1 offsets: where each cell's points begin in the row, and the row's end.
+    // Per row, n_ + 1 offsets: where each cell's points begin in the row, and the row's end. A
+    // cell's points are those filed in it and in the eight cells around it.
     std::vector<uint32_t> start_;
-    std::vector<uint64_t> filled_;  // per row, a bit for each cell that holds a point
     std::vector<std::vector<engine::Vec2>> rows_;
-    std::vector<std::vector<const void*>> keys_;  // beside rows_, to find a point that goes
-    std::vector<Kept> kept_;                      // last frame's list, in its order, from head_
+    std::vector<Kept> kept_;  // last frame's list, in its order, from head_
     size_t head_ = 0;
 };
 
@@ -134,7 +131,7 @@ void ProbeGrid::Follow(size_t count, KeyAt keyAt, SeenAt seen) {
     for (; j < count; ++j) {
         const Seen s = seen(j);
         kept_.push_back({s.key, s.at, s.live});
-        if (s.live) Add(s.key, s.at);
+        if (s.live) Add(s.at);
     }
 }
 

@@ -318,6 +318,23 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
     MoveTo(e, b, centre + heading * radius);
 }
 
+namespace {
+
+// The fan's headings outwards from each one: itself, one side, the other, and on round.
+struct Outwards {
+    uint8_t k[kHeadings][kHeadings];
+    constexpr Outwards() : k{} {
+        for (int top = 0; top < kHeadings; ++top)
+            for (int n = 0; n < kHeadings; ++n)
+                k[top][n] =
+                    static_cast<uint8_t>((top + (n & 1 ? (n + 1) / 2 : kHeadings - n / 2)) % kHeadings);
+    }
+    const uint8_t* operator[](int top) const { return k[top]; }
+};
+constexpr Outwards kOutwards;
+
+}  // namespace
+
 Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skill) {
     // Score a fan of headings: keep clear of the water, of trails and of the others; lean towards the
     // goal; prefer small turns so the path stays smooth. What lies ahead only ever lowers a
@@ -350,38 +367,51 @@ Vec2 Bots::Steer(Vec2 pos, Vec2 facing, Vec2 goal, float mode, const Skill& skil
     const bool anyTrouble = nearEdge || anySegments || otherCount > 0;
     // A negative weight would make trouble raise a score: then every heading is weighed.
     const bool bounded = skill.caution >= 0;
+    // What each step costs when it meets trouble, and which steps can meet the water or count
+    // segments, are the same for every heading: worked out once, the very floats as before.
+    float edgeCost[kSteps], segmentCost[kSteps], crowdCost[kSteps];
+    bool edgeStep[kSteps], segmentStep[kSteps];
+    for (int i = 0; i < kSteps; ++i) {
+        const float step = fan.step[i];
+        // Beyond its horizon a bot does not see trouble coming.
+        const float care = i < skill.horizon ? skill.caution : 0.0f;
+        edgeCost[i] = care * 5.0f / step;
+        segmentCost[i] = care * 8.0f / step;
+        crowdCost[i] = 3.0f / step;
+        // Only steps that could reach past the edge need the exact test.
+        edgeStep[i] = nearEdge && fromCentre + step > kEdge - 0.05f;
+        // Only segments the look-ahead can reach count.
+        segmentStep[i] = care != 0.0f && anySegments;
+    }
     Vec2 bestDir = facing;
     float bestScore = -1e9f;
     int bestK = kHeadings;
     for (int n = 0; n < kHeadings; ++n) {
         // Outwards from the best-looking heading: the lean is a cosine across the fan, so the
         // likeliest winners come first and the rest mostly fall to the test below.
-        int k = top + (n & 1 ? (n + 1) / 2 : kHeadings - n / 2);
-        if (k >= kHeadings) k -= kHeadings;
+        const int k = kOutwards[top][n];
         // The first highest score wins, as when the fan is weighed in order.
         if (bounded && (base[k] < bestScore || (base[k] == bestScore && k > bestK))) continue;
         float score = base[k];
         Vec2 probes[kSteps];
         if (anyTrouble) ProbesAlong(fan, pos, k, probes);
         // Nearest step first; a heading is dropped as soon as it has fallen behind the best, and
-        // a step is probed only when it could still cost something.
+        // a step is probed only when it could still cost something. A heading after the best
+        // falls behind by drawing level with it.
+        const bool later = k > bestK;
         bool behind = false;
         for (int i = 0; i < kSteps && !behind && anyTrouble; ++i) {
-            const float step = fan.step[i];
             const Vec2 probe = probes[i];
-            // Beyond its horizon a bot does not see trouble coming.
-            const float care = i < skill.horizon ? skill.caution : 0.0f;
-            if (nearEdge && fromCentre + step > kEdge - 0.05f) {
+            if (edgeStep[i]) {
                 // The square settles all but a hair's breadth either side; there, the root.
                 const float far2 = probe.SqrLength();
                 if (far2 > kEdge * kEdge + 0.01f || (far2 > kEdge * kEdge - 0.01f && probe.Length() > kEdge))
-                    score -= care * 5.0f / step;
+                    score -= edgeCost[i];
             }
-            // Only segments the look-ahead can reach count.
-            if (care != 0.0f && anySegments && grid_.AnyNear(probe, pos)) score -= care * 8.0f / step;
+            if (segmentStep[i] && grid_.AnyNear(probe, pos)) score -= segmentCost[i];
             for (int o = 0; o < otherCount; ++o)
-                if ((others[o] - probe).SqrLength() < kOtherClear2) score -= 3.0f / step;
-            behind = bounded && (score < bestScore || (score == bestScore && k > bestK));
+                if ((others[o] - probe).SqrLength() < kOtherClear2) score -= crowdCost[i];
+            behind = bounded && (later ? score <= bestScore : score < bestScore);
         }
         if (behind) continue;
         if (score > bestScore || (score == bestScore && k < bestK)) {

@@ -39,8 +39,8 @@ public:
     void TestBody() override {}
 };
 
-// Looking only at the cells around each probe must block exactly what testing every probe against
-// every point in reach does: a step missed is a bot steering into a trail.
+// Looking only at the points filed in and around each probe's cell must block exactly what testing
+// every probe against every point in reach does: a step missed is a bot steering into a trail.
 TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
     using engine::Vec2;
     using game::app::kHeadings;
@@ -69,6 +69,22 @@ TEST(BotFan, BlocksExactlyTheProbesNearThePoints) {
         cases.push_back(
             {{x0 + 0.3f, x0 - 0.1f},
              {{x0, x0}, {x0 - 0.001f, x0 + 0.3f}, {x0 + 0.001f, x0 - 0.3f}, {x0 + cell, x0 + 2 * cell}}});
+    // Just inside and just outside either clearance of a probe, all round it, from bots near cell
+    // borders: a point up to a clearance away may lie in the next cell but never beyond it.
+    for (float x0 : {-4.5f + 10 * cell - 0.001f, -4.5f + 11 * cell + 0.001f, -4.5f + 13 * cell}) {
+        const Vec2 pos{x0, x0 - 0.3f};
+        for (int k : {0, 5, 17}) {
+            Case c{pos, {}};
+            for (int i : {0, 3, kSteps - 1})
+                for (float clear : {std::sqrt(0.12f), std::sqrt(0.5f)})
+                    for (float by : {0.999f, 1.001f})
+                        for (int a = 0; a < 16; ++a)
+                            c.points.push_back(pos + fan.dir[k] * fan.step[i] +
+                                               engine::UpFromAngle(22.5f * static_cast<float>(a)) *
+                                                   (clear * by));
+            cases.push_back(c);
+        }
+    }
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-3.5f, 3.5f);
     for (int n = 0; n < 2000; ++n) {
