@@ -145,15 +145,21 @@ void BM_BareSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdl)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Seconds from launching `program` with `args` to its exit, or a negative number when it failed.
-double ProcessSeconds(const std::filesystem::path& program, std::vector<std::string> args) {
+// Seconds from launching `program` with `args` (and `extraEnv` added to ours) to its exit, or a
+// negative number when it failed.
+double ProcessSeconds(const std::filesystem::path& program, std::vector<std::string> args,
+                      std::string extraEnv = {}) {
     std::string path = program.string();
     std::vector<char*> argv{path.data()};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    if (!extraEnv.empty()) envp.push_back(extraEnv.data());
+    envp.push_back(nullptr);
     const auto t0 = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     const auto t1 = Clock::now();
@@ -161,19 +167,26 @@ double ProcessSeconds(const std::filesystem::path& program, std::vector<std::str
 }
 
 // A fresh process each, the way a player starts the game: loading its libraries, SDL, art and
-// sound, the menu and its first frame drawn and presented (this binary run again, which loads what
-// the game loads and the benchmark library besides); against a bare SDL process (bench/floor/),
-// taking turns. Argument 1: the pictures painted on one thread, as they were before bands.
+// sound, the menu and its first frame drawn and presented; against a bare SDL process
+// (bench/floor/), taking turns. Argument 0: this binary run again, which loads what the game loads
+// and the benchmark library besides; 1: the same with the pictures painted on one thread, as they
+// were before bands; 2: the game's own binary, headless, told to leave at its first present.
 void BM_StartUpProcess(benchmark::State& state) {
     bench::ScratchDir dir;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const std::filesystem::path floor = self.parent_path() / "cc_bare_sdl";
+    const std::filesystem::path real = self.parent_path() / "cornerclash";
     double bare = 0, game = 0;
     for (auto _ : state) {
         const double b = ProcessSeconds(floor, {});
-        const double g = ProcessSeconds(
-            self, {state.range(0) == 1 ? "--startup-child=game-one-thread" : "--startup-child=game",
-                   dir.path().string()});
+        const double g =
+            state.range(0) == 2
+                ? ProcessSeconds(real,
+                                 {"--headless", "--log-level", "error", "--prefs-dir", dir.path().string()},
+                                 "CC_EXIT_AT_FIRST_PRESENT=1")
+                : ProcessSeconds(
+                      self, {state.range(0) == 1 ? "--startup-child=game-one-thread" : "--startup-child=game",
+                             dir.path().string()});
         if (b < 0 || g < 0) {
             state.SkipWithError("a start-up process failed");
             return;
@@ -187,7 +200,7 @@ void BM_StartUpProcess(benchmark::State& state) {
     state.counters["game_ms"] = Counter(game * 1e3, Counter::kAvgIterations);
     state.counters["ratio"] = bare > 0 ? game / bare : 0;
 }
-BENCHMARK(BM_StartUpProcess)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpProcess)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
     for (const char* s : {game::scenes::kMenu, game::scenes::kRumble})

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kExitFailure = 1;
 
-[[maybe_unused]] bool Set(const char* name) {
+bool Set(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
@@ -58,6 +58,9 @@ Environment DefaultEnvironment() {
 int Run(const AppOptions& options, const Environment& env) {
     auto run = std::make_unique<GameRun>(options, env);
     if (auto code = run->Start()) return *code;
+    // For the start-up benchmark, which times this binary to its first picture: out at once after
+    // the first present, as its bare SDL floor is (what a process does on its way out is not start-up).
+    if (Set("CC_EXIT_AT_FIRST_PRESENT")) std::_Exit(run->Tick() ? 0 : kExitFailure);
     // A window in the browser: the page's animation frames drive the run from now on.
     if (!options.headless && StartBrowserLoop(run)) return 0;
     run->RunToEnd();

@@ -198,6 +198,18 @@ TEST(GameBinaryTest, AMalformedInputFileFailsNamingTheLine) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "p"));
 }
 
+// The start-up benchmark's switch: a run with no end of its own leaves at its first present, having
+// written none of what a run writes at its end.
+TEST(GameBinaryTest, TheStartUpSwitchLeavesAtTheFirstPresent) {
+    testing_support::TempDir dir;
+    const auto state = dir.path() / "state.json";
+    const auto r = RunGame(
+        dir.path(), {"--headless", "--prefs-dir", (dir.path() / "p").string(), "--state", state.string()},
+        {{"CC_EXIT_AT_FIRST_PRESENT", "1"}}, 20);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(state));
+}
+
 TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
     testing_support::TempDir dir;
     for (const char* driver : {"", "x11", "wayland"}) {

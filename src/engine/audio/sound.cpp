@@ -1,5 +1,6 @@
 #include "engine/audio/sound.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace engine {
@@ -39,6 +40,12 @@ const SoundData* SoundLibrary::Get(Sound s) const {
         e.make = nullptr;
     }
     return &e.data;
+}
+
+bool SoundLibrary::Ready(Sound s) const {
+    if (s.id == 0 || s.id > data_.size()) return true;
+    const Entry& e = data_[s.id - 1];
+    return !e.pending.valid() || e.pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     Sound RegisterMade(SoundData data, std::function<std::vector<int16_t>()> make);
     Sound Find(std::string_view name) const;
     const SoundData* Get(Sound s) const;
+    // False while `s` is still being made on its worker, so that a caller can go on without it
+    // rather than wait in Get. A sound with no worker (no threads) counts as ready: Get makes it.
+    bool Ready(Sound s) const;
     size_t size() const { return data_.size(); }
 
 private:

@@ -101,11 +101,20 @@ PcmView SdlAudio::Pcm(Sound s) {
     return {it->second.data(), it->second.size() / 2, 2};
 }
 
+// An effect is asked for once, so one still being made is waited for rather than lost.
 void SdlAudio::PlayEffect(Sound s, float volume) {
     mixer_.PlayEffect(Pcm(s), volume);
 }
 
 void SdlAudio::SetMusic(Sound s, float volume) {
+    // Music still being made is not waited for (it would hold up the frame, the first one above
+    // all): the game asks for its music every frame, so it starts at the first frame after it is
+    // ready. The music playing before stops, as it would have on the change.
+    if (s.valid() && library_ && !pcm_.count(s.id) && !library_->Ready(s)) {
+        if (music_.valid()) mixer_.SetMusic({}, 0);
+        music_ = {};
+        return;
+    }
     const PcmView pcm = Pcm(s);
     if (pcm.empty()) {
         mixer_.SetMusic({}, 0);

@@ -1,14 +1,18 @@
-// The audio device: conversion to its format, mixing into SDL's disk driver, silence without a device.
+// The audio device: conversion to its format, mixing into SDL's disk driver, sounds still being made,
+// silence without a device.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -159,6 +163,73 @@ TEST(SdlAudio, MusicLoopsOnItsOwnChannelUntilStopped) {
     EXPECT_EQ(audio->music(), other);
     audio->SetMusic({}, 1);
     EXPECT_FALSE(audio->musicPlaying());
+}
+
+// A sound made on a worker that waits for `release` (or five seconds, so that a frame that waits
+// for it shows as slow instead of hanging), then gives `pcm`.
+engine::Sound RegisterHeldBack(engine::SoundLibrary& sounds, const std::shared_future<void>& release,
+                               const SoundData& pcm) {
+    return sounds.RegisterMade({"held back", pcm.sampleRate, pcm.channels, {}, pcm.loopable},
+                               [release, samples = pcm.samples] {
+                                   release.wait_for(std::chrono::seconds(5));
+                                   return samples;
+                               });
+}
+
+TEST(SdlAudio, MusicStillBeingMadeIsNotWaitedForAndStartsOnceReady) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    engine::Log log;
+    log.SetQuiet(true);
+    auto audio = SdlAudio::Open(log);
+    ASSERT_NE(audio, nullptr);
+    std::promise<void> release;
+    engine::SoundLibrary sounds;
+    auto before = sounds.Register(Tone(1, 0.05f, true));
+    const SoundData pcm = Tone(1, 0.05f, true);
+    auto tune = RegisterHeldBack(sounds, release.get_future().share(), pcm);
+    audio->SetLibrary(&sounds);
+    audio->SetMusic(before, 1);
+    ASSERT_TRUE(audio->musicPlaying());
+
+    const auto start = std::chrono::steady_clock::now();
+    audio->SetMusic(tune, 0.5f);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "the frame waited";
+    EXPECT_FALSE(sounds.Ready(tune));
+    EXPECT_FALSE(audio->musicPlaying()) << "the music before gave way";
+    EXPECT_FALSE(audio->music().valid());
+
+    release.set_value();
+    // The game asks for its music every frame.
+    bool playing = false;
+    for (int frame = 0; frame < 400 && !playing; ++frame) {
+        audio->SetMusic(tune, 0.5f);
+        playing = audio->musicPlaying();
+        if (!playing) SDL_Delay(5);
+    }
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(audio->music(), tune);
+    SDL_Delay(120);  // longer than the tune: it loops
+    EXPECT_TRUE(audio->musicPlaying());
+    EXPECT_EQ(sounds.Get(tune)->samples, pcm.samples) << "the samples it was made with";
+}
+
+TEST(SdlAudio, AnEffectStillBeingMadeIsWaitedForNotLost) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    engine::Log log;
+    log.SetQuiet(true);
+    auto audio = SdlAudio::Open(log);
+    ASSERT_NE(audio, nullptr);
+    std::promise<void> release;
+    engine::SoundLibrary sounds;
+    auto effect = RegisterHeldBack(sounds, release.get_future().share(), Tone(1, 0.5f));
+    audio->SetLibrary(&sounds);
+    std::thread later([&] {
+        SDL_Delay(30);
+        release.set_value();
+    });
+    audio->PlayEffect(effect, 1);
+    later.join();
+    EXPECT_EQ(audio->effectsPlaying(), 1);
 }
 
 TEST(SdlAudio, NoDeviceMeansSilentNotFailing) {
