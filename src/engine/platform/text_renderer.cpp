@@ -33,10 +33,6 @@ void Over(uint32_t& dst, float coverage, Color c) {
     dst = static_cast<uint32_t>(std::lround(oa * 255.f)) << 24 | mix(c.r, 16) | mix(c.g, 8) | mix(c.b, 0);
 }
 
-bool SameColor(Color a, Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 struct Piece {
     size_t run;
     std::string text;
@@ -122,7 +118,7 @@ void TextRenderer::MakeAhead(std::vector<Ahead> texts) {
         FillKey(a.key, t.text, t.style);
         bool seen = false;
         for (const AheadRaster& b : list)
-            seen = seen || (b.px == a.px && b.key == a.key && SameStyle(b.style, a.style));
+            seen = seen || (b.px == a.px && b.key == a.key && b.style == a.style);
         if (!seen) list.push_back(std::move(a));
     }
     if (list.empty()) return;
@@ -249,12 +245,6 @@ void TextRenderer::FillKey(TextKey& key, const std::string& text, const Style& s
                                      static_cast<int>(style.align) << 2);
 }
 
-bool TextRenderer::SameStyle(const Style& a, const Style& b) {
-    return a.fontSize == b.fontSize && a.bold == b.bold && a.richText == b.richText && a.align == b.align &&
-           SameColor(a.color, b.color) && a.outline == b.outline &&
-           SameColor(a.outlineColor, b.outlineColor) && a.wrapWidth == b.wrapWidth;
-}
-
 const CachedTexture* TextRenderer::Get(const std::string& text, const Style& style, float pixelsPerUnit) {
     if (text.empty() || !(style.fontSize > 0) || !(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
         return nullptr;
@@ -267,7 +257,7 @@ bool TextRenderer::Make(const TextKey& key, const Style& style, int px, CachedTe
     Ready();
     const Raster* r = nullptr;
     for (AheadRaster& a : ahead_)
-        if (a.ok && a.px == px && a.key == key && SameStyle(a.style, style)) {
+        if (a.ok && a.px == px && a.key == key && a.style == style) {
             a.ok = false;
             r = &a.raster;
             break;

@@ -57,6 +57,7 @@ public:
         float outline = 0;  // canvas units
         Color outlineColor{0, 0, 0, 0.8f};
         float wrapWidth = 0;  // canvas units
+        bool operator==(const Style&) const = default;
     };
     // The text block at `pixelsPerUnit`; its size in canvas units is texture size / scale.
     // Null for empty text or when no font could be loaded.
@@ -92,7 +93,6 @@ private:
     // Where every text's size comes from: the base font's pixel size, the key that goes with it.
     static int PixelSize(const Style& style, float pixelsPerUnit);
     static void FillKey(TextKey& key, const std::string& text, const Style& style);
-    static bool SameStyle(const Style& a, const Style& b);
     // Off the main thread fonts that fail to open say nothing: the text is made again where asked for.
     TTF_Font* Font(int px, bool bold, int outline, bool quiet = false);
     // The font library started and the font files read, with their first face opened once: what the
