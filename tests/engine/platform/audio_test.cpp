@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,28 +166,36 @@ TEST(SdlAudio, MusicLoopsOnItsOwnChannelUntilStopped) {
     EXPECT_FALSE(audio->musicPlaying());
 }
 
-// A sound made on a worker that waits for `release` (or five seconds, so that a frame that waits
-// for it shows as slow instead of hanging), then gives `pcm`.
-engine::Sound RegisterHeldBack(engine::SoundLibrary& sounds, const std::shared_future<void>& release,
-                               const SoundData& pcm) {
-    return sounds.RegisterMade({"held back", pcm.sampleRate, pcm.channels, {}, pcm.loopable},
-                               [release, samples = pcm.samples] {
-                                   release.wait_for(std::chrono::seconds(5));
-                                   return samples;
-                               });
-}
+// A device on SDL's dummy driver and a library whose sounds can be held back: made on a worker
+// that waits for `release` (or five seconds, so that a frame that waits for one shows as slow
+// instead of hanging).
+class HeldBackSound : public testing::Test {
+protected:
+    void SetUp() override {
+        log.SetQuiet(true);
+        audio = SdlAudio::Open(log);
+        ASSERT_NE(audio, nullptr);
+    }
+    engine::Sound HeldBack(const SoundData& pcm) {
+        return sounds.RegisterMade({"held back", pcm.sampleRate, pcm.channels, {}, pcm.loopable},
+                                   [released = released, samples = pcm.samples] {
+                                       released.wait_for(std::chrono::seconds(5));
+                                       return samples;
+                                   });
+    }
 
-TEST(SdlAudio, MusicStillBeingMadeIsNotWaitedForAndStartsOnceReady) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     engine::Log log;
-    log.SetQuiet(true);
-    auto audio = SdlAudio::Open(log);
-    ASSERT_NE(audio, nullptr);
+    std::unique_ptr<SdlAudio> audio;
     std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     engine::SoundLibrary sounds;
+};
+
+TEST_F(HeldBackSound, MusicStillBeingMadeIsNotWaitedForAndStartsOnceReady) {
     auto before = sounds.Register(Tone(1, 0.05f, true));
     const SoundData pcm = Tone(1, 0.05f, true);
-    auto tune = RegisterHeldBack(sounds, release.get_future().share(), pcm);
+    auto tune = HeldBack(pcm);
     audio->SetLibrary(&sounds);
     audio->SetMusic(before, 1);
     ASSERT_TRUE(audio->musicPlaying());
@@ -213,15 +222,8 @@ TEST(SdlAudio, MusicStillBeingMadeIsNotWaitedForAndStartsOnceReady) {
     EXPECT_EQ(sounds.Get(tune)->samples, pcm.samples) << "the samples it was made with";
 }
 
-TEST(SdlAudio, AnEffectStillBeingMadeIsWaitedForNotLost) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Log log;
-    log.SetQuiet(true);
-    auto audio = SdlAudio::Open(log);
-    ASSERT_NE(audio, nullptr);
-    std::promise<void> release;
-    engine::SoundLibrary sounds;
-    auto effect = RegisterHeldBack(sounds, release.get_future().share(), Tone(1, 0.5f));
+TEST_F(HeldBackSound, AnEffectStillBeingMadeIsWaitedForNotLost) {
+    auto effect = HeldBack(Tone(1, 0.5f));
     audio->SetLibrary(&sounds);
     std::thread later([&] {
         SDL_Delay(30);
