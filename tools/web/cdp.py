@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 import websocket
@@ -60,7 +61,9 @@ class Browser:
         return Page(target['webSocketDebuggerUrl'])
 
     def new_target(self, url='about:blank'):
-        req = urllib.request.Request(f'http://127.0.0.1:{self.port}/json/new?{url}', method='PUT')
+        # Quoted whole: the address is this request's query, and an `&` of its own would end it there.
+        req = urllib.request.Request(f'http://127.0.0.1:{self.port}/json/new?{urllib.parse.quote(url, safe="")}',
+                                     method='PUT')
         with urllib.request.urlopen(req, timeout=10) as r:
             return json.load(r)
 
