@@ -26,7 +26,7 @@ skip=(
   'PrefsStoreTest.InstancesSavingAtOnceNeverTearTheFileOrLoseASave'
   # SDL's dummy audio device needs a thread, and the page's own needs Web Audio: node has neither.
   # (A page makes its music at first use, with no worker to wait for either.)
-  'SdlAudio.MusicLoopsOnItsOwnChannelUntilStopped' 'HeldBackSound.*'
+  'SdlAudio.MusicLoopsOnItsOwnChannelUntilStopped' 'HeldBackSound.*' 'SoundLibraryTest.HeldSoundsWaitForStartMakingThenGoToAWorker'
   # No /proc in a page's file system, and no limit on a name's length to make a rename fail.
   'AtomicFileTest.TheSystemsOwnLinksToAPipeAreRefused' 'PrefsStoreTest.ABadFileThatCannotBeKeptAsideIsNeverOverwritten'
   # Virtual pads through SDL's controller layer: SDL's web build maps every pad with the browser's

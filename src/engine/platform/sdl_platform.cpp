@@ -136,6 +136,7 @@ private:
     bool padsDue_ = true;    // pads' subsystem started at the second frame, or at a virtual pad's coming
     bool pumped_ = false;
     bool presented_ = false;
+    bool soundsStarted_ = false;
     bool quit_ = false;
     bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
     bool wentToBackground_ = false, interrupted_ = false;
@@ -151,8 +152,6 @@ private:
 };
 
 bool SdlPlatform::Init(std::string& error) {
-    // The font library loads while SDL starts; the text renderer's set-up waits for it.
-    ttf::LoadAhead();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -173,6 +172,9 @@ bool SdlPlatform::Init(std::string& error) {
         return false;
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    // The font library loads beside the renderer's start; the text renderer's set-up waits for it.
+    // Not sooner: its libraries' loading held SDL's own start back by milliseconds (the loader's lock).
+    ttf::LoadAhead();
     CatchHangup();
     const int w = std::max(1, options_.width), h = std::max(1, options_.height);
 
@@ -284,6 +286,11 @@ void SdlPlatform::OpenAudio() {
 }
 
 bool SdlPlatform::PumpEvents(Engine& engine) {
+    // The music is made once the first frame is on screen, and heard from the frame it is ready.
+    if (presented_ && !soundsStarted_) {
+        soundsStarted_ = true;
+        engine.sounds().StartMaking();
+    }
     if (audioDue_ && presented_) {
         audioDue_ = false;
         OpenAudio();

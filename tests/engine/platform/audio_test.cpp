@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -177,11 +178,13 @@ protected:
         ASSERT_NE(audio, nullptr);
     }
     engine::Sound HeldBack(const SoundData& pcm) {
-        return sounds.RegisterMade({"held back", pcm.sampleRate, pcm.channels, {}, pcm.loopable},
-                                   [released = released, samples = pcm.samples] {
-                                       released.wait_for(std::chrono::seconds(5));
-                                       return samples;
-                                   });
+        auto s = sounds.RegisterMade({"held back", pcm.sampleRate, pcm.channels, {}, pcm.loopable},
+                                     [released = released, samples = pcm.samples] {
+                                         released.wait_for(std::chrono::seconds(5));
+                                         return samples;
+                                     });
+        sounds.StartMaking();
+        return s;
     }
 
     ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
@@ -232,6 +235,36 @@ TEST_F(HeldBackSound, AnEffectStillBeingMadeIsWaitedForNotLost) {
     audio->PlayEffect(effect, 1);
     later.join();
     EXPECT_EQ(audio->effectsPlaying(), 1);
+}
+
+// Music is held until the first frame is on screen: nothing of it is made before StartMaking,
+// and a sound asked for before then is made at once rather than lost.
+TEST(SoundLibraryTest, HeldSoundsWaitForStartMakingThenGoToAWorker) {
+    engine::SoundLibrary sounds;
+    std::atomic<int> made{0};
+    std::atomic<std::thread::id> madeOn{};
+    auto make = [&] {
+        ++made;
+        madeOn = std::this_thread::get_id();
+        return std::vector<int16_t>{1, 2, 3};
+    };
+    auto early = sounds.RegisterMade({"asked early", 44100, 1, {}, true}, make);
+    auto later = sounds.RegisterMade({"made later", 44100, 1, {}, true}, make);
+    SDL_Delay(20);
+    EXPECT_EQ(made, 0) << "made before the first frame";
+    EXPECT_FALSE(sounds.Ready(later)) << "a caller that does not wait must not make it";
+
+    ASSERT_NE(sounds.Get(early), nullptr);
+    EXPECT_EQ(sounds.Get(early)->samples, (std::vector<int16_t>{1, 2, 3}));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(sounds.Ready(early));
+
+    sounds.StartMaking();
+    ASSERT_NE(sounds.Get(later), nullptr);
+    EXPECT_EQ(sounds.Get(later)->samples, (std::vector<int16_t>{1, 2, 3}));
+    EXPECT_EQ(made, 2) << "each made once";
+    EXPECT_NE(madeOn.load(), std::this_thread::get_id()) << "made on a worker";
+    EXPECT_TRUE(sounds.Ready(later));
 }
 
 TEST(SdlAudio, NoDeviceMeansSilentNotFailing) {
