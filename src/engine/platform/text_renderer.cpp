@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/ttf_functions.h"
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define CC_MAP_FONTS 1
+#endif
 
 namespace engine {
 namespace {
@@ -171,7 +180,7 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline, bool quiet) {
         fonts_.clear();
     }
     // Without the bold face, bold text is drawn in the regular one.
-    const std::vector<char>& bytes = bold && !boldFont_.empty() ? boldFont_ : regularFont_;
+    const FontBytes& bytes = bold && !boldFont_.empty() ? boldFont_ : regularFont_;
     if (bytes.empty()) return nullptr;
     // Each size reads the one copy in memory through a stream of its own.
     TTF_Font* f = ttf::fn.OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
@@ -208,6 +217,54 @@ std::vector<char> ReadWhole(const std::filesystem::path& file, std::string& erro
 
 }  // namespace
 
+FontBytes::~FontBytes() {
+    Release();
+}
+
+FontBytes::FontBytes(FontBytes&& other) noexcept
+    : map_(std::exchange(other.map_, nullptr)),
+      mapped_(std::exchange(other.mapped_, 0)),
+      read_(std::move(other.read_)) {}
+
+FontBytes& FontBytes::operator=(FontBytes&& other) noexcept {
+    if (this != &other) {
+        Release();
+        map_ = std::exchange(other.map_, nullptr);
+        mapped_ = std::exchange(other.mapped_, 0);
+        read_ = std::move(other.read_);
+    }
+    return *this;
+}
+
+void FontBytes::Release() {
+#ifdef CC_MAP_FONTS
+    if (map_) munmap(map_, mapped_);
+#endif
+    map_ = nullptr;
+    mapped_ = 0;
+    read_.clear();
+}
+
+bool FontBytes::Open(const std::filesystem::path& file, std::string& error) {
+    Release();
+#ifdef CC_MAP_FONTS
+    // Read whole, the two files cost the first text about 1.5 ms; mapped, only what is drawn is read.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+            map_ = m;
+            mapped_ = static_cast<size_t>(st.st_size);
+        }
+    }
+    if (fd >= 0) close(fd);
+    if (map_) return true;
+#endif
+    read_ = ReadWhole(file, error);
+    return !read_.empty();
+}
+
 void TextRenderer::LoadFontFiles() {
     std::string looked;
     const std::filesystem::path& dir = DataDir(&looked);
@@ -217,14 +274,12 @@ void TextRenderer::LoadFontFiles() {
         return;
     }
     std::string error;
-    regularFont_ = ReadWhole(dir / kFontFile, error);
-    if (regularFont_.empty()) {
+    if (!regularFont_.Open(dir / kFontFile, error)) {
         fileWarnings_.push_back("Text is not drawn: cannot read " + (dir / kFontFile).string() + ": " +
                                 error);
         return;
     }
-    boldFont_ = ReadWhole(dir / kBoldFontFile, error);
-    if (boldFont_.empty())
+    if (!boldFont_.Open(dir / kBoldFontFile, error))
         fileWarnings_.push_back("Bold text is drawn regular: cannot read " + (dir / kBoldFontFile).string() +
                                 ": " + error);
 }

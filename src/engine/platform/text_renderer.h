@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +34,27 @@ struct TextKey {
 
 struct TextKeyHash {
     size_t operator()(const TextKey& k) const;
+};
+
+// A font file's bytes: mapped from the file where the system allows, so that only the tables and
+// glyphs in use are ever read, else read whole.
+class FontBytes {
+public:
+    FontBytes() = default;
+    ~FontBytes();
+    FontBytes(FontBytes&& other) noexcept;
+    FontBytes& operator=(FontBytes&& other) noexcept;
+    // False with `error` set when the file cannot be read; then empty.
+    bool Open(const std::filesystem::path& file, std::string& error);
+    const char* data() const { return map_ ? static_cast<const char*>(map_) : read_.data(); }
+    size_t size() const { return map_ ? mapped_ : read_.size(); }
+    bool empty() const { return size() == 0; }
+
+private:
+    void Release();
+    void* map_ = nullptr;
+    size_t mapped_ = 0;
+    std::vector<char> read_;
 };
 
 // Lays out and rasterises label text with SDL_ttf, one texture per distinct content and size.
@@ -120,7 +142,7 @@ private:
     std::string initWarning_;
     std::vector<std::string> fileWarnings_;
     // The fonts' files, whole: every open size reads them from memory.
-    std::vector<char> regularFont_, boldFont_;
+    FontBytes regularFont_, boldFont_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     SizedTextureCache<TextKey, TextKeyHash> cache_;
     TextKey scratchKey_;
