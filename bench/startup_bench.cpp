@@ -77,6 +77,7 @@ void BM_StartUpDrawn(benchmark::State& state) {
     std::ostringstream out, err;
     game::app::Environment env = game::app::DefaultEnvironment();
     env.userDataDir = [&] { return dir.path(); };
+    env.cacheDir = nullptr;  // painted every time: this measures the run's own work
     env.out = &out;
     env.err = &err;
     game::app::AppOptions options;
@@ -148,14 +149,14 @@ BENCHMARK(BM_BareSdl)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Seconds from launching `program` with `args` (and `extraEnv` added to ours) to its exit, or a
 // negative number when it failed.
 double ProcessSeconds(const std::filesystem::path& program, std::vector<std::string> args,
-                      std::string extraEnv = {}) {
+                      std::vector<std::string> extraEnv = {}) {
     std::string path = program.string();
     std::vector<char*> argv{path.data()};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e) envp.push_back(*e);
-    if (!extraEnv.empty()) envp.push_back(extraEnv.data());
+    for (std::string& e : extraEnv) envp.push_back(e.data());
     envp.push_back(nullptr);
     const auto t0 = Clock::now();
     pid_t pid = 0;
@@ -169,24 +170,36 @@ double ProcessSeconds(const std::filesystem::path& program, std::vector<std::str
 // A fresh process each, the way a player starts the game: loading its libraries, SDL, art and
 // sound, the menu and its first frame drawn and presented; against a bare SDL process
 // (bench/floor/), taking turns. Argument 0: this binary run again, which loads what the game loads
-// and the benchmark library besides; 1: the same with the pictures painted on one thread, as they
-// were before bands; 2: the game's own binary, headless, told to leave at its first present.
+// and the benchmark library besides, its first frame's pictures kept from the run before, as on
+// any start but the first; 1: the same with nothing kept and the pictures painted on one thread,
+// as they were before bands; 2: the game's own binary, headless, told to leave at its first
+// present, pictures kept; 3: the same with nothing kept (a first start, or a new build).
 void BM_StartUpProcess(benchmark::State& state) {
     bench::ScratchDir dir;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const std::filesystem::path floor = self.parent_path() / "cc_bare_sdl";
     const std::filesystem::path real = self.parent_path() / "cornerclash";
+    const std::filesystem::path cache = dir.path() / "cache";
+    const int kind = static_cast<int>(state.range(0));
+    auto start = [&] {
+        if (kind == 2 || kind == 3)
+            return ProcessSeconds(real,
+                                  {"--headless", "--log-level", "error", "--prefs-dir", dir.path().string()},
+                                  {"CC_EXIT_AT_FIRST_PRESENT=1", "XDG_CACHE_HOME=" + cache.string()});
+        return ProcessSeconds(self, {kind == 1 ? "--startup-child=game-one-thread" : "--startup-child=game",
+                                     dir.path().string()});
+    };
+    // What a first start keeps, for the kinds that start from it.
+    if ((kind == 0 || kind == 2) && start() < 0) {
+        state.SkipWithError("a start-up process failed");
+        return;
+    }
     double bare = 0, game = 0;
     for (auto _ : state) {
+        std::error_code ec;
+        if (kind == 3) std::filesystem::remove_all(cache, ec);
         const double b = ProcessSeconds(floor, {});
-        const double g =
-            state.range(0) == 2
-                ? ProcessSeconds(real,
-                                 {"--headless", "--log-level", "error", "--prefs-dir", dir.path().string()},
-                                 "CC_EXIT_AT_FIRST_PRESENT=1")
-                : ProcessSeconds(
-                      self, {state.range(0) == 1 ? "--startup-child=game-one-thread" : "--startup-child=game",
-                             dir.path().string()});
+        const double g = start();
         if (b < 0 || g < 0) {
             state.SkipWithError("a start-up process failed");
             return;
@@ -200,7 +213,7 @@ void BM_StartUpProcess(benchmark::State& state) {
     state.counters["game_ms"] = Counter(game * 1e3, Counter::kAvgIterations);
     state.counters["ratio"] = bare > 0 ? game / bare : 0;
 }
-BENCHMARK(BM_StartUpProcess)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpProcess)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
     for (const char* s : {game::scenes::kMenu, game::scenes::kRumble})
@@ -225,6 +238,10 @@ int RunStartUpChild(const char* name, const char* dataDir) {
     // The benchmark's scratch directory, never the user's settings.
     const std::filesystem::path dir = dataDir;
     env.userDataDir = [dir] { return dir; };
+    // Pictures kept beside, or nothing kept for the run on one thread.
+    env.cacheDir = [dir, keep = std::strcmp(name, "game") == 0] {
+        return keep ? dir / "cache" : std::filesystem::path();
+    };
     game::app::AppOptions options;
     options.headless = true;
     options.logLevel = engine::LogLevel::Error;

@@ -49,6 +49,7 @@ Environment DefaultEnvironment() {
         return engine::Platform::Create(o, log, error);
     };
     env.userDataDir = [] { return engine::Platform::UserDataDir(); };
+    env.cacheDir = [] { return engine::Platform::UserCacheDir(); };
     env.displayAvailable = DisplayAvailable;
     env.out = &std::cout;
     env.err = &std::cerr;

@@ -23,6 +23,9 @@ struct Environment {
                                                     std::string&)>
         createPlatform;
     std::function<std::filesystem::path()> userDataDir;
+    // Where things that may be lost are kept between runs (the first frame's pictures); none when
+    // unset or empty.
+    std::function<std::filesystem::path()> cacheDir;
     // Asked before a window is opened, so a machine with no display gets one clear line.
     std::function<bool()> displayAvailable;
     std::ostream* out = nullptr;

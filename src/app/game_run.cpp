@@ -120,6 +120,9 @@ std::optional<int> GameRun::Start() {
     po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
     if (!options.headless) assets::PaintIcon(po.icon, 64);
     if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
+    if (env_.cacheDir)
+        if (std::filesystem::path cache = env_.cacheDir(); !cache.empty())
+            po.pictureCache = cache / "pictures";
     po.sounds = &catalog_.sounds;
     Adverts adverts = MakeAdService(options.ads);
     ads_ = std::move(adverts.service);

@@ -18,6 +18,7 @@ struct TestEnvironment {
         if (char* made = mkdtemp(tmpl.data())) {
             home = made;
             setenv("XDG_DATA_HOME", made, 1);
+            setenv("XDG_CACHE_HOME", made, 1);
             setenv("HOME", made, 1);
         }
     }

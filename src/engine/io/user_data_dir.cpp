@@ -2,17 +2,31 @@
 
 namespace engine::io {
 
-std::filesystem::path XdgUserDataDir(const char* xdgDataHome, const char* home, const char* org,
-                                     const char* app) {
+namespace {
+
+std::filesystem::path XdgDir(const char* xdg, const char* home, const std::filesystem::path& underHome,
+                             const char* org, const char* app) {
     auto usable = [](const char* v) { return v && *v && std::filesystem::path(v).is_absolute(); };
     std::filesystem::path base;
-    if (usable(xdgDataHome))
-        base = xdgDataHome;
+    if (usable(xdg))
+        base = xdg;
     else if (usable(home))
-        base = std::filesystem::path(home) / ".local" / "share";
+        base = std::filesystem::path(home) / underHome;
     else
         return {};
     return (base / org / app).lexically_normal();
+}
+
+}  // namespace
+
+std::filesystem::path XdgUserDataDir(const char* xdgDataHome, const char* home, const char* org,
+                                     const char* app) {
+    return XdgDir(xdgDataHome, home, std::filesystem::path(".local") / "share", org, app);
+}
+
+std::filesystem::path XdgUserCacheDir(const char* xdgCacheHome, const char* home, const char* org,
+                                      const char* app) {
+    return XdgDir(xdgCacheHome, home, ".cache", org, app);
 }
 
 }  // namespace engine::io

@@ -9,5 +9,8 @@ namespace engine::io {
 // Empty when neither gives a folder. Nothing is created.
 std::filesystem::path XdgUserDataDir(const char* xdgDataHome, const char* home, const char* org,
                                      const char* app);
+// The same for the cache folder: $XDG_CACHE_HOME/<org>/<app>, else $HOME/.cache/<org>/<app>.
+std::filesystem::path XdgUserCacheDir(const char* xdgCacheHome, const char* home, const char* org,
+                                      const char* app);
 
 }  // namespace engine::io

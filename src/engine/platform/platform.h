@@ -19,6 +19,8 @@ struct PlatformOptions {
     // Extra pad mappings in SDL's text format, read at start-up when the file exists.
     std::filesystem::path padMappings;
     Bitmap icon;  // the window's icon; none when empty
+    // Where the first frame's pictures are kept between runs (a cache); none when empty.
+    std::filesystem::path pictureCache;
     // What the audio device plays, read from its own thread: it must outlive the platform.
     const SoundLibrary* sounds = nullptr;
 };
@@ -70,6 +72,8 @@ public:
     // The per-user data directory for this game, or empty when the environment gives none. Not
     // created here: the first save makes it.
     static std::filesystem::path UserDataDir();
+    // The per-user cache directory for this game (things that may be lost), or empty.
+    static std::filesystem::path UserCacheDir();
 };
 
 }  // namespace engine

@@ -219,6 +219,7 @@ bool SdlPlatform::Init(std::string& error) {
                   (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
     renderer_ = std::make_unique<SdlRenderer>(
         sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
+    renderer_->KeepFirstPictures(SavedPictures::ForThisBuild(options_.pictureCache));
     UpdateSize();
     return true;
 }
@@ -657,6 +658,16 @@ std::filesystem::path Platform::UserDataDir() {
     std::filesystem::path p(dir);
     SDL_free(dir);
     return p;
+#endif
+}
+
+std::filesystem::path Platform::UserCacheDir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return io::XdgUserCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), "CornerClash",
+                               "CornerClash");
+#else
+    // Elsewhere nothing is kept between runs: every start paints its pictures.
+    return {};
 #endif
 }
 

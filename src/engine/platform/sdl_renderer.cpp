@@ -253,10 +253,17 @@ void SdlRenderer::StartAhead() {
             try {
                 const Sprite s{static_cast<uint16_t>(a.key)};
                 const SpriteInfo* info = a.lib->Get(s);
-                if (bmp.rgba.capacity() < largest) bmp.rgba.reserve(largest);
-                if (info && a.lib->Render(s, a.w, a.h, bmp)) {
-                    ToPixels(bmp, info->opaque, SDL_Color{255, 255, 255, 255}, a.pixels);
+                // Pictures for the software renderer also carry their opaque bands.
+                const char variant = software_ ? 's' : 'a';
+                if (info && !info->name.empty() && saved_.Load(info->name, a.w, a.h, variant, a.pixels)) {
                     a.ok = true;
+                } else if (info) {
+                    if (bmp.rgba.capacity() < largest) bmp.rgba.reserve(largest);
+                    if (a.lib->Render(s, a.w, a.h, bmp)) {
+                        ToPixels(bmp, info->opaque, SDL_Color{255, 255, 255, 255}, a.pixels);
+                        a.ok = true;
+                        if (!info->name.empty()) saved_.Save(info->name, variant, a.pixels);
+                    }
                 }
             } catch (...) {
                 a.ok = false;  // made again where it is drawn, which says what went wrong

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -44,6 +45,9 @@ public:
     bool software() const { return software_; }
     uint64_t picturesMade() const { return pictures_.made(); }
     uint64_t textsMade() const { return text_.made(); }
+    // The pictures of a frame drawn with nothing made yet are read from `saved` when it holds them,
+    // and kept there once painted.
+    void KeepFirstPictures(SavedPictures saved) { saved_ = std::move(saved); }
 
 private:
     // A picture key: what it is (sprite id, or one of our own shapes) in the low 32 bits, and a
@@ -96,12 +100,7 @@ private:
     void DrawAll(Scene& scene);
 
     // A picture's pixels as its texture takes them.
-    struct Pixels {
-        std::vector<uint32_t> argb;
-        int w = 0, h = 0;
-        bool opaque = false;
-        std::vector<CachedTexture::Span> cores;
-    };
+    using Pixels = SavedPictures::Picture;
     bool MakePicture(uint64_t key, const SpriteLibrary* lib, int w, int h, CachedTexture& out);
     bool Upload(Bitmap& bmp, bool opaqueHint, SDL_Color tint, CachedTexture& out);
     // The CPU's half of an upload (any thread), and the texture made of it.
@@ -125,6 +124,7 @@ private:
     AheadPicture* FindAhead(uint64_t key, const SpriteLibrary* lib, int w, int h, size_t& index);
     bool ahead_ = false;  // going through the frame: asking, not drawing
     std::vector<AheadPicture> aheadPictures_;
+    SavedPictures saved_{{}, {}};
     std::vector<TextRenderer::Ahead> aheadTexts_;
     std::thread aheadPainter_;
     std::mutex aheadMutex_;

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/saved_pictures.h"
+
 namespace engine {
 
 struct CachedTexture {
@@ -16,9 +18,7 @@ struct CachedTexture {
     bool opaque = false;  // every pixel fully opaque: may be drawn without blending
     float scale = 1;      // text: pixels per canvas unit it was made at
     // Bands of rows whose columns x0..x1 are all opaque: copied without blending, the rest blended.
-    struct Span {
-        int y, h, x0, x1;
-    };
+    using Span = SavedPictures::Span;
     std::vector<Span> cores;
 };
 

@@ -28,5 +28,12 @@ TEST(UserDataDirTest, EmptyOrRelativeVariablesCountAsUnset) {
     }
 }
 
+TEST(UserDataDirTest, TheCacheFolderFollowsTheSameRulesUnderItsOwnNames) {
+    EXPECT_EQ(XdgUserCacheDir("/cache", "/home/u", "Org", "App"), std::filesystem::path("/cache/Org/App"));
+    EXPECT_EQ(XdgUserCacheDir("cache", "/home/u", "Org", "App"),
+              std::filesystem::path("/home/u/.cache/Org/App"));
+    EXPECT_EQ(XdgUserCacheDir(nullptr, "", "Org", "App"), std::filesystem::path());
+}
+
 }  // namespace
 }  // namespace engine::io

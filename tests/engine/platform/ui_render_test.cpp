@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "engine/platform/headless.h"
 #include "engine/platform/sdl_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/saved_pictures.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -269,4 +272,32 @@ TEST_F(UiRenderTest, AFrameMadeAheadIsTheFrameMadeWhereDrawn) {
     EXPECT_TRUE(std::adjacent_find(painted.begin(), painted.end()) == painted.end())
         << "a picture made ahead was painted again where drawn";
     EXPECT_EQ(painted.size(), 3u);
+}
+
+// A first frame kept on disk: the next first frame reads its pictures instead of painting them and
+// draws the same, and one whose file went bad paints that picture again.
+TEST_F(UiRenderTest, AFirstFrameReadsThePicturesTheLastOneKept) {
+    testing_support::TempDir dir;
+    const engine::SavedPictures saved(dir.path(), "this build");
+    sdl().KeepFirstPictures(saved);
+    std::vector<std::pair<int, int>> painted;
+    auto soft = engine.sprites().Register(Solid("soft", kRed, kWhite, 160, false, &painted));
+    auto opaque = engine.sprites().Register(Solid("opaque", kBlue, kRed, 255, true, &painted));
+    AddImage({-300, 100}, {400, 300}, engine::Color::White(), soft);
+    AddImage({300, 100}, {300, 200}, engine::Color::White(), opaque);
+    const Shot painting = Snap();
+    ASSERT_EQ(painted.size(), 2u);
+
+    sdl().DropTextures();
+    painted.clear();
+    EXPECT_TRUE(Snap().rgba == painting.rgba) << "read back, the frame differs";
+    EXPECT_TRUE(painted.empty()) << "a kept picture was painted again";
+
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "this build"))
+        if (e.path().filename().string().starts_with("soft")) std::filesystem::resize_file(e.path(), 20, ec);
+    sdl().DropTextures();
+    painted.clear();
+    EXPECT_TRUE(Snap().rgba == painting.rgba);
+    EXPECT_EQ(painted.size(), 1u) << "only the damaged picture is painted again";
 }

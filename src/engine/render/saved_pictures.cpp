@@ -1,0 +1,215 @@
+#include "engine/render/saved_pictures.h"
+
+#include <math.h>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <unistd.h>
+#define CC_BUILD_IDS 1
+#endif
+
+namespace engine {
+namespace {
+
+constexpr char kMagic[8] = {'C', 'C', 'P', 'I', 'C', 'S', '1', '\n'};
+
+struct Header {
+    char magic[8];
+    uint32_t w, h, opaque, cores;
+    uint64_t check;
+};
+
+// A quick mix of 64-bit words: enough to tell a damaged or half-written file from a whole one.
+struct Mix {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    void Add(uint64_t v) {
+        h ^= v * 0xff51afd7ed558ccdull;
+        h = (h << 31 | h >> 33) * 0xc4ceb9fe1a85ec53ull;
+    }
+    void AddBytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            Add(v);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        Add(tail ^ n);
+    }
+};
+
+uint64_t CheckOf(const SavedPictures::Picture& p) {
+    Mix m;
+    m.Add(static_cast<uint64_t>(p.w) << 32 | static_cast<uint32_t>(p.h));
+    m.Add(p.opaque ? 1 : 0);
+    m.AddBytes(p.argb.data(), p.argb.size() * sizeof(uint32_t));
+    m.AddBytes(p.cores.data(), p.cores.size() * sizeof(SavedPictures::Span));
+    return m.h;
+}
+
+std::string Hex(uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+#ifdef CC_BUILD_IDS
+struct Wanted {
+    const void* bases[2];
+    Mix mix;
+    bool program = false;
+};
+
+// The GNU build identity notes of one loaded object, into the mix; true when it has one.
+bool AddBuildId(const dl_phdr_info* info, Mix& mix) {
+    bool found = false;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const auto& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_NOTE) continue;
+        const auto* p = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+        const unsigned char* end = p + ph.p_memsz;
+        while (p + sizeof(ElfW(Nhdr)) <= end) {
+            ElfW(Nhdr) n;
+            std::memcpy(&n, p, sizeof n);
+            const unsigned char* name = p + sizeof n;
+            const unsigned char* desc = name + ((n.n_namesz + 3) & ~3u);
+            if (desc + n.n_descsz > end) break;
+            if (n.n_type == NT_GNU_BUILD_ID && n.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                mix.AddBytes(desc, n.n_descsz);
+                found = true;
+            }
+            p = desc + ((n.n_descsz + 3) & ~3u);
+        }
+    }
+    return found;
+}
+#endif
+
+}  // namespace
+
+SavedPictures::SavedPictures(std::filesystem::path folder, std::string build) {
+    if (folder.empty() || build.empty()) return;
+    parent_ = std::move(folder);
+    folder_ = parent_ / build;
+}
+
+std::string SavedPictures::BuildIdentity() {
+#ifdef CC_BUILD_IDS
+    // The pictures are the work of this program's code and of the maths library's functions: their
+    // builds name the folder. (Objects loaded later, on demand, draw nothing and are left out.)
+    Wanted wanted{};
+    Dl_info math{};
+    wanted.bases[0] = nullptr;
+    wanted.bases[1] = dladdr(reinterpret_cast<void*>(&::sinf), &math) ? math.dli_fbase : nullptr;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& w = *static_cast<Wanted*>(data);
+            const bool isProgram = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+            if (isProgram && !w.program) {
+                w.program = AddBuildId(info, w.mix);
+                return 0;
+            }
+            if (w.bases[1] && reinterpret_cast<const void*>(info->dlpi_addr) == w.bases[1])
+                AddBuildId(info, w.mix);
+            return 0;
+        },
+        &wanted);
+    // Without the program's own identity a rebuilt game could not be told from this one.
+    return wanted.program ? Hex(wanted.mix.h) : std::string();
+#else
+    return {};
+#endif
+}
+
+SavedPictures SavedPictures::ForThisBuild(const std::filesystem::path& parent) {
+    return SavedPictures(parent, parent.empty() ? std::string() : BuildIdentity());
+}
+
+std::filesystem::path SavedPictures::FileFor(std::string_view name, int w, int h, char variant) const {
+    std::string file;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_';
+        if (plain) {
+            file += c;
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02x", static_cast<unsigned char>(c));
+            file += buf;
+        }
+    }
+    file += "-" + std::to_string(w) + "x" + std::to_string(h) + "-" + std::string(1, variant) + ".px";
+    return folder_ / file;
+}
+
+bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Picture& out) const {
+    if (!enabled() || w <= 0 || h <= 0) return false;
+    std::FILE* f = std::fopen(FileFor(name, w, h, variant).c_str(), "rb");
+    if (!f) return false;
+    Header head{};
+    Picture p;
+    bool ok = std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0 &&
+              head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h) && head.opaque <= 1 &&
+              head.cores <= static_cast<uint32_t>(h);
+    if (ok) {
+        p.w = w;
+        p.h = h;
+        p.opaque = head.opaque == 1;
+        p.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        p.cores.resize(head.cores);
+        ok = std::fread(p.argb.data(), sizeof(uint32_t), p.argb.size(), f) == p.argb.size() &&
+             std::fread(p.cores.data(), sizeof(Span), p.cores.size(), f) == p.cores.size() &&
+             std::fgetc(f) == EOF && CheckOf(p) == head.check;
+        // Bands of opaque pixels are copied blind: each must lie inside the picture.
+        for (const Span& c : p.cores)
+            ok = ok && c.y >= 0 && c.h > 0 && c.h <= h - c.y && c.x0 >= 0 && c.x0 < c.x1 && c.x1 <= w;
+    }
+    std::fclose(f);
+    if (ok) out = std::move(p);
+    return ok;
+}
+
+void SavedPictures::Save(std::string_view name, char variant, const Picture& p) const {
+    if (!enabled() || p.w <= 0 || p.h <= 0 ||
+        p.argb.size() != static_cast<size_t>(p.w) * static_cast<size_t>(p.h))
+        return;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder_, ec)) {
+        // A new build: the pictures of any other are of no more use.
+        for (const auto& e : std::filesystem::directory_iterator(parent_, ec))
+            if (e.path().filename() != folder_.filename()) std::filesystem::remove_all(e.path(), ec);
+        std::filesystem::create_directories(folder_, ec);
+    }
+    const std::filesystem::path file = FileFor(name, p.w, p.h, variant);
+#ifdef CC_BUILD_IDS
+    const std::string pid = std::to_string(getpid());
+#else
+    const std::string pid = "0";
+#endif
+    std::filesystem::path temp = file;
+    temp += ".tmp" + pid;
+    Header head{};
+    std::memcpy(head.magic, kMagic, 8);
+    head.w = static_cast<uint32_t>(p.w);
+    head.h = static_cast<uint32_t>(p.h);
+    head.opaque = p.opaque ? 1 : 0;
+    head.cores = static_cast<uint32_t>(p.cores.size());
+    head.check = CheckOf(p);
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return;
+    bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
+              std::fwrite(p.argb.data(), sizeof(uint32_t), p.argb.size(), f) == p.argb.size() &&
+              std::fwrite(p.cores.data(), sizeof(Span), p.cores.size(), f) == p.cores.size();
+    ok = std::fclose(f) == 0 && ok;
+    // Whole or not at all: a reader never sees a file being written.
+    if (ok) std::filesystem::rename(temp, file, ec);
+    if (!ok || ec) std::filesystem::remove(temp, ec);
+}
+
+}  // namespace engine

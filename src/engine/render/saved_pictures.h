@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Pictures the renderer made for a first frame, kept on disk between runs so that the next start
+// reads them instead of painting them again. A picture is found again only by the build that made
+// it (the loaded code's build identities are part of the folder's name) and only whole: anything
+// short, foreign or damaged counts as absent, and the picture is painted as before.
+class SavedPictures {
+public:
+    struct Span {
+        int y, h, x0, x1;
+    };
+    struct Picture {
+        int w = 0, h = 0;
+        bool opaque = false;
+        std::vector<uint32_t> argb;  // w * h
+        std::vector<Span> cores;
+    };
+
+    // Keeps nothing when `folder` or `build` is empty.
+    SavedPictures(std::filesystem::path folder, std::string build);
+    // The folder for this process's build, under `parent`: empty when the build cannot be told apart.
+    static SavedPictures ForThisBuild(const std::filesystem::path& parent);
+    // What identifies the code loaded in this process (every object's build identity), as hex; empty
+    // where there is none to read.
+    static std::string BuildIdentity();
+
+    bool enabled() const { return !folder_.empty(); }
+    // `variant` tells apart pictures made differently from the same name and size.
+    bool Load(std::string_view name, int w, int h, char variant, Picture& out) const;
+    // Best effort: a folder that cannot be written only means the next start paints again.
+    void Save(std::string_view name, char variant, const Picture& p) const;
+    std::filesystem::path FileFor(std::string_view name, int w, int h, char variant) const;
+
+private:
+    std::filesystem::path parent_, folder_;
+};
+
+}  // namespace engine
