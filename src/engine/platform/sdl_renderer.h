@@ -45,9 +45,12 @@ public:
     bool software() const { return software_; }
     uint64_t picturesMade() const { return pictures_.made(); }
     uint64_t textsMade() const { return text_.made(); }
-    // The pictures of a frame drawn with nothing made yet are read from `saved` when it holds them,
-    // and kept there once painted.
-    void KeepFirstPictures(SavedPictures saved) { saved_ = std::move(saved); }
+    // The pictures and texts of a frame drawn with nothing made yet are read from `saved` when it
+    // holds them, and kept there once made.
+    void KeepFirstPictures(SavedPictures saved) {
+        text_.KeepFirstTexts(saved);
+        saved_ = std::move(saved);
+    }
 
 private:
     // A picture key: what it is (sprite id, or one of our own shapes) in the low 32 bits, and a

@@ -114,7 +114,45 @@ void TextRenderer::AwaitAhead() {
     }
     // Anything to say about the fonts is said where the first text is made, on the main thread.
     if (!ttfReady_ || regularFont_.empty() || !fileWarnings_.empty()) return;
-    for (AheadRaster& a : ahead_) a.ok = Rasterise(a.key, a.style, a.px, a.raster, true);
+    const std::string build = saved_.enabled() ? TextBuild() : std::string();
+    std::string key;
+    for (AheadRaster& a : ahead_) {
+        if (!build.empty()) {
+            // Everything the pixels are made from, in one string: the text, its style and size, the fonts.
+            const TextKey& k = a.key;
+            const float numbers[] = {k.fontSize, k.wrapWidth, k.outline};
+            key.assign(build);
+            key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+            key.append(reinterpret_cast<const char*>(&k.rgb), sizeof k.rgb);
+            key.append(reinterpret_cast<const char*>(&k.outlineRgba), sizeof k.outlineRgba);
+            key.append(reinterpret_cast<const char*>(&k.flags), sizeof k.flags);
+            key.append(reinterpret_cast<const char*>(&a.px), sizeof a.px);
+            key.append(k.text);
+            const std::string name = SavedPictures::NameFor("text", key);
+            SavedPictures::Picture p;
+            if (saved_.Load(name, 0, 0, 't', p)) {
+                a.raster = {std::move(p.argb), p.w, p.h};
+                a.ok = true;
+                continue;
+            }
+            a.ok = Rasterise(a.key, a.style, a.px, a.raster, true);
+            if (a.ok) {
+                p.w = a.raster.w;
+                p.h = a.raster.h;
+                p.argb = a.raster.pixels;
+                saved_.Save(name, 't', p, true);
+            }
+            continue;
+        }
+        a.ok = Rasterise(a.key, a.style, a.px, a.raster, true);
+    }
+}
+
+std::string TextRenderer::TextBuild() const {
+    if (regularFont_.identity().empty() || (!boldFont_.empty() && boldFont_.identity().empty())) return {};
+    // Where the font library is part of the program, the program's own build covers it.
+    const std::string library = SavedPictures::LibraryIdentity({"libSDL2_ttf", "libfreetype", "libharfbuzz"});
+    return library + "|" + regularFont_.identity() + "|" + boldFont_.identity() + "|";
 }
 
 void TextRenderer::MakeAhead(std::vector<Ahead> texts) {
@@ -224,7 +262,8 @@ FontBytes::~FontBytes() {
 FontBytes::FontBytes(FontBytes&& other) noexcept
     : map_(std::exchange(other.map_, nullptr)),
       mapped_(std::exchange(other.mapped_, 0)),
-      read_(std::move(other.read_)) {}
+      read_(std::move(other.read_)),
+      identity_(std::move(other.identity_)) {}
 
 FontBytes& FontBytes::operator=(FontBytes&& other) noexcept {
     if (this != &other) {
@@ -232,6 +271,7 @@ FontBytes& FontBytes::operator=(FontBytes&& other) noexcept {
         map_ = std::exchange(other.map_, nullptr);
         mapped_ = std::exchange(other.mapped_, 0);
         read_ = std::move(other.read_);
+        identity_ = std::move(other.identity_);
     }
     return *this;
 }
@@ -243,6 +283,7 @@ void FontBytes::Release() {
     map_ = nullptr;
     mapped_ = 0;
     read_.clear();
+    identity_.clear();
 }
 
 bool FontBytes::Open(const std::filesystem::path& file, std::string& error) {
@@ -252,6 +293,9 @@ bool FontBytes::Open(const std::filesystem::path& file, std::string& error) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        identity_ = std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                    std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino) + ":" +
+                    std::to_string(st.st_dev);
         void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (m != MAP_FAILED) {
             map_ = m;
@@ -260,6 +304,7 @@ bool FontBytes::Open(const std::filesystem::path& file, std::string& error) {
     }
     if (fd >= 0) close(fd);
     if (map_) return true;
+    identity_.clear();
 #endif
     read_ = ReadWhole(file, error);
     return !read_.empty();

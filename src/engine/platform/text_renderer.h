@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -47,6 +48,9 @@ public:
     // False with `error` set when the file cannot be read; then empty.
     bool Open(const std::filesystem::path& file, std::string& error);
     const char* data() const { return map_ ? static_cast<const char*>(map_) : read_.data(); }
+    // Tells this file apart from any other or a later version of it (size, time, file); empty
+    // when the file was read without being looked at.
+    const std::string& identity() const { return identity_; }
     size_t size() const { return map_ ? mapped_ : read_.size(); }
     bool empty() const { return size() == 0; }
 
@@ -55,6 +59,7 @@ private:
     void* map_ = nullptr;
     size_t mapped_ = 0;
     std::vector<char> read_;
+    std::string identity_;
 };
 
 // Lays out and rasterises label text with SDL_ttf, one texture per distinct content and size.
@@ -95,6 +100,9 @@ public:
     };
     void MakeAhead(std::vector<Ahead> texts);
     void EndAhead();
+    // Texts made ahead are read from `saved` when it holds them, and kept there once made. Called
+    // before the first MakeAhead: the set-up's thread reads it only once texts are posted.
+    void KeepFirstTexts(SavedPictures saved) { saved_ = std::move(saved); }
 
     uint64_t made() const { return cache_.made(); }
     bool empty() const { return cache_.size() == 0; }
@@ -128,6 +136,10 @@ private:
     bool Rasterise(const TextKey& key, const Style& style, int px, Raster& out, bool quiet);
     // On the set-up's thread: waits for texts to make ahead, or for word that none will come.
     void AwaitAhead();
+    // What a text's pixels depend on besides itself: the font library's build and the font files;
+    // empty when one of them cannot be told apart.
+    std::string TextBuild() const;
+    SavedPictures saved_{{}, {}};
 
     SDL_Renderer* renderer_;
     Log& log_;

@@ -127,6 +127,42 @@ std::string SavedPictures::BuildIdentity() {
 #endif
 }
 
+std::string SavedPictures::LibraryIdentity(const std::vector<std::string_view>& names) {
+#ifdef CC_BUILD_IDS
+    struct Found {
+        const std::vector<std::string_view>* names;
+        Mix mix;
+        int count = 0;
+        bool missing = false;
+    } found{&names, {}, 0, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& f = *static_cast<Found*>(data);
+            const std::string_view file = info->dlpi_name ? info->dlpi_name : "";
+            const auto slash = file.rfind('/');
+            const std::string_view base = slash == std::string_view::npos ? file : file.substr(slash + 1);
+            for (std::string_view n : *f.names)
+                if (!n.empty() && base.find(n) != std::string_view::npos) {
+                    ++f.count;
+                    f.missing = f.missing || !AddBuildId(info, f.mix);
+                    break;
+                }
+            return 0;
+        },
+        &found);
+    return found.count > 0 && !found.missing ? Hex(found.mix.h) : std::string();
+#else
+    (void)names;
+    return {};
+#endif
+}
+
+std::string SavedPictures::NameFor(std::string_view prefix, std::string_view bytes) {
+    Mix m;
+    m.AddBytes(bytes.data(), bytes.size());
+    return std::string(prefix) + std::to_string(bytes.size()) + "-" + Hex(m.h);
+}
+
 SavedPictures SavedPictures::ForThisBuild(const std::filesystem::path& parent) {
     return SavedPictures(parent, parent.empty() ? std::string() : BuildIdentity());
 }
@@ -144,19 +180,26 @@ std::filesystem::path SavedPictures::FileFor(std::string_view name, int w, int h
             file += buf;
         }
     }
-    file += "-" + std::to_string(w) + "x" + std::to_string(h) + "-" + std::string(1, variant) + ".px";
+    file += "-" + (w == 0 && h == 0 ? std::string("any") : std::to_string(w) + "x" + std::to_string(h)) +
+            "-" + std::string(1, variant) + ".px";
     return folder_ / file;
 }
 
 bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Picture& out) const {
-    if (!enabled() || w <= 0 || h <= 0) return false;
+    const bool anySize = w == 0 && h == 0;
+    if (!enabled() || (!anySize && (w <= 0 || h <= 0))) return false;
     std::FILE* f = std::fopen(FileFor(name, w, h, variant).c_str(), "rb");
     if (!f) return false;
     Header head{};
     Picture p;
-    bool ok = std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0 &&
-              head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h) && head.opaque <= 1 &&
-              head.cores <= static_cast<uint32_t>(h);
+    bool ok = std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0;
+    if (ok && anySize) {
+        ok = head.w >= 1 && head.h >= 1 && head.w <= kMaxSide && head.h <= kMaxSide;
+        w = static_cast<int>(head.w);
+        h = static_cast<int>(head.h);
+    }
+    ok = ok && head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h) && head.opaque <= 1 &&
+         head.cores <= static_cast<uint32_t>(h);
     if (ok) {
         p.w = w;
         p.h = h;
@@ -175,10 +218,11 @@ bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Pict
     return ok;
 }
 
-void SavedPictures::Save(std::string_view name, char variant, const Picture& p) const {
+void SavedPictures::Save(std::string_view name, char variant, const Picture& p, bool anySize) const {
     if (!enabled() || p.w <= 0 || p.h <= 0 ||
         p.argb.size() != static_cast<size_t>(p.w) * static_cast<size_t>(p.h))
         return;
+    if (anySize && (p.w > kMaxSide || p.h > kMaxSide)) return;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder_, ec)) {
         // A new build: the pictures of any other are of no more use.
@@ -186,7 +230,8 @@ void SavedPictures::Save(std::string_view name, char variant, const Picture& p) 
             if (e.path().filename() != folder_.filename()) std::filesystem::remove_all(e.path(), ec);
         std::filesystem::create_directories(folder_, ec);
     }
-    const std::filesystem::path file = FileFor(name, p.w, p.h, variant);
+    const std::filesystem::path file =
+        anySize ? FileFor(name, 0, 0, variant) : FileFor(name, p.w, p.h, variant);
 #ifdef CC_BUILD_IDS
     const std::string pid = std::to_string(getpid());
 #else

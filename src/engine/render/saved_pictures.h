@@ -30,12 +30,20 @@ public:
     // What identifies the code loaded in this process (every object's build identity), as hex; empty
     // where there is none to read.
     static std::string BuildIdentity();
+    // The same for the loaded libraries whose file names contain any of `names`: empty when none is
+    // loaded or one of them has no identity.
+    static std::string LibraryIdentity(const std::vector<std::string_view>& names);
+    // A name for anything keyed by a long or arbitrary string: its length and a 64-bit mix of it.
+    static std::string NameFor(std::string_view prefix, std::string_view bytes);
 
     bool enabled() const { return !folder_.empty(); }
-    // `variant` tells apart pictures made differently from the same name and size.
+    // `variant` tells apart pictures made differently from the same name and size. A picture whose
+    // size is known only once it is made (a text) is asked for with `w` and `h` 0, and then kept
+    // with `anySize`; it is at most kMaxSide square.
     bool Load(std::string_view name, int w, int h, char variant, Picture& out) const;
     // Best effort: a folder that cannot be written only means the next start paints again.
-    void Save(std::string_view name, char variant, const Picture& p) const;
+    void Save(std::string_view name, char variant, const Picture& p, bool anySize = false) const;
+    static constexpr int kMaxSide = 8192;
     std::filesystem::path FileFor(std::string_view name, int w, int h, char variant) const;
 
 private:

@@ -100,6 +100,23 @@ public:
         ASSERT_TRUE(platform) << error;
         platform->Attach(engine);
     }
+    // A new start on the same engine: the platform made again, keeping the first frame's pictures
+    // and texts in `pictureCache` (none when empty).
+    void Restart(const std::filesystem::path& pictureCache) {
+        engine.SetRenderer(nullptr);
+        engine.SetAudio(nullptr);
+        platform.reset();
+        engine::PlatformOptions o;
+        o.headless = true;
+        o.width = kW;
+        o.height = kH;
+        o.logToSdl = false;
+        o.pictureCache = pictureCache;
+        std::string error;
+        platform = engine::Platform::Create(o, log, error);
+        ASSERT_TRUE(platform) << error;
+        platform->Attach(engine);
+    }
     void TearDown() override {
         // The scene goes before the platform that draws it.
         engine.SetRenderer(nullptr);

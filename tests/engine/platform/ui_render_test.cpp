@@ -274,29 +274,43 @@ TEST_F(UiRenderTest, AFrameMadeAheadIsTheFrameMadeWhereDrawn) {
     EXPECT_EQ(painted.size(), 3u);
 }
 
-// A first frame kept on disk: the next first frame reads its pictures instead of painting them and
-// draws the same, and one whose file went bad paints that picture again.
+// A first frame kept on disk: the next start reads its pictures and texts instead of making them
+// and draws the same; a picture whose file went bad is painted again.
 TEST_F(UiRenderTest, AFirstFrameReadsThePicturesTheLastOneKept) {
     testing_support::TempDir dir;
-    const engine::SavedPictures saved(dir.path(), "this build");
-    sdl().KeepFirstPictures(saved);
     std::vector<std::pair<int, int>> painted;
     auto soft = engine.sprites().Register(Solid("soft", kRed, kWhite, 160, false, &painted));
     auto opaque = engine.sprites().Register(Solid("opaque", kBlue, kRed, 255, true, &painted));
     AddImage({-300, 100}, {400, 300}, engine::Color::White(), soft);
     AddImage({300, 100}, {300, 200}, engine::Color::White(), opaque);
+    AddLabel({0, -250}, {1200, 160}, "Kept").outline = 4;
+    Restart(dir.path());
     const Shot painting = Snap();
     ASSERT_EQ(painted.size(), 2u);
+    auto kept = [&](std::string_view prefix) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with(prefix)) return e.path();
+        return std::filesystem::path();
+    };
+    const std::filesystem::path text = kept("text"), picture = kept("opaque"), damaged = kept("soft");
+    ASSERT_FALSE(text.empty() || picture.empty() || damaged.empty()) << "not all of the first frame was kept";
 
-    sdl().DropTextures();
+    Restart(dir.path());
     painted.clear();
     EXPECT_TRUE(Snap().rgba == painting.rgba) << "read back, the frame differs";
     EXPECT_TRUE(painted.empty()) << "a kept picture was painted again";
 
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "this build"))
-        if (e.path().filename().string().starts_with("soft")) std::filesystem::resize_file(e.path(), 20, ec);
-    sdl().DropTextures();
+    // The text is read back too: swapped for another kept file, that file is what shows.
+    const std::filesystem::path aside = text.string() + ".aside";
+    std::filesystem::rename(text, aside);
+    std::filesystem::copy_file(picture, text);
+    Restart(dir.path());
+    EXPECT_FALSE(Snap().rgba == painting.rgba) << "the text was not read from its file";
+    std::filesystem::remove(text);
+    std::filesystem::rename(aside, text);
+
+    std::filesystem::resize_file(damaged, 20);
+    Restart(dir.path());
     painted.clear();
     EXPECT_TRUE(Snap().rgba == painting.rgba);
     EXPECT_EQ(painted.size(), 1u) << "only the damaged picture is painted again";
