@@ -29,7 +29,7 @@ find_program(CC_PYFTSUBSET pyftsubset)
 
 # Makes `target` the page's game: its output in site/, the page's files next to it, fonts preloaded.
 function(cc_web_page target)
-  foreach(lib cc_engine cc_assets cc_scripts cc_scenes)
+  foreach(lib cc_engine cc_platform cc_assets cc_scripts cc_scenes)
     target_compile_options(${lib} PRIVATE -O2)
   endforeach()
   set(fonts)

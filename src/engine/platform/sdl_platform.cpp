@@ -26,6 +26,12 @@
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// What a page's frame spends painting new pictures before leaving the rest to the next frames: the
+// pictures of a first screen take well over 100 ms in the browser's first tier.
+constexpr double kPagePaintBudget = 0.010;
+#endif
+
 #if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 // SDL turns SIGTERM and SIGINT into a quit; a closed terminal (SIGHUP) must end the run the same way,
 // with the settings and the state file saved, rather than kill it on the spot.
@@ -137,6 +143,7 @@ private:
     bool pumped_ = false;
     bool presented_ = false;
     bool soundsStarted_ = false;
+    double paintBudget_ = 0;
     bool quit_ = false;
     bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
     bool wentToBackground_ = false, interrupted_ = false;
@@ -209,6 +216,7 @@ bool SdlPlatform::Init(std::string& error) {
         // Opening the page's audio costs its first frame tens of milliseconds, and the page plays
         // nothing before the player's first touch anyway: opened once that frame is on screen.
         audioDue_ = true;
+        paintBudget_ = kPagePaintBudget;
 #else
         OpenAudio();
 #endif
@@ -220,6 +228,7 @@ bool SdlPlatform::Init(std::string& error) {
     renderer_ = std::make_unique<SdlRenderer>(
         sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
     renderer_->KeepFirstPictures(SavedPictures::ForThisBuild(options_.pictureCache));
+    renderer_->SetPaintBudget(paintBudget_);
     UpdateSize();
     return true;
 }

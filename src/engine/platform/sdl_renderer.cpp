@@ -146,6 +146,8 @@ void SdlRenderer::Draw(Scene& scene) {
     target_.w = W;
     target_.h = H;
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    drawStart_ = SDL_GetPerformanceCounter();
+    madeBefore_ = pictures_.made();
     pictures_.BeginDraw(now);
     text_.BeginDraw(now);
     ribbons_.BeginFrame();
@@ -481,6 +483,12 @@ void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad
         return
             [this, k, lib](int mw, int mh, CachedTexture& out) { return MakePicture(k, lib, mw, mh, out); };
     };
+    // A frame made ahead has its pictures painted already.
+    if (paintBudget_ > 0 && aheadPictures_.empty() && pictures_.made() > madeBefore_ &&
+        static_cast<double>(SDL_GetPerformanceCounter() - drawStart_) >
+            paintBudget_ * static_cast<double>(SDL_GetPerformanceFrequency()) &&
+        !pictures_.Has(key, tw, th))
+        return;  // made on a later frame
     const SDL_Color c = ToSdl(tint);
     if (software_ && (c.r & c.g & c.b & c.a) != 255) {
         // Tinting in software takes the slowest blitter there is: a tint that stays is baked in.
@@ -658,6 +666,8 @@ bool SdlRenderer::MakePicture(uint64_t key, const SpriteLibrary* lib, int w, int
 
 bool SdlRenderer::Upload(Bitmap& bmp, bool opaqueHint, SDL_Color tint, CachedTexture& out) {
     if (bmp.w <= 0 || bmp.h <= 0) return false;
+    if (!software_ && (tint.r & tint.g & tint.b & tint.a) == 255)
+        return UploadAsPainted(bmp, opaqueHint, out);
     ToPixels(bmp, opaqueHint, tint, pixels_);
     return MakeTexture(pixels_, out);
 }
@@ -698,6 +708,29 @@ void SdlRenderer::ToPixels(Bitmap& bmp, bool opaqueHint, SDL_Color tint, Pixels&
     out.opaque = opaque;
     out.cores.clear();
     if (software_ && !opaque && n >= 64 * 64) FindCores(bmp, out.cores);
+}
+
+bool SdlRenderer::UploadAsPainted(const Bitmap& bmp, bool opaqueHint, CachedTexture& out) {
+    uint8_t alpha = 255;
+    if (!opaqueHint) {
+        const size_t n = static_cast<size_t>(bmp.w) * static_cast<size_t>(bmp.h);
+        const uint8_t* __restrict p = bmp.rgba.data();
+        for (size_t i = 0; i < n; ++i) alpha &= p[i * 4 + 3];
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bmp.w, bmp.h);
+    if (!t) {
+        log_.Warning(std::string("Cannot make a texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_UpdateTexture(t, nullptr, bmp.rgba.data(), bmp.w * 4);
+    out.texture = t;
+    out.w = bmp.w;
+    out.h = bmp.h;
+    out.opaque = opaqueHint || alpha == 255;
+    out.scale = 1;
+    out.cores.clear();
+    return true;
 }
 
 bool SdlRenderer::MakeTexture(const Pixels& px, CachedTexture& out) {

@@ -47,6 +47,11 @@ public:
     uint64_t textsMade() const { return text_.made(); }
     // The pictures and texts of a frame drawn with nothing made yet are read from `saved` when it
     // holds them, and kept there once made.
+    // Where pictures are painted on the drawing's own thread (the browser): once a frame has spent
+    // `seconds` making pictures, the pictures it has still to make wait for the next frames, so that
+    // the first frame comes sooner and a screen full of new art never holds one frame for long.
+    // Every frame makes at least one. 0 (the default): every picture is made where first drawn.
+    void SetPaintBudget(double seconds) { paintBudget_ = seconds; }
     void KeepFirstPictures(SavedPictures saved) {
         text_.KeepFirstTexts(saved);
         saved_ = std::move(saved);
@@ -109,6 +114,8 @@ private:
     // The CPU's half of an upload (any thread), and the texture made of it.
     void ToPixels(Bitmap& bmp, bool opaqueHint, SDL_Color tint, Pixels& out) const;
     bool MakeTexture(const Pixels& px, CachedTexture& out);
+    // A GPU takes the painted bytes as they are (RGBA in memory): no pass to convert them.
+    bool UploadAsPainted(const Bitmap& bmp, bool opaqueHint, CachedTexture& out);
 
     // A frame drawn with nothing made yet (the first, or the first after the textures were dropped)
     // is first gone through without drawing, to learn the pictures and texts it asks for: those are
@@ -127,6 +134,9 @@ private:
     AheadPicture* FindAhead(uint64_t key, const SpriteLibrary* lib, int w, int h, size_t& index);
     bool ahead_ = false;  // going through the frame: asking, not drawing
     std::vector<AheadPicture> aheadPictures_;
+    double paintBudget_ = 0;
+    Uint64 drawStart_ = 0;
+    uint64_t madeBefore_ = 0;  // pictures made before this frame
     SavedPictures saved_{{}, {}};
     std::vector<TextRenderer::Ahead> aheadTexts_;
     std::thread aheadPainter_;

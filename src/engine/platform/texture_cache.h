@@ -105,6 +105,16 @@ public:
         return &e.tex;
     }
 
+    // Whether Get would draw something for `key` at w x h (or know it cannot) without making it.
+    bool Has(const K& key, int w, int h) {
+        scratch_.key = key;
+        scratch_.w = w;
+        scratch_.h = h;
+        auto it = exact_.find(scratch_);
+        if (it != exact_.end() && (it->second.tex.texture || it->second.failed)) return true;
+        return bucket_.count(BucketOf(scratch_)) > 0;
+    }
+
     void Clear() {
         for (auto& [k, e] : exact_)
             if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,16 @@ struct Bitmap {
     void Resize(int width, int height) {
         w = width;
         h = height;
-        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        // Copied from zeros in blocks: a vector's own fill of bytes went a byte a step in the browser's
+        // first tier (8-12 ms of its first frame), a copy of trivial bytes goes to memcpy.
+        static constexpr uint8_t kZeros[65536] = {};
+        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        rgba.clear();
+        rgba.reserve(n);
+        while (rgba.size() < n) {
+            const size_t k = std::min(n - rgba.size(), sizeof kZeros);
+            rgba.insert(rgba.end(), kZeros, kZeros + k);
+        }
     }
     uint8_t* At(int x, int y) {
         return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];

@@ -315,3 +315,39 @@ TEST_F(UiRenderTest, AFirstFrameReadsThePicturesTheLastOneKept) {
     EXPECT_TRUE(Snap().rgba == painting.rgba);
     EXPECT_EQ(painted.size(), 1u) << "only the damaged picture is painted again";
 }
+
+// With a painting budget, a frame that has spent it leaves the pictures still to make to the
+// frames after it, at least one a frame, and the screen ends up as it would have been at once.
+TEST_F(UiRenderTest, PicturesOverAFramesBudgetComeOnTheFramesAfter) {
+    std::vector<std::pair<int, int>> painted;
+    auto a = engine.sprites().Register(Solid("a", kRed, kWhite, 255, true, &painted));
+    auto b = engine.sprites().Register(Solid("b", kBlue, kRed, 255, true, &painted));
+    auto c = engine.sprites().Register(Solid("c", kGreen, kBlue, 160, false, &painted));
+    AddImage({-400, 0}, {300, 300}, engine::Color::White(), a);
+    AddImage({0, 0}, {300, 300}, engine::Color::White(), b);
+    AddImage({400, 0}, {300, 300}, engine::Color::White(), c);
+    AddImage({400, -200}, {100, 100}, engine::Color::White(), a);  // another size of one made
+    const Shot atOnce = Snap();
+    ASSERT_EQ(painted.size(), 4u);
+
+    // Drawn again on a cache that is not empty, so that the frame is not one made ahead.
+    sdl().DropTextures();
+    Object& others = *canvas;
+    Object& primerCanvas = MakeCanvas("primer");
+    AddRect(primerCanvas, {0, 0}, {50, 50}).AddComponent<engine::Image>().sprite = b;
+    others.SetActive(false);
+    Snap();
+    primerCanvas.SetActive(false);
+    others.SetActive(true);
+    painted.clear();
+    sdl().SetPaintBudget(1e-9);  // spent by any picture at all
+    std::vector<size_t> perFrame;
+    Shot last;
+    for (int frame = 0; frame < 6; ++frame) {
+        const size_t before = painted.size();
+        last = Snap(0);
+        perFrame.push_back(painted.size() - before);
+    }
+    EXPECT_EQ(perFrame, (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
+    EXPECT_TRUE(last.rgba == atOnce.rgba) << "once all are made, the screen is the same";
+}
