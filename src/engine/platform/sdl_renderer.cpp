@@ -346,10 +346,11 @@ bool InMask(const Camera& cam, int layer) {
 }
 }  // namespace
 
-size_t SdlRenderer::FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered) const {
+size_t SdlRenderer::FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered) {
     // A full-screen opaque background hides the camera's clear colour and anything drawn before it:
     // in software, skipping a needless full-screen fill is a good part of a frame.
     covered = false;
+    boxes_.clear();
     const CameraMap map = MapOf(cam, target_.w, target_.h);
     const SpriteLibrary& lib = scene.engine().sprites();
     const SDL_Rect& c = target_.clip;
@@ -371,9 +372,42 @@ size_t SdlRenderer::FirstVisibleItem(Scene& scene, const Camera& cam, bool& cove
             std::lround(y1) >= c.y + c.h) {
             first = i;
             covered = true;
+        } else if (!covered) {
+            // Only pixels a picture holds whole count, so that no rounding of its edges leaves a gap.
+            const Box box{std::max(static_cast<int>(std::ceil(x0)), c.x),
+                          std::max(static_cast<int>(std::ceil(y0)), c.y),
+                          std::min(static_cast<int>(std::floor(x1)), c.x + c.w),
+                          std::min(static_cast<int>(std::floor(y1)), c.y + c.h)};
+            if (box.x0 < box.x1 && box.y0 < box.y1) boxes_.push_back(box);
         }
     }
+    // A background of tiles hides the clear colour just the same, though none of them alone does.
+    if (!covered && boxes_.size() > 1) covered = BoxesCoverClip();
     return first;
+}
+
+bool SdlRenderer::BoxesCoverClip() {
+    const SDL_Rect& c = target_.clip;
+    coverYs_.assign({c.y, c.y + c.h});
+    for (const Box& b : boxes_) coverYs_.insert(coverYs_.end(), {b.y0, b.y1});
+    std::sort(coverYs_.begin(), coverYs_.end());
+    coverYs_.erase(std::unique(coverYs_.begin(), coverYs_.end()), coverYs_.end());
+    // Band by band between the boxes' edges: the boxes across the band must leave no gap in x.
+    for (size_t j = 0; j + 1 < coverYs_.size(); ++j) {
+        const int top = coverYs_[j], bottom = coverYs_[j + 1];
+        if (top < c.y || bottom > c.y + c.h) continue;
+        coverRuns_.clear();
+        for (const Box& b : boxes_)
+            if (b.y0 <= top && b.y1 >= bottom) coverRuns_.emplace_back(b.x0, b.x1);
+        std::sort(coverRuns_.begin(), coverRuns_.end());
+        int reach = c.x;
+        for (const auto& [x0, x1] : coverRuns_) {
+            if (x0 > reach) return false;
+            reach = std::max(reach, x1);
+        }
+        if (reach < c.x + c.w) return false;
+    }
+    return true;
 }
 
 void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {

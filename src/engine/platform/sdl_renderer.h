@@ -87,7 +87,16 @@ private:
     // Items from `first` on, in drawing order.
     void DrawWorld(Scene& scene, const Camera& cam, size_t first);
     // The last item that covers the whole clip with opaque pixels: nothing under it is visible.
-    size_t FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered) const;
+    size_t FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered);
+    // Pixels wholly inside an opaque picture: x0 <= x < x1, y0 <= y < y1.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    // Whether `boxes_` take in every pixel of the clip between them.
+    bool BoxesCoverClip();
+    std::vector<Box> boxes_;
+    std::vector<int> coverYs_;
+    std::vector<std::pair<int, int>> coverRuns_;
     bool ClipFor(const Camera& cam, SDL_Rect& clip) const;
     void DrawUi(Scene& scene, const std::vector<Object*>& ui, const Camera* cam);
     void DrawUiObject(Scene& scene, Object& obj, const Camera* cam);

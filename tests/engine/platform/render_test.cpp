@@ -336,3 +336,43 @@ TEST_F(RenderTest, AdvertCardCoversTheGameWithCountdownAndLateSkipButton) {
 }
 
 }  // namespace
+
+// A background of opaque tiles spares the camera its clear only when the tiles' whole pixels leave
+// no gap: whatever the last frame left must never show through.
+TEST_F(RenderTest, OpaqueTilesStandInForTheClearOnlyWithoutAGap) {
+    auto yellow = Picture("yellow", kYellow, kYellow);
+    auto tile = engine.sprites().Register(Solid("tile", kBlue, kBlue, 255, true));
+    struct Case {
+        const char* name;
+        float shift;  // world units, the whole grid
+        bool leaveOneOut;
+        int wantBackground;  // -1: as the edges fall
+    } cases[] = {
+        {"edges on whole pixels", 0, false, 0},
+        {"one tile missing", 0, true, 1},
+        {"edges inside pixels", 0.5f / 18, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& leftover = AddSprite(yellow, 0, 0, 30).object();
+        Snap();
+        leftover.SetActive(false);
+        std::vector<Object*> tiles;
+        for (int ix = -4; ix <= 4; ++ix)
+            for (int iy = -2; iy <= 2; ++iy) {
+                if (c.leaveOneOut && ix == 0 && iy == 0) continue;
+                tiles.push_back(&AddSprite(tile, 2.f * ix + c.shift, 2.f * iy + c.shift).object());
+            }
+        const auto shot = Snap();
+        int yellowPixels = 0, background = 0;
+        for (int y = 0; y < shot.h; ++y)
+            for (int x = 0; x < shot.w; ++x) {
+                const auto p = shot.At(x, y);
+                yellowPixels += p.r > 200 && p.g > 200;
+                background += Near(p, kBackground);
+            }
+        EXPECT_EQ(yellowPixels, 0) << "the last frame shows through";
+        if (c.wantBackground >= 0) EXPECT_EQ(background > 0, c.wantBackground == 1);
+        for (Object* t : tiles) t->SetActive(false);
+    }
+}
