@@ -321,6 +321,7 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
         return a.kind < b.kind;
     });
     const double now = scene.engine().time();
+    std::vector<SDL_Rect> opaqueBoxes;  // x0, y0, x1, y1: the pixels each holds whole
     for (const Item& it : items) {
         if (it.kind == 0) {
             const auto& s = *static_cast<const engine::SpriteRenderer*>(it.c);
@@ -332,6 +333,12 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
             double angle = std::atan2(b.y - a.y, b.x - a.x) * 57.29577951308232;
             // A picture covering the screen opaque and upright hides everything before it.
             const engine::SpriteInfo* info = lib.Get(s.sprite);
+            // Opaque upright pictures together may cover the screen too (the water's tiles).
+            if (info && info->opaque && std::fabs(angle) < 1e-3 && s.color.a >= 1.f)
+                opaqueBoxes.push_back({static_cast<int>(std::ceil(std::min(a.x, e.x))),
+                                       static_cast<int>(std::ceil(std::min(a.y, e.y))),
+                                       static_cast<int>(std::floor(std::max(a.x, e.x))),
+                                       static_cast<int>(std::floor(std::max(a.y, e.y)))});
             if (info && info->opaque && std::fabs(angle) < 1e-3 && s.color.a >= 1.f &&
                 std::min(a.x, e.x) <= 0.5f && std::min(a.y, e.y) <= 0.5f && std::max(a.x, e.x) >= W - 0.5f &&
                 std::max(a.y, e.y) >= H - 0.5f) {
@@ -444,6 +451,15 @@ void Describe(engine::Scene& scene, int W, int H, RawFrame& raw, engine::TextRen
             SDL_SetTextureAlphaMod(tex->texture, RawFrame::ToSdl({1, 1, 1, label->color.a}).a);
             raw.steps.push_back(std::move(s));
         }
+    }
+    // A careful hand clears nothing the opaque pictures paint over whole (not timed: worked out once).
+    if (raw.clear && !opaqueBoxes.empty()) {
+        std::vector<uint8_t> covered(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+        for (const SDL_Rect& b : opaqueBoxes)
+            for (int y = std::max(b.y, 0); y < std::min(b.h, H); ++y)
+                for (int x = std::max(b.x, 0); x < std::min(b.w, W); ++x)
+                    covered[static_cast<size_t>(y) * W + x] = 1;
+        if (std::all_of(covered.begin(), covered.end(), [](uint8_t v) { return v != 0; })) raw.clear = false;
     }
 }
 
