@@ -35,6 +35,8 @@ skip=(
   'PadTest.TwoPadsKeepTheirOwnButtonsAndSticks' 'PadTest.MappingsFromTheUsersFileAreUsed'
   # A windowed run is handed to the page's frames, which come only once the suite has returned.
   'RunTest.TheRememberedFullscreenChoiceOpensTheWindow'
+  # A page has no build identity to read, so it keeps no first frame between runs.
+  'UiRenderTest.AFirstFrameReadsThePicturesTheLastOneKept'
 )
 pattern='*'
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
