@@ -372,7 +372,9 @@ TEST_F(RenderTest, OpaqueTilesStandInForTheClearOnlyWithoutAGap) {
                 background += Near(p, kBackground);
             }
         EXPECT_EQ(yellowPixels, 0) << "the last frame shows through";
-        if (c.wantBackground >= 0) EXPECT_EQ(background > 0, c.wantBackground == 1);
+        if (c.wantBackground >= 0) {
+            EXPECT_EQ(background > 0, c.wantBackground == 1);
+        }
         for (Object* t : tiles) t->SetActive(false);
     }
 }
