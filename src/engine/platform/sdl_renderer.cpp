@@ -240,7 +240,9 @@ void SdlRenderer::StartAhead() {
     if (aheadPictures_.empty()) return;
     aheadDone_ = 0;
     aheadStop_ = false;
-    aheadPainter_ = std::thread([this] {
+    // Kept for the start's own first frame only: the frames after a resize would keep every size the
+    // window went through.
+    aheadPainter_ = std::thread([this, saved = std::exchange(saved_, SavedPictures({}, {}))] {
         // One bitmap for them all, as large as the largest: its pages are touched once.
         Bitmap bmp;
         size_t largest = 0;
@@ -257,14 +259,14 @@ void SdlRenderer::StartAhead() {
                 const SpriteInfo* info = a.lib->Get(s);
                 // Pictures for the software renderer also carry their opaque bands.
                 const char variant = software_ ? 's' : 'a';
-                if (info && !info->name.empty() && saved_.Load(info->name, a.w, a.h, variant, a.pixels)) {
+                if (info && !info->name.empty() && saved.Load(info->name, a.w, a.h, variant, a.pixels)) {
                     a.ok = true;
                 } else if (info) {
                     if (bmp.rgba.capacity() < largest) bmp.rgba.reserve(largest);
                     if (a.lib->Render(s, a.w, a.h, bmp)) {
                         ToPixels(bmp, info->opaque, SDL_Color{255, 255, 255, 255}, a.pixels);
                         a.ok = true;
-                        if (!info->name.empty()) saved_.Save(info->name, variant, a.pixels);
+                        if (!info->name.empty()) saved.Save(info->name, variant, a.pixels);
                     }
                 }
             } catch (...) {

@@ -45,8 +45,8 @@ public:
     bool software() const { return software_; }
     uint64_t picturesMade() const { return pictures_.made(); }
     uint64_t textsMade() const { return text_.made(); }
-    // The pictures and texts of a frame drawn with nothing made yet are read from `saved` when it
-    // holds them, and kept there once made.
+    // The pictures and texts of the first frame drawn (with nothing made yet) are read from `saved`
+    // when it holds them, and kept there once made.
     // Where pictures are painted on the drawing's own thread (the browser): once a frame has spent
     // `seconds` making pictures, the pictures it has still to make wait for the next frames, so that
     // the first frame comes sooner and a screen full of new art never holds one frame for long.

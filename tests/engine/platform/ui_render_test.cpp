@@ -300,14 +300,22 @@ TEST_F(UiRenderTest, AFirstFrameReadsThePicturesTheLastOneKept) {
     EXPECT_TRUE(Snap().rgba == painting.rgba) << "read back, the frame differs";
     EXPECT_TRUE(painted.empty()) << "a kept picture was painted again";
 
+    // Only a start's first frame is kept: not the frames after a resize, one set per size.
+    const std::filesystem::path aside = dir.path().string() + ".aside";
+    std::filesystem::rename(dir.path(), aside);
+    sdl().DropTextures();
+    Snap();
+    EXPECT_FALSE(std::filesystem::exists(dir.path())) << "a later frame kept its pictures";
+    std::filesystem::rename(aside, dir.path());
+
     // The text is read back too: swapped for another kept file, that file is what shows.
-    const std::filesystem::path aside = text.string() + ".aside";
-    std::filesystem::rename(text, aside);
+    const std::filesystem::path textAside = text.string() + ".aside";
+    std::filesystem::rename(text, textAside);
     std::filesystem::copy_file(picture, text);
     Restart(dir.path());
     EXPECT_FALSE(Snap().rgba == painting.rgba) << "the text was not read from its file";
     std::filesystem::remove(text);
-    std::filesystem::rename(aside, text);
+    std::filesystem::rename(textAside, text);
 
     std::filesystem::resize_file(damaged, 20);
     Restart(dir.path());
