@@ -474,6 +474,32 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
         } else {
             const auto& e = *static_cast<const ParticleEmitter*>(it.component);
             const uint64_t key = e.sprite.valid() ? e.sprite.id : kDiscKey;
+            if (!software_ && !ahead_) {
+                // One texture at the largest particle's size, each particle a quad tinted at its
+                // corners: a GPU draws the emitter in one go rather than one draw (and texture) a size.
+                vertices_.clear();
+                indices_.clear();
+                float largest = 0;
+                for (const auto& p : e.particles()) {
+                    const SDL_Color c = ToSdl(p.color);
+                    float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
+                    float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
+                    if (c.a == 0 || !(half > 0)) continue;
+                    const Quad q{
+                        {map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
+                         map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
+                    const float side = std::max(Len(Sub(q.p[1], q.p[0])), Len(Sub(q.p[3], q.p[0])));
+                    if (!(side >= 0.5f) || !std::isfinite(side) || !Visible(q)) continue;
+                    largest = std::max(largest, side);
+                    const int k = static_cast<int>(vertices_.size());
+                    vertices_.insert(
+                        vertices_.end(),
+                        {{q.p[0], c, {0, 1}}, {q.p[1], c, {1, 1}}, {q.p[2], c, {1, 0}}, {q.p[3], c, {0, 0}}});
+                    indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+                }
+                if (vertices_.size() > 4) DrawParticleBatch(key, lib, largest);
+                if (vertices_.size() != 4) continue;  // none, or drawn; one alone is drawn as any picture
+            }
             for (const auto& p : e.particles()) {
                 float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
                 float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
@@ -499,6 +525,29 @@ bool SdlRenderer::Visible(const Quad& q) const {
            maxY > static_cast<float>(c.y) && minY < static_cast<float>(c.y + c.h);
 }
 
+void SdlRenderer::DrawParticleBatch(uint64_t key, const SpriteLibrary* lib, float largest) {
+    const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
+    const int size = std::clamp(static_cast<int>(std::lround(largest)), 1, cap);
+    if (OverPaintBudget() && !pictures_.Has(key, size, size)) return;  // made on a later frame
+    const CachedTexture* tex = pictures_.Get(
+        key, size, size,
+        [this, key, lib](int w, int h, CachedTexture& out) { return MakePicture(key, lib, w, h, out); });
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->texture, 255);
+    UseScaleMode(tex->texture, SDL_ScaleModeLinear);
+    SDL_RenderGeometry(renderer_, tex->texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+bool SdlRenderer::OverPaintBudget() const {
+    // A frame made ahead has its pictures painted already.
+    return paintBudget_ > 0 && aheadPictures_.empty() && pictures_.made() > madeBefore_ &&
+           static_cast<double>(SDL_GetPerformanceCounter() - drawStart_) >
+               paintBudget_ * static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint) {
     if (!(tint.a > 0)) return;
     float w = Len(Sub(q.p[1], q.p[0])), h = Len(Sub(q.p[3], q.p[0]));
@@ -519,12 +568,7 @@ void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad
         return
             [this, k, lib](int mw, int mh, CachedTexture& out) { return MakePicture(k, lib, mw, mh, out); };
     };
-    // A frame made ahead has its pictures painted already.
-    if (paintBudget_ > 0 && aheadPictures_.empty() && pictures_.made() > madeBefore_ &&
-        static_cast<double>(SDL_GetPerformanceCounter() - drawStart_) >
-            paintBudget_ * static_cast<double>(SDL_GetPerformanceFrequency()) &&
-        !pictures_.Has(key, tw, th))
-        return;  // made on a later frame
+    if (OverPaintBudget() && !pictures_.Has(key, tw, th)) return;  // made on a later frame
     const SDL_Color c = ToSdl(tint);
     if (software_ && (c.r & c.g & c.b & c.a) != 255) {
         // Tinting in software takes the slowest blitter there is: a tint that stays is baked in.

@@ -102,6 +102,10 @@ private:
     void DrawUiObject(Scene& scene, Object& obj, const Camera* cam);
     void DrawOverlay(const OverlayPicture& picture);
 
+    // The particles in vertices_ and indices_, one picture of `key` at `largest` pixels for them all.
+    void DrawParticleBatch(uint64_t key, const SpriteLibrary* lib, float largest);
+    // This frame has made pictures for longer than its budget.
+    bool OverPaintBudget() const;
     // The picture filling `q`, tinted. `key` is a sprite id or an own shape.
     void DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint);
     void DrawTexture(const CachedTexture& tex, const Quad& q, Color tint);
