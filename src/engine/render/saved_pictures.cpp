@@ -39,7 +39,7 @@ struct Mix {
             Add(v);
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
+        if (n) std::memcpy(&tail, p, n);  // an empty vector's data may be null
         Add(tail ^ n);
     }
 };
@@ -207,7 +207,8 @@ bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Pict
         p.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         p.cores.resize(head.cores);
         ok = std::fread(p.argb.data(), sizeof(uint32_t), p.argb.size(), f) == p.argb.size() &&
-             std::fread(p.cores.data(), sizeof(Span), p.cores.size(), f) == p.cores.size() &&
+             (p.cores.empty() ||
+              std::fread(p.cores.data(), sizeof(Span), p.cores.size(), f) == p.cores.size()) &&
              std::fgetc(f) == EOF && CheckOf(p) == head.check;
         // Bands of opaque pixels are copied blind: each must lie inside the picture.
         for (const Span& c : p.cores)
@@ -248,9 +249,10 @@ void SavedPictures::Save(std::string_view name, char variant, const Picture& p, 
     head.check = CheckOf(p);
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return;
-    bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
-              std::fwrite(p.argb.data(), sizeof(uint32_t), p.argb.size(), f) == p.argb.size() &&
-              std::fwrite(p.cores.data(), sizeof(Span), p.cores.size(), f) == p.cores.size();
+    bool ok =
+        std::fwrite(&head, sizeof head, 1, f) == 1 &&
+        std::fwrite(p.argb.data(), sizeof(uint32_t), p.argb.size(), f) == p.argb.size() &&
+        (p.cores.empty() || std::fwrite(p.cores.data(), sizeof(Span), p.cores.size(), f) == p.cores.size());
     ok = std::fclose(f) == 0 && ok;
     // Whole or not at all: a reader never sees a file being written.
     if (ok) std::filesystem::rename(temp, file, ec);
