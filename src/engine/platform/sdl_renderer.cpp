@@ -797,36 +797,30 @@ bool SdlRenderer::UploadAsPainted(const Bitmap& bmp, bool opaqueHint, CachedText
         const uint8_t* __restrict p = bmp.rgba.data();
         for (size_t i = 0; i < n; ++i) alpha &= p[i * 4 + 3];
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bmp.w, bmp.h);
-    if (!t) {
-        log_.Warning(std::string("Cannot make a texture: ") + SDL_GetError());
-        return false;
-    }
-    SDL_UpdateTexture(t, nullptr, bmp.rgba.data(), bmp.w * 4);
-    out.texture = t;
-    out.w = bmp.w;
-    out.h = bmp.h;
+    if (!MakeStaticTexture(SDL_PIXELFORMAT_RGBA32, bmp.w, bmp.h, bmp.rgba.data(), out)) return false;
     out.opaque = opaqueHint || alpha == 255;
-    out.scale = 1;
     out.cores.clear();
     return true;
 }
 
-bool SdlRenderer::MakeTexture(const Pixels& px, CachedTexture& out) {
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, px.opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
-                          SDL_TEXTUREACCESS_STATIC, px.w, px.h);
+bool SdlRenderer::MakeStaticTexture(Uint32 format, int w, int h, const void* pixels, CachedTexture& out) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         log_.Warning(std::string("Cannot make a texture: ") + SDL_GetError());
         return false;
     }
-    SDL_UpdateTexture(t, nullptr, px.argb.data(), px.w * 4);
+    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
     out.texture = t;
-    out.w = px.w;
-    out.h = px.h;
-    out.opaque = px.opaque;
+    out.w = w;
+    out.h = h;
     out.scale = 1;
+    return true;
+}
+
+bool SdlRenderer::MakeTexture(const Pixels& px, CachedTexture& out) {
+    const Uint32 format = px.opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (!MakeStaticTexture(format, px.w, px.h, px.argb.data(), out)) return false;
+    out.opaque = px.opaque;
     out.cores = px.cores;
     return true;
 }

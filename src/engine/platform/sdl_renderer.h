@@ -127,6 +127,8 @@ private:
     // The CPU's half of an upload (any thread), and the texture made of it.
     void ToPixels(Bitmap& bmp, bool opaqueHint, SDL_Color tint, Pixels& out) const;
     bool MakeTexture(const Pixels& px, CachedTexture& out);
+    // A texture of 32-bit `pixels` in `format`: its texture, size and scale set in `out`.
+    bool MakeStaticTexture(Uint32 format, int w, int h, const void* pixels, CachedTexture& out);
     // A GPU takes the painted bytes as they are (RGBA in memory): no pass to convert them.
     bool UploadAsPainted(const Bitmap& bmp, bool opaqueHint, CachedTexture& out);
 

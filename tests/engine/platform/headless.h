@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,20 +90,9 @@ class HeadlessFixture : public SceneFixture {
 public:
     static constexpr int kW = 320, kH = 180;
 
-    void SetUp() override {
-        engine::PlatformOptions o;
-        o.headless = true;
-        o.width = kW;
-        o.height = kH;
-        o.logToSdl = false;
-        std::string error;
-        platform = engine::Platform::Create(o, log, error);
-        ASSERT_TRUE(platform) << error;
-        platform->Attach(engine);
-    }
-    // A new start on the same engine: the platform made again, keeping the first frame's pictures
-    // and texts in `pictureCache` (none when empty).
-    void Restart(const std::filesystem::path& pictureCache) {
+    void SetUp() override { StartPlatform(); }
+    // The headless platform made (again) for the same engine, `adjust` changing its options.
+    void StartPlatform(const std::function<void(engine::PlatformOptions&)>& adjust = {}) {
         engine.SetRenderer(nullptr);
         engine.SetAudio(nullptr);
         platform.reset();
@@ -111,11 +101,15 @@ public:
         o.width = kW;
         o.height = kH;
         o.logToSdl = false;
-        o.pictureCache = pictureCache;
+        if (adjust) adjust(o);
         std::string error;
         platform = engine::Platform::Create(o, log, error);
         ASSERT_TRUE(platform) << error;
         platform->Attach(engine);
+    }
+    // A new start on the same engine, keeping the first frame's pictures and texts in `pictureCache`.
+    void Restart(const std::filesystem::path& pictureCache) {
+        StartPlatform([&](engine::PlatformOptions& o) { o.pictureCache = pictureCache; });
     }
     void TearDown() override {
         // The scene goes before the platform that draws it.

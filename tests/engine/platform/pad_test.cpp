@@ -137,24 +137,13 @@ TEST_F(PadTest, MappingsFromTheUsersFileAreUsed) {
     ASSERT_NE(guid[0], 0);
     platform->DetachVirtualPad(v);
     Pump();
-    engine.SetRenderer(nullptr);
-    platform.reset();
 
     const auto file = dir.path() / "pad-mappings.txt";
     // Mapping files name a pad without the checksum of its name, as SDL's own database does.
     guid[4] = guid[5] = guid[6] = guid[7] = '0';
     std::ofstream(file) << "# a comment line\n"
                         << guid << ",Table pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:Linux,\n";
-    engine::PlatformOptions o;
-    o.headless = true;
-    o.width = kW;
-    o.height = kH;
-    o.logToSdl = false;
-    o.padMappings = file;
-    std::string error;
-    platform = engine::Platform::Create(o, log, error);
-    ASSERT_TRUE(platform) << error;
-    platform->Attach(engine);
+    StartPlatform([&](engine::PlatformOptions& o) { o.padMappings = file; });
     const int w = platform->AttachVirtualPad();
     Pump();
     ASSERT_EQ(engine.input().pads().size(), 1u);
