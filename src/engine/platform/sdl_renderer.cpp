@@ -474,6 +474,16 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
         } else {
             const auto& e = *static_cast<const ParticleEmitter*>(it.component);
             const uint64_t key = e.sprite.valid() ? e.sprite.id : kDiscKey;
+            // A particle's square on screen at its age; false once it has shrunk to nothing.
+            auto quadOf = [&](const ParticleEmitter::Particle& p, Quad& q) {
+                float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
+                float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
+                if (!(half > 0)) return false;
+                q = {{map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
+                      map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
+                return true;
+            };
+            Quad q{};
             if (!software_ && !ahead_) {
                 // One texture at the largest particle's size, each particle a quad tinted at its
                 // corners: a GPU draws the emitter in one go rather than one draw (and texture) a size.
@@ -482,12 +492,7 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
                 float largest = 0;
                 for (const auto& p : e.particles()) {
                     const SDL_Color c = ToSdl(p.color);
-                    float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
-                    float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
-                    if (c.a == 0 || !(half > 0)) continue;
-                    const Quad q{
-                        {map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
-                         map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
+                    if (c.a == 0 || !quadOf(p, q)) continue;
                     const float side = std::max(Len(Sub(q.p[1], q.p[0])), Len(Sub(q.p[3], q.p[0])));
                     if (!(side >= 0.5f) || !std::isfinite(side) || !Visible(q)) continue;
                     largest = std::max(largest, side);
@@ -500,14 +505,8 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
                 if (vertices_.size() > 4) DrawParticleBatch(key, lib, largest);
                 if (vertices_.size() != 4) continue;  // none, or drawn; one alone is drawn as any picture
             }
-            for (const auto& p : e.particles()) {
-                float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
-                float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
-                if (!(half > 0)) continue;
-                Quad q{{map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
-                        map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
-                DrawPicture(key, lib, q, p.color);
-            }
+            for (const auto& p : e.particles())
+                if (quadOf(p, q)) DrawPicture(key, lib, q, p.color);
         }
     }
 }

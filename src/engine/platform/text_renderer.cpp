@@ -115,8 +115,9 @@ void TextRenderer::AwaitAhead() {
     // Anything to say about the fonts is said where the first text is made, on the main thread.
     if (!ttfReady_ || regularFont_.empty() || !fileWarnings_.empty()) return;
     const std::string build = saved_.enabled() ? TextBuild() : std::string();
-    std::string key;
+    std::string key, name;
     for (AheadRaster& a : ahead_) {
+        name.clear();
         if (!build.empty()) {
             // Everything the pixels are made from, in one string: the text, its style and size, the fonts.
             const TextKey& k = a.key;
@@ -128,23 +129,21 @@ void TextRenderer::AwaitAhead() {
             key.append(reinterpret_cast<const char*>(&k.flags), sizeof k.flags);
             key.append(reinterpret_cast<const char*>(&a.px), sizeof a.px);
             key.append(k.text);
-            const std::string name = SavedPictures::NameFor("text", key);
-            SavedPictures::Picture p;
-            if (saved_.Load(name, 0, 0, 't', p)) {
-                a.raster = {std::move(p.argb), p.w, p.h};
-                a.ok = true;
-                continue;
-            }
-            a.ok = Rasterise(a.key, a.style, a.px, a.raster, true);
-            if (a.ok) {
-                p.w = a.raster.w;
-                p.h = a.raster.h;
-                p.argb = a.raster.pixels;
-                saved_.Save(name, 't', p, true);
-            }
+            name = SavedPictures::NameFor("text", key);
+        }
+        SavedPictures::Picture p;
+        if (!name.empty() && saved_.Load(name, 0, 0, 't', p)) {
+            a.raster = {std::move(p.argb), p.w, p.h};
+            a.ok = true;
             continue;
         }
         a.ok = Rasterise(a.key, a.style, a.px, a.raster, true);
+        if (a.ok && !name.empty()) {
+            p.w = a.raster.w;
+            p.h = a.raster.h;
+            p.argb = a.raster.pixels;
+            saved_.Save(name, 't', p, true);
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
 #include <unistd.h>
@@ -61,10 +60,19 @@ std::string Hex(uint64_t v) {
 
 #ifdef CC_BUILD_IDS
 struct Wanted {
-    const void* bases[2];
+    uintptr_t math = 0;  // an address inside the maths library
     Mix mix;
     bool program = false;
 };
+
+bool Holds(const dl_phdr_info* info, uintptr_t address) {
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const auto& ph = info->dlpi_phdr[i];
+        const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+        if (ph.p_type == PT_LOAD && address >= start && address - start < ph.p_memsz) return true;
+    }
+    return false;
+}
 
 // The GNU build identity notes of one loaded object, into the mix; true when it has one.
 bool AddBuildId(const dl_phdr_info* info, Mix& mix) {
@@ -104,9 +112,7 @@ std::string SavedPictures::BuildIdentity() {
     // The pictures are the work of this program's code and of the maths library's functions: their
     // builds name the folder. (Objects loaded later, on demand, draw nothing and are left out.)
     Wanted wanted{};
-    Dl_info math{};
-    wanted.bases[0] = nullptr;
-    wanted.bases[1] = dladdr(reinterpret_cast<void*>(&::sinf), &math) ? math.dli_fbase : nullptr;
+    wanted.math = reinterpret_cast<uintptr_t>(&::sinf);
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto& w = *static_cast<Wanted*>(data);
@@ -115,8 +121,7 @@ std::string SavedPictures::BuildIdentity() {
                 w.program = AddBuildId(info, w.mix);
                 return 0;
             }
-            if (w.bases[1] && reinterpret_cast<const void*>(info->dlpi_addr) == w.bases[1])
-                AddBuildId(info, w.mix);
+            if (Holds(info, w.math)) AddBuildId(info, w.mix);
             return 0;
         },
         &wanted);
