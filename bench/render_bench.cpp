@@ -540,6 +540,7 @@ void BM_RenderPlay(benchmark::State& state) {
     uint64_t allocs = 0;
     const uint64_t madeBefore = t.renderer->picturesMade();
     const uint64_t textsBefore = t.renderer->textsMade();
+    const uint64_t coveredBefore = t.renderer->coveredPixels();
     for (auto _ : state) {
         t.rig->Frame();
         engine::Scene& s = t.rig->scene();
@@ -567,6 +568,8 @@ void BM_RenderPlay(benchmark::State& state) {
     state.counters["segments"] = segments / n;
     state.counters["pictures_made"] = static_cast<double>(t.renderer->picturesMade() - madeBefore) / n;
     state.counters["texts_made"] = static_cast<double>(t.renderer->textsMade() - textsBefore) / n;
+    // Left out for lying under a later picture's opaque middle.
+    state.counters["covered_px"] = static_cast<double>(t.renderer->coveredPixels() - coveredBefore) / n;
 }
 BENCHMARK(BM_RenderPlay)
     ->Args({1280, 720})

@@ -95,6 +95,45 @@ void FindCores(const Bitmap& bmp, std::vector<CachedTexture::Span>& out) {
     if (coreArea * 5 < static_cast<long long>(bmp.w) * bmp.h) out.clear();
 }
 
+// The columns that hold what can be seen, band by band (`alpha(x, y)`): a GPU blends every pixel of a
+// copy, see-through or not. Empty when trimming would leave too little out to pay for the pieces.
+template <class Alpha>
+void FindInks(int w, int h, Alpha&& alpha, std::vector<CachedTexture::Span>& out) {
+    constexpr int kBand = 16;
+    out.clear();
+    long long inkArea = 0;
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+        const int bh = std::min(kBand, h - y0);
+        int lo = w, hi = 0;
+        for (int y = y0; y < y0 + bh; ++y) {
+            int x = 0;
+            while (x < lo && alpha(x, y) == 0) ++x;
+            lo = std::min(lo, x);
+            int e = w;
+            while (e > hi && alpha(e - 1, y) == 0) --e;
+            hi = std::max(hi, e);
+        }
+        if (hi <= lo) continue;
+        CachedTexture::Span band{y0, bh, lo, hi};
+        // Neighbouring bands are joined while that draws little more.
+        if (!out.empty() && out.back().y + out.back().h == y0) {
+            CachedTexture::Span& last = out.back();
+            const CachedTexture::Span joined{last.y, last.h + bh, std::min(last.x0, lo), std::max(last.x1, hi)};
+            const long long apart = static_cast<long long>(last.h) * (last.x1 - last.x0) +
+                                    static_cast<long long>(bh) * (hi - lo);
+            const long long together = static_cast<long long>(joined.h) * (joined.x1 - joined.x0);
+            if (together * 10 <= apart * 11) {
+                inkArea += together - static_cast<long long>(last.h) * (last.x1 - last.x0);
+                last = joined;
+                continue;
+            }
+        }
+        out.push_back(band);
+        inkArea += static_cast<long long>(bh) * (hi - lo);
+    }
+    if (inkArea * 20 > static_cast<long long>(w) * h * 17) out.clear();
+}
+
 bool IsSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -219,7 +258,9 @@ void SdlRenderer::DrawAll(Scene& scene) {
                         ClipFor(*cameras_.front(), first) && first.x == 0 && first.y == 0 && first.w == W &&
                         first.h == H;
     if (!coversScreen && !ahead_) SDL_RenderClear(renderer_);
-    for (const Camera* c : cameras_) DrawCamera(scene, *c, ui_);
+    CollectCovers(scene);
+    for (cameraIndex_ = 0; cameraIndex_ < cameras_.size(); ++cameraIndex_)
+        DrawCamera(scene, *cameras_[cameraIndex_], ui_);
 
     target_.clip = {0, 0, W, H};
     if (!ahead_) SDL_RenderSetClipRect(renderer_, nullptr);
@@ -257,7 +298,7 @@ void SdlRenderer::StartAhead() {
             try {
                 const Sprite s{static_cast<uint16_t>(a.key)};
                 const SpriteInfo* info = a.lib->Get(s);
-                // Pictures for the software renderer also carry their opaque bands.
+                // Kept apart by kind of renderer: the files of one are never read by the other.
                 const char variant = software_ ? 's' : 'a';
                 if (info && !info->name.empty() && saved.Load(info->name, a.w, a.h, variant, a.pixels)) {
                     a.ok = true;
@@ -390,26 +431,8 @@ size_t SdlRenderer::FirstVisibleItem(Scene& scene, const Camera& cam, bool& cove
 
 bool SdlRenderer::BoxesCoverClip() {
     const SDL_Rect& c = target_.clip;
-    coverYs_.assign({c.y, c.y + c.h});
-    for (const Box& b : boxes_) coverYs_.insert(coverYs_.end(), {b.y0, b.y1});
-    std::sort(coverYs_.begin(), coverYs_.end());
-    coverYs_.erase(std::unique(coverYs_.begin(), coverYs_.end()), coverYs_.end());
-    // Band by band between the boxes' edges: the boxes across the band must leave no gap in x.
-    for (size_t j = 0; j + 1 < coverYs_.size(); ++j) {
-        const int top = coverYs_[j], bottom = coverYs_[j + 1];
-        if (top < c.y || bottom > c.y + c.h) continue;
-        coverRuns_.clear();
-        for (const Box& b : boxes_)
-            if (b.y0 <= top && b.y1 >= bottom) coverRuns_.emplace_back(b.x0, b.x1);
-        std::sort(coverRuns_.begin(), coverRuns_.end());
-        int reach = c.x;
-        for (const auto& [x0, x1] : coverRuns_) {
-            if (x0 > reach) return false;
-            reach = std::max(reach, x1);
-        }
-        if (reach < c.x + c.w) return false;
-    }
-    return true;
+    Uncovered({c.x, c.y, c.x + c.w, c.y + c.h}, boxes_, coverYs_, coverRuns_, uncovered_);
+    return uncovered_.empty();
 }
 
 void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
@@ -417,16 +440,17 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
     if (!(map.k > 0)) return;
     const SpriteLibrary* lib = &scene.engine().sprites();
     const double now = scene.engine().time();
+    struct Drawing {
+        uint64_t& order;
+        ~Drawing() { order = ~uint64_t{0}; }
+    } drawing{drawOrder_};
     for (size_t item = first; item < items_.size(); ++item) {
         const Item& it = items_[item];
         if (!InMask(cam, it.layer)) continue;
+        drawOrder_ = OrderOf(cameraIndex_, item);
         if (it.kind == 0) {
             const auto& s = *static_cast<const SpriteRenderer*>(it.component);
-            const Affine2& m = s.object().localToWorld();
-            float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
-            Quad q{{map.At(m.Apply({-hx, -hy})), map.At(m.Apply({hx, -hy})), map.At(m.Apply({hx, hy})),
-                    map.At(m.Apply({-hx, hy}))}};
-            DrawPicture(s.sprite.id, lib, q, s.color);
+            DrawPicture(s.sprite.id, lib, SpriteQuad(s, cam), s.color);
         } else if (it.kind == 1) {
             if (ahead_) continue;
             const auto& t = *static_cast<const TrailRenderer*>(it.component);
@@ -511,6 +535,136 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
     }
 }
 
+SdlRenderer::Quad SdlRenderer::SpriteQuad(const SpriteRenderer& s, const Camera& cam) const {
+    const CameraMap map = MapOf(cam, target_.w, target_.h);
+    const Affine2& m = s.object().localToWorld();
+    float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+    return {{map.At(m.Apply({-hx, -hy})), map.At(m.Apply({hx, -hy})), map.At(m.Apply({hx, hy})),
+             map.At(m.Apply({-hx, hy}))}};
+}
+
+void SdlRenderer::CollectCovers(Scene& scene) {
+    covers_.clear();
+    if (ahead_) return;
+    const SpriteLibrary* lib = &scene.engine().sprites();
+    for (size_t ci = 0; ci < cameras_.size(); ++ci) {
+        const Camera& cam = *cameras_[ci];
+        SDL_Rect clip{};
+        if (!ClipFor(cam, clip) || !(MapOf(cam, target_.w, target_.h).k > 0)) continue;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
+            if (it.kind != 0 || !InMask(cam, it.layer)) continue;
+            const auto& s = *static_cast<const SpriteRenderer*>(it.component);
+            if (ToSdl(s.color).a != 255) continue;
+            // Only a picture drawn one texel a pixel, from a texture already made: what DrawTexture
+            // will copy as it stands.
+            const Quad q = SpriteQuad(s, cam);
+            SDL_Rect dst{};
+            int flip = 0, tw = 0, th = 0;
+            if (!PictureSize(q, tw, th) || !UprightRect(q, dst, flip) || flip != 0 || dst.w != tw || dst.h != th)
+                continue;
+            const CachedTexture* tex = pictures_.Peek(s.sprite.id, tw, th);
+            if (!tex || tex->opaque || tex->cores.empty() || !lib->Get(s.sprite)) continue;
+            // Neighbouring bands are joined while that loses little: fewer pieces to cut around.
+            Box run{};
+            long long runArea = 0;
+            auto flush = [&] {
+                const Box b{std::max(run.x0, clip.x), std::max(run.y0, clip.y), std::min(run.x1, clip.x + clip.w),
+                            std::min(run.y1, clip.y + clip.h)};
+                if (runArea > 0 && b.x0 < b.x1 && b.y0 < b.y1) covers_.push_back({b, OrderOf(ci, i)});
+                runArea = 0;
+            };
+            for (const auto& band : tex->cores) {
+                const Box b{dst.x + band.x0, dst.y + band.y, dst.x + band.x1, dst.y + band.y + band.h};
+                const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+                if (runArea > 0 && run.y1 == b.y0) {
+                    const Box joined{std::max(run.x0, b.x0), run.y0, std::min(run.x1, b.x1), b.y1};
+                    const long long kept = static_cast<long long>(joined.x1 - joined.x0) * (joined.y1 - joined.y0);
+                    if (joined.x0 < joined.x1 && kept * 10 >= (runArea + area) * 9) {
+                        run = joined;
+                        runArea = kept;
+                        continue;
+                    }
+                }
+                flush();
+                run = b;
+                runArea = area;
+            }
+            flush();
+        }
+    }
+}
+
+bool SdlRenderer::DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst) {
+    const Box d{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+    reaching_.clear();
+    for (const Cover& c : covers_)
+        if (c.order > drawOrder_ && c.box.x0 < d.x1 && c.box.x1 > d.x0 && c.box.y0 < d.y1 && c.box.y1 > d.y0)
+            reaching_.push_back(c.box);
+    const bool trim = !software_ && !tex.inks.empty();
+    if (reaching_.empty() && !trim) return false;
+    pieces_.clear();
+    if (trim) {
+        for (const auto& band : tex.inks)
+            pieces_.push_back({d.x0 + band.x0, d.y0 + band.y, d.x0 + band.x1, d.y0 + band.y + band.h});
+    } else {
+        pieces_.push_back(d);
+    }
+    auto copy = [&](const Box& r) {
+        const SDL_Rect src{r.x0 - d.x0, r.y0 - d.y0, r.x1 - r.x0, r.y1 - r.y0};
+        const SDL_Rect to{r.x0, r.y0, src.w, src.h};
+        SDL_RenderCopy(renderer_, tex.texture, &src, &to);
+        return static_cast<long long>(src.w) * src.h;
+    };
+    for (const Box& piece : pieces_) {
+        if (reaching_.empty()) {
+            copy(piece);
+            continue;
+        }
+        Uncovered(piece, reaching_, coverYs_, coverRuns_, uncovered_);
+        long long drawn = 0;
+        for (const Box& r : uncovered_) drawn += copy(r);
+        coveredPixels_ += static_cast<uint64_t>(
+            static_cast<long long>(piece.x1 - piece.x0) * (piece.y1 - piece.y0) - drawn);
+    }
+    return true;
+}
+
+void SdlRenderer::Uncovered(const Box& d, const std::vector<Box>& covers, std::vector<int>& ys,
+                            std::vector<std::pair<int, int>>& runs, std::vector<Box>& out) {
+    out.clear();
+    ys.assign({d.y0, d.y1});
+    for (const Box& c : covers)
+        for (int y : {c.y0, c.y1})
+            if (y > d.y0 && y < d.y1) ys.push_back(y);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        const int top = ys[j], bottom = ys[j + 1];
+        runs.clear();
+        for (const Box& c : covers)
+            if (c.y0 <= top && c.y1 >= bottom && c.x0 < d.x1 && c.x1 > d.x0)
+                runs.emplace_back(std::max(c.x0, d.x0), std::min(c.x1, d.x1));
+        std::sort(runs.begin(), runs.end());
+        auto gap = [&](int x0, int x1) {
+            if (x1 <= x0) return;
+            // The same columns in the band above go on down.
+            for (Box& r : out)
+                if (r.y1 == top && r.x0 == x0 && r.x1 == x1) {
+                    r.y1 = bottom;
+                    return;
+                }
+            out.push_back({x0, top, x1, bottom});
+        };
+        int x = d.x0;
+        for (const auto& [x0, x1] : runs) {
+            gap(x, x0);
+            x = std::max(x, x1);
+        }
+        gap(x, d.x1);
+    }
+}
+
 bool SdlRenderer::Visible(const Quad& q) const {
     float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
     for (const auto& p : q.p) {
@@ -549,13 +703,8 @@ bool SdlRenderer::OverPaintBudget() const {
 
 void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint) {
     if (!(tint.a > 0)) return;
-    float w = Len(Sub(q.p[1], q.p[0])), h = Len(Sub(q.p[3], q.p[0]));
-    if (!(w >= 0.5f) || !(h >= 0.5f) || !std::isfinite(w * h)) return;
-    if (!Visible(q)) return;
-    // A picture far larger than the screen is made at a bounded size and stretched.
-    const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
-    int tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
-    int th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
+    int tw = 0, th = 0;
+    if (!PictureSize(q, tw, th) || !Visible(q)) return;
     if (ahead_) {
         // On an empty cache a tinted picture is first made plain, as below.
         size_t i = 0;
@@ -584,6 +733,27 @@ void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad
     DrawTexture(*tex, q, tint);
 }
 
+bool SdlRenderer::PictureSize(const Quad& q, int& tw, int& th) const {
+    float w = Len(Sub(q.p[1], q.p[0])), h = Len(Sub(q.p[3], q.p[0]));
+    if (!(w >= 0.5f) || !(h >= 0.5f) || !std::isfinite(w * h)) return false;
+    // A picture far larger than the screen is made at a bounded size and stretched.
+    const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
+    tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
+    th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
+    return true;
+}
+
+bool SdlRenderer::UprightRect(const Quad& q, SDL_Rect& dst, int& flip) {
+    SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
+    float w = Len(ex), h = Len(ey);
+    if (!(std::fabs(ex.y) <= 1e-3f * w + 1e-3f && std::fabs(ey.x) <= 1e-3f * h + 1e-3f)) return false;
+    float minX = std::min(q.p[0].x, q.p[1].x), minY = std::min(q.p[0].y, q.p[3].y);
+    dst = {static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
+           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
+    return true;
+}
+
 void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tint) {
     SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
     float w = Len(ex), h = Len(ey);
@@ -591,24 +761,24 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
     if (c.a == 0) return;
     const SDL_BlendMode blend = tex.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(tex.texture, blend);
-    const bool upright = std::fabs(ex.y) <= 1e-3f * w + 1e-3f && std::fabs(ey.x) <= 1e-3f * h + 1e-3f;
-    if (upright) {
+    SDL_Rect dst{};
+    int flip = 0;
+    if (UprightRect(q, dst, flip)) {
         SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex.texture, c.a);
-        float minX = std::min(q.p[0].x, q.p[1].x), minY = std::min(q.p[0].y, q.p[3].y);
-        SDL_Rect dst{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
-                     static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
         if (dst.w <= 0 || dst.h <= 0) return;
-        int flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
-        if (dst.w != tex.w || dst.h != tex.h)
+        const bool exact = dst.w == tex.w && dst.h == tex.h;
+        if (!exact)
             UseScaleMode(tex.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         else if (exactCopiesNearest_)
             UseScaleMode(tex.texture, SDL_ScaleModeNearest);
-        if (flip == 0 && !tex.cores.empty() && blend == SDL_BLENDMODE_BLEND && c.a == 255 && dst.w == tex.w &&
-            dst.h == tex.h) {
+        // Split copies are one draw on a GPU only while the blending stays the same: there the
+        // opaque middle is blended with the rest.
+        if (software_ && flip == 0 && !tex.cores.empty() && blend == SDL_BLENDMODE_BLEND && c.a == 255 &&
+            exact) {
             DrawWithCores(tex, dst);
         } else if (flip == 0) {
-            SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
+            if (!exact || !DrawInPieces(tex, dst)) SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
         } else {
             SDL_RenderCopyEx(renderer_, tex.texture, nullptr, &dst, 0, nullptr,
                              static_cast<SDL_RendererFlip>(flip));
@@ -622,12 +792,12 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
     if (std::fabs(dot) <= 1e-3f * w * h) {
         // Turned (and perhaps mirrored): the renderer's own rotated copy is the fastest way.
         SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
-        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        SDL_FRect turned{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
         double angle = std::atan2(ex.y, ex.x) * 57.29577951308232;
         // Upright on screen, the picture's up is the screen's up: ey turns counter-clockwise from ex.
-        SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_RendererFlip mirror = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
         UseScaleMode(tex.texture, SDL_ScaleModeLinear);
-        SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr, flip);
+        SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &turned, angle, nullptr, mirror);
         return;
     }
     // Sheared: triangles around the centre. (SDL's software renderer takes a two-triangle quad
@@ -786,7 +956,7 @@ void SdlRenderer::ToPixels(Bitmap& bmp, bool opaqueHint, SDL_Color tint, Pixels&
     out.h = bmp.h;
     out.opaque = opaque;
     out.cores.clear();
-    if (software_ && !opaque && n >= 64 * 64) FindCores(bmp, out.cores);
+    if (!opaque && n >= 64 * 64) FindCores(bmp, out.cores);
 }
 
 bool SdlRenderer::UploadAsPainted(const Bitmap& bmp, bool opaqueHint, CachedTexture& out) {
@@ -799,6 +969,12 @@ bool SdlRenderer::UploadAsPainted(const Bitmap& bmp, bool opaqueHint, CachedText
     if (!MakeStaticTexture(SDL_PIXELFORMAT_RGBA32, bmp.w, bmp.h, bmp.rgba.data(), out)) return false;
     out.opaque = opaqueHint || alpha == 255;
     out.cores.clear();
+    out.inks.clear();
+    // Here the middles only hide what is under them (the copy itself is one draw).
+    if (!out.opaque && static_cast<size_t>(bmp.w) * static_cast<size_t>(bmp.h) >= 64 * 64) {
+        FindCores(bmp, out.cores);
+        FindInks(bmp.w, bmp.h, [&](int x, int y) { return bmp.At(x, y)[3]; }, out.inks);
+    }
     return true;
 }
 
@@ -821,6 +997,10 @@ bool SdlRenderer::MakeTexture(const Pixels& px, CachedTexture& out) {
     if (!MakeStaticTexture(format, px.w, px.h, px.argb.data(), out)) return false;
     out.opaque = px.opaque;
     out.cores = px.cores;
+    out.inks.clear();
+    if (!software_ && !px.opaque && static_cast<size_t>(px.w) * static_cast<size_t>(px.h) >= 64 * 64)
+        FindInks(
+            px.w, px.h, [&](int x, int y) { return px.argb[static_cast<size_t>(y) * px.w + x] >> 24; }, out.inks);
     return true;
 }
 

@@ -21,6 +21,7 @@ namespace engine {
 
 class Camera;
 class Log;
+class SpriteRenderer;
 class Object;
 class SpriteLibrary;
 
@@ -45,6 +46,8 @@ public:
     bool software() const { return software_; }
     uint64_t picturesMade() const { return pictures_.made(); }
     uint64_t textsMade() const { return text_.made(); }
+    // Pixels of pictures left undrawn so far because a picture drawn later hides them.
+    uint64_t coveredPixels() const { return coveredPixels_; }
     // The pictures and texts of the first frame drawn (with nothing made yet) are read from `saved`
     // when it holds them, and kept there once made.
     // Where pictures are painted on the drawing's own thread (the browser): once a frame has spent
@@ -95,6 +98,32 @@ private:
     // Whether `boxes_` take in every pixel of the clip between them.
     bool BoxesCoverClip();
     std::vector<Box> boxes_;
+    // The opaque middles of the frame's upright pictures, each with where it comes in the drawing
+    // order: a picture drawn before one, one texel a pixel, leaves out what it would hide anyway.
+    // A software rasteriser (a browser without a GPU, or SDL's own) spends much of a frame filling.
+    struct Cover {
+        Box box;
+        uint64_t order;
+    };
+    void CollectCovers(Scene& scene);
+    // Copies `tex` to `dst` one texel a pixel, less what a later cover hides and, on a GPU, its
+    // see-through margins; false when there is nothing to leave out.
+    bool DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst);
+    // `d` less the union of `covers`, as rectangles (those of equal columns in touching bands joined).
+    static void Uncovered(const Box& d, const std::vector<Box>& covers, std::vector<int>& ys,
+                          std::vector<std::pair<int, int>>& runs, std::vector<Box>& out);
+    static uint64_t OrderOf(size_t camera, size_t item) { return uint64_t{camera} << 32 | item; }
+    std::vector<Cover> covers_;
+    std::vector<Box> reaching_, pieces_, uncovered_;
+    uint64_t drawOrder_ = ~uint64_t{0};  // of the world item being drawn; the rest are never cut
+    size_t cameraIndex_ = 0;
+    uint64_t coveredPixels_ = 0;
+    // A sprite's quad on screen through `cam`.
+    Quad SpriteQuad(const SpriteRenderer& s, const Camera& cam) const;
+    // The pixel size a picture filling `q` is made at; false when it is too small to draw.
+    bool PictureSize(const Quad& q, int& tw, int& th) const;
+    // An upright quad's rectangle and flips; false when it is turned or sheared.
+    static bool UprightRect(const Quad& q, SDL_Rect& dst, int& flip);
     std::vector<int> coverYs_;
     std::vector<std::pair<int, int>> coverRuns_;
     bool ClipFor(const Camera& cam, SDL_Rect& clip) const;

@@ -20,6 +20,8 @@ struct CachedTexture {
     // Bands of rows whose columns x0..x1 are all opaque: copied without blending, the rest blended.
     using Span = SavedPictures::Span;
     std::vector<Span> cores;
+    // On a GPU: bands of rows whose columns x0..x1 hold every pixel that is not see-through.
+    std::vector<Span> inks;
 };
 
 // Textures made at the size they are drawn at, keyed by content and pixel size.
@@ -113,6 +115,15 @@ public:
         auto it = exact_.find(scratch_);
         if (it != exact_.end() && (it->second.tex.texture || it->second.failed)) return true;
         return bucket_.count(BucketOf(scratch_)) > 0;
+    }
+
+    // The texture made for `key` at exactly w x h, if there is one; nothing is touched or made.
+    const CachedTexture* Peek(const K& key, int w, int h) {
+        scratch_.key = key;
+        scratch_.w = w;
+        scratch_.h = h;
+        auto it = exact_.find(scratch_);
+        return it != exact_.end() && it->second.tex.texture ? &it->second.tex : nullptr;
     }
 
     void Clear() {

@@ -9,6 +9,7 @@
 #include "engine/ads/local_ad_service.h"
 #include "engine/core/scene.h"
 #include "engine/platform/headless.h"
+#include "engine/platform/sdl_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sprite_renderer.h"
@@ -376,5 +377,79 @@ TEST_F(RenderTest, OpaqueTilesStandInForTheClearOnlyWithoutAGap) {
             EXPECT_EQ(background > 0, c.wantBackground == 1);
         }
         for (Object* t : tiles) t->SetActive(false);
+    }
+}
+
+TEST_F(RenderTest, WhatALaterOpaqueMiddleHidesIsLeftOutAndNothingElse) {
+    // A thick ring: opaque, with a see-through hole and corners.
+    engine::SpriteInfo ringInfo;
+    ringInfo.name = "ring";
+    ringInfo.generate = [](engine::Bitmap& out) {
+        for (int y = 0; y < out.h; ++y)
+            for (int x = 0; x < out.w; ++x) {
+                const float dx = (x + 0.5f) / out.w - 0.5f, dy = (y + 0.5f) / out.h - 0.5f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                uint8_t* p = out.At(x, y);
+                p[1] = 255;
+                p[3] = r >= 0.15f && r <= 0.5f ? 255 : 0;
+            }
+    };
+    auto ring = engine.sprites().Register(ringInfo);
+    auto tile = engine.sprites().Register(Solid("tile", kBlue, kBlue, 255, true));
+    auto yellow = Picture("yellow", kYellow, kYellow);
+    auto& sdl = dynamic_cast<engine::SdlRenderer&>(platform->renderer());
+    struct Case {
+        const char* name;
+        int ringOrder;  // the tiles are at 0
+        float alpha, turn;
+        bool ownCamera;  // the ring in a later camera over the left half only
+        bool cut;
+    } cases[] = {
+        {"drawn after the tiles", 1, 1, 0, false, true},
+        {"drawn before them", -1, 1, 0, false, false},
+        {"see-through", 1, 0.5f, 0, false, false},
+        {"turned", 1, 1, 30, false, false},
+        {"in a later camera", 0, 1, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Camera* left = nullptr;
+        if (c.ownCamera) {
+            left = &AddCamera("left", 1);
+            left->viewport = {0, 0, 0.5f, 1};
+            left->clearBackground = false;
+            left->layerMask = 1u << 3;
+            cam->layerMask = ~(1u << 3);
+        }
+        // In its own camera, the ring reaches past the camera's right edge.
+        auto& r = AddSprite(ring, c.ownCamera ? 2.5f : 0, 0, 7);
+        r.sortingOrder = c.ringOrder;
+        r.color.a = c.alpha;
+        r.object().SetRotation(c.turn);
+        if (c.ownCamera) r.object().SetLayer(3);
+        // First the ring's texture is made, under a picture of another colour.
+        auto& over = AddSprite(yellow, 0, 0, 30);
+        over.sortingOrder = 5;
+        Snap();
+        over.object().SetActive(false);
+        std::vector<Object*> tiles;
+        for (int ix = -4; ix <= 4; ++ix)
+            for (int iy = -2; iy <= 2; ++iy) tiles.push_back(&AddSprite(tile, 2.f * ix, 2.f * iy).object());
+        const uint64_t before = sdl.coveredPixels();
+        const auto shot = Snap();
+        EXPECT_EQ(sdl.coveredPixels() > before, c.cut);
+        int yellowPixels = 0;
+        for (int y = 0; y < shot.h; ++y)
+            for (int x = 0; x < shot.w; ++x) yellowPixels += Near(shot.At(x, y), kYellow);
+        EXPECT_EQ(yellowPixels, 0) << "the frame before shows through";
+        if (c.cut) {
+            const int hole = c.ownCamera ? 80 + 45 : Px(0);
+            EXPECT_TRUE(Near(shot.At(hole, Py(0)), kBlue)) << "the hole shows the tile: " << Str(shot.At(hole, Py(0)));
+            EXPECT_TRUE(Near(shot.At(hole - 40, Py(0)), kGreen)) << Str(shot.At(hole - 40, Py(0)));
+        }
+        for (Object* t : tiles) t->SetActive(false);
+        r.object().SetActive(false);
+        cam->layerMask = ~0u;
+        if (left) left->object().SetActive(false);
     }
 }
