@@ -5,6 +5,10 @@
 #include <iostream>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <sys/stat.h>
+#endif
+
 #include "assets/icon.h"
 #include "engine/platform/png_file.h"
 
@@ -13,6 +17,11 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_icons OUTDIR SIZE...\n";
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    // Run under node, the C library starts with a umask of 0777: the icons came out unreadable to
+    // anyone, and a web server running as another user could not send them.
+    ::umask(022);
+#endif
     const std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -448,6 +448,11 @@ def main():
     server = Server(args.site)
     browser = cdp.Browser(W, H)
     try:
+        # A web server seldom runs as the user who built the site.
+        unreadable = sorted(name for name in os.listdir(args.site)
+                            if os.stat(os.path.join(args.site, name)).st_mode & 0o444 != 0o444)
+        check(not unreadable, 'every file of the site can be read by anyone' +
+              ('' if not unreadable else ': not ' + ', '.join(unreadable)))
         errors = journey(browser, server, args.shots)
         errors += pixel_ratio(browser, server)
         if args.figures:
