@@ -12,6 +12,7 @@ screenshots. With --figures it also measures the frame rate and frame work of ea
 computer players, the first frame's time and the download size, and writes them as JSON.
 """
 import argparse
+import base64
 import functools
 import gzip
 import json
@@ -384,6 +385,48 @@ def frame_split(game, frames=120):
     return {key: round(ms / frames, 2) for key, ms in totals.items()}
 
 
+# The browser's own ceiling: a bare page of the same size that fills its WebGL canvas twice a frame
+# with a picture, as the water and the arena do, its frames counted as the game's are.
+FLOOR_PAGE = '''<!doctype html><body style="margin:0;overflow:hidden">
+<canvas style="width:100vw;height:100vh;display:block"></canvas><script>
+const c = document.querySelector('canvas');
+c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+const gl = c.getContext('webgl', {alpha: false, antialias: false});
+const shader = (type, src) => { const s = gl.createShader(type); gl.shaderSource(s, src); gl.compileShader(s); return s; };
+const prog = gl.createProgram();
+gl.attachShader(prog, shader(gl.VERTEX_SHADER,
+  'attribute vec2 p; varying vec2 t; void main() { t = p * 0.5 + 0.5; gl_Position = vec4(p, 0, 1); }'));
+gl.attachShader(prog, shader(gl.FRAGMENT_SHADER,
+  'precision mediump float; varying vec2 t; uniform sampler2D s; void main() { gl_FragColor = texture2D(s, t); }'));
+gl.linkProgram(prog); gl.useProgram(prog);
+gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1]), gl.STATIC_DRAW);
+gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+const px = new Uint8Array(512 * 512 * 4).map((_, i) => (i * 7) & 255);
+gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 512, 512, 0, gl.RGBA, gl.UNSIGNED_BYTE, px);
+gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+const frame = () => {
+  gl.disable(gl.BLEND); gl.drawArrays(gl.TRIANGLES, 0, 6);
+  gl.enable(gl.BLEND); gl.drawArrays(gl.TRIANGLES, 0, 6);
+  requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
+</script>'''
+
+
+def floor_fps(game, frames=300):
+    game.page.send('Page.navigate', url='data:text/html;base64,' + base64.b64encode(FLOOR_PAGE.encode()).decode())
+    time.sleep(0.5)
+    game.frames(60)
+    start = game.page.eval('performance.now()')
+    game.frames(frames)
+    return round(frames / ((game.page.eval('performance.now()') - start) / 1000), 1)
+
+
 def figures(browser, server, site, native=None):
     """Speed and size as a player meets them: first frame, frame rate and frame work per mode."""
     print('figures', flush=True)
@@ -411,6 +454,7 @@ def figures(browser, server, site, native=None):
     out['startMarks'] = {'firstVisit': marks[0], 'later': marks[1:]}
     out['modes'] = {}
     for scene, mode in MODES:
+        floor_before = floor_fps(game)
         args = match_args(scene, mode)
         game.open(server.url + '?' + '&'.join('arg=' + a for a in args))
         game.frames(300)  # past the banner and the countdown: the bots play
@@ -421,6 +465,8 @@ def figures(browser, server, site, native=None):
         work = json.loads(page.eval('Module.ccall("cc_frame_work", "string", [], [])'))
         out['modes'][scene] = {'framesPerSecond': round(work['frames'] / seconds, 1),
                                'workMeanMs': round(work['meanMs'], 2), 'workMaxMs': round(work['maxMs'], 2)}
+        # Just before and after, for the load of the moment.
+        out['modes'][scene]['floorFramesPerSecond'] = [floor_before, floor_fps(game)]
         out['modes'][scene]['perFrame'] = frame_split(game)
         step = step_ms_browser(game, server, scene, mode)
         out['modes'][scene]['stepMs'] = round(step, 3)
