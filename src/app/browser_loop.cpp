@@ -14,6 +14,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
+
+// A named function rather than inline script: its argument has a name, not `$0`.
+EM_JS(void, cc_performance_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 #endif
 
 namespace game::app {
@@ -91,7 +94,7 @@ void BrowserFrame(void* arg) {
 }  // namespace
 
 void MarkStartUp(const char* name) {
-    EM_ASM({ performance.mark(UTF8ToString($0)); }, name);
+    cc_performance_mark(name);
 }
 
 void PrepareBrowser() {
