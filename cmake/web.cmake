@@ -14,13 +14,13 @@ foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image)
 endforeach()
 
 # Size first: the download is the start-up on a tablet. The code every frame and the start-up's art
-# run through is made for speed instead (cc_web_page), and the whole is shrunk again at link time,
-# at -O2 there: -Oz's link-time passes made a bigger download once gzipped, and slower code.
+# run through is made for speed instead (cc_web_page), and the whole is optimised again at link time,
+# at -O2: there -Oz made a bigger download once gzipped, and slower code.
 set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
 add_compile_options($<$<CONFIG:Release>:-Oz>)
 add_link_options($<$<CONFIG:Release>:-O2>)
-# emcc's -Oz also stops clang inlining anything not marked inline, and a later -O2 leaves it so: the
-# speed code said so again, or even a vector's accessors stayed calls.
+# emcc's -Oz also stops clang inlining anything not marked inline, and a later -O2 does not undo it:
+# the speed code asks for inlining again, or even a vector's accessors stay calls.
 set(CC_WEB_SPEED_FLAGS -O2 -sINLINING_LIMIT=0)
 
 # Exceptions are caught (the command line and settings parsers rely on it), with the browser's own
