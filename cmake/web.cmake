@@ -14,8 +14,14 @@ foreach(lib SDL2 SDL2_ttf SDL2_mixer SDL2_image)
 endforeach()
 
 # Size first: the download is the start-up on a tablet. The code every frame and the start-up's art
-# run through is made for speed instead (cc_web_page), and the whole is shrunk again at link time.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# run through is made for speed instead (cc_web_page), and the whole is optimised again at link time,
+# at -O2: there -Oz made a bigger download once gzipped, and slower code.
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
+add_compile_options($<$<CONFIG:Release>:-Oz>)
+add_link_options($<$<CONFIG:Release>:-O2>)
+# emcc's -Oz also stops clang inlining anything not marked inline, and a later -O2 does not undo it:
+# the speed code asks for inlining again, or even a vector's accessors stay calls.
+set(CC_WEB_SPEED_FLAGS -O2 -sINLINING_LIMIT=0)
 
 # Exceptions are caught (the command line and settings parsers rely on it), with the browser's own
 # exception handling: smaller and faster than emulating it in JavaScript.
@@ -30,7 +36,11 @@ find_program(CC_PYFTSUBSET pyftsubset)
 # Makes `target` the page's game: its output in site/, the page's files next to it, fonts preloaded.
 function(cc_web_page target)
   foreach(lib cc_engine cc_platform cc_assets cc_scripts cc_scenes)
-    target_compile_options(${lib} PRIVATE -O2)
+    target_compile_options(${lib} PRIVATE ${CC_WEB_SPEED_FLAGS})
+  endforeach()
+  # Of the program around the game, what runs every frame: the loops, the players and the bots.
+  foreach(src session step_scheduler browser_loop players bots bot_fan)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/${src}.cpp APPEND PROPERTY COMPILE_OPTIONS ${CC_WEB_SPEED_FLAGS})
   endforeach()
   set(fonts)
   foreach(font DejaVuSans DejaVuSans-Bold)
