@@ -118,9 +118,10 @@ void FindInks(int w, int h, Alpha&& alpha, std::vector<CachedTexture::Span>& out
         // Neighbouring bands are joined while that draws little more.
         if (!out.empty() && out.back().y + out.back().h == y0) {
             CachedTexture::Span& last = out.back();
-            const CachedTexture::Span joined{last.y, last.h + bh, std::min(last.x0, lo), std::max(last.x1, hi)};
-            const long long apart = static_cast<long long>(last.h) * (last.x1 - last.x0) +
-                                    static_cast<long long>(bh) * (hi - lo);
+            const CachedTexture::Span joined{last.y, last.h + bh, std::min(last.x0, lo),
+                                             std::max(last.x1, hi)};
+            const long long apart =
+                static_cast<long long>(last.h) * (last.x1 - last.x0) + static_cast<long long>(bh) * (hi - lo);
             const long long together = static_cast<long long>(joined.h) * (joined.x1 - joined.x0);
             if (together * 10 <= apart * 11) {
                 inkArea += together - static_cast<long long>(last.h) * (last.x1 - last.x0);
@@ -561,7 +562,8 @@ void SdlRenderer::CollectCovers(Scene& scene) {
             const Quad q = SpriteQuad(s, cam);
             SDL_Rect dst{};
             int flip = 0, tw = 0, th = 0;
-            if (!PictureSize(q, tw, th) || !UprightRect(q, dst, flip) || flip != 0 || dst.w != tw || dst.h != th)
+            if (!PictureSize(q, tw, th) || !UprightRect(q, dst, flip) || flip != 0 || dst.w != tw ||
+                dst.h != th)
                 continue;
             const CachedTexture* tex = pictures_.Peek(s.sprite.id, tw, th);
             if (!tex || tex->opaque || tex->cores.empty() || !lib->Get(s.sprite)) continue;
@@ -569,8 +571,8 @@ void SdlRenderer::CollectCovers(Scene& scene) {
             Box run{};
             long long runArea = 0;
             auto flush = [&] {
-                const Box b{std::max(run.x0, clip.x), std::max(run.y0, clip.y), std::min(run.x1, clip.x + clip.w),
-                            std::min(run.y1, clip.y + clip.h)};
+                const Box b{std::max(run.x0, clip.x), std::max(run.y0, clip.y),
+                            std::min(run.x1, clip.x + clip.w), std::min(run.y1, clip.y + clip.h)};
                 if (runArea > 0 && b.x0 < b.x1 && b.y0 < b.y1) covers_.push_back({b, OrderOf(ci, i)});
                 runArea = 0;
             };
@@ -579,7 +581,8 @@ void SdlRenderer::CollectCovers(Scene& scene) {
                 const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
                 if (runArea > 0 && run.y1 == b.y0) {
                     const Box joined{std::max(run.x0, b.x0), run.y0, std::min(run.x1, b.x1), b.y1};
-                    const long long kept = static_cast<long long>(joined.x1 - joined.x0) * (joined.y1 - joined.y0);
+                    const long long kept =
+                        static_cast<long long>(joined.x1 - joined.x0) * (joined.y1 - joined.y0);
                     if (joined.x0 < joined.x1 && kept * 10 >= (runArea + area) * 9) {
                         run = joined;
                         runArea = kept;
@@ -973,7 +976,8 @@ bool SdlRenderer::UploadAsPainted(const Bitmap& bmp, bool opaqueHint, CachedText
     // Here the middles only hide what is under them (the copy itself is one draw).
     if (!out.opaque && static_cast<size_t>(bmp.w) * static_cast<size_t>(bmp.h) >= 64 * 64) {
         FindCores(bmp, out.cores);
-        FindInks(bmp.w, bmp.h, [&](int x, int y) { return bmp.At(x, y)[3]; }, out.inks);
+        FindInks(
+            bmp.w, bmp.h, [&](int x, int y) { return bmp.At(x, y)[3]; }, out.inks);
     }
     return true;
 }
@@ -1000,7 +1004,8 @@ bool SdlRenderer::MakeTexture(const Pixels& px, CachedTexture& out) {
     out.inks.clear();
     if (!software_ && !px.opaque && static_cast<size_t>(px.w) * static_cast<size_t>(px.h) >= 64 * 64)
         FindInks(
-            px.w, px.h, [&](int x, int y) { return px.argb[static_cast<size_t>(y) * px.w + x] >> 24; }, out.inks);
+            px.w, px.h, [&](int x, int y) { return px.argb[static_cast<size_t>(y) * px.w + x] >> 24; },
+            out.inks);
     return true;
 }
 

@@ -405,10 +405,8 @@ TEST_F(RenderTest, WhatALaterOpaqueMiddleHidesIsLeftOutAndNothingElse) {
         bool ownCamera;  // the ring in a later camera over the left half only
         bool cut;
     } cases[] = {
-        {"drawn after the tiles", 1, 1, 0, false, true},
-        {"drawn before them", -1, 1, 0, false, false},
-        {"see-through", 1, 0.5f, 0, false, false},
-        {"turned", 1, 1, 30, false, false},
+        {"drawn after the tiles", 1, 1, 0, false, true}, {"drawn before them", -1, 1, 0, false, false},
+        {"see-through", 1, 0.5f, 0, false, false},       {"turned", 1, 1, 30, false, false},
         {"in a later camera", 0, 1, 0, true, true},
     };
     for (const Case& c : cases) {
@@ -444,7 +442,8 @@ TEST_F(RenderTest, WhatALaterOpaqueMiddleHidesIsLeftOutAndNothingElse) {
         EXPECT_EQ(yellowPixels, 0) << "the frame before shows through";
         if (c.cut) {
             const int hole = c.ownCamera ? 80 + 45 : Px(0);
-            EXPECT_TRUE(Near(shot.At(hole, Py(0)), kBlue)) << "the hole shows the tile: " << Str(shot.At(hole, Py(0)));
+            EXPECT_TRUE(Near(shot.At(hole, Py(0)), kBlue))
+                << "the hole shows the tile: " << Str(shot.At(hole, Py(0)));
             EXPECT_TRUE(Near(shot.At(hole - 40, Py(0)), kGreen)) << Str(shot.At(hole - 40, Py(0)));
         }
         for (Object* t : tiles) t->SetActive(false);
