@@ -42,22 +42,6 @@ SDL_FPoint Sub(SDL_FPoint a, SDL_FPoint b) {
     return {a.x - b.x, a.y - b.y};
 }
 
-// World units to SDL pixels through a camera (y down on screen).
-struct CameraMap {
-    float cx = 0, cy = 0, ox = 0, oy = 0, k = 1;
-    int screenH = 0;
-    SDL_FPoint At(Vec2 w) const {
-        return {ox + (w.x - cx) * k, static_cast<float>(screenH) - (oy + (w.y - cy) * k)};
-    }
-};
-
-CameraMap MapOf(const Camera& cam, int W, int H) {
-    Rect r = cam.PixelRect(W, H);
-    float upp = cam.UnitsPerPixel(W, H);
-    Vec2 c = cam.object().position().xy();
-    return {c.x, c.y, r.x + r.w * 0.5f, r.y + r.h * 0.5f, upp > 0 ? 1.f / upp : 0.f, H};
-}
-
 // Screen-space overlay canvases are drawn after every camera.
 const Camera* CanvasCamera(const Object& obj) {
     const Canvas* cv = obj.GetComponentInParent<Canvas>();
@@ -259,7 +243,7 @@ void SdlRenderer::DrawAll(Scene& scene) {
                         ClipFor(*cameras_.front(), first) && first.x == 0 && first.y == 0 && first.w == W &&
                         first.h == H;
     if (!coversScreen && !ahead_) SDL_RenderClear(renderer_);
-    CollectCovers(scene);
+    CollectCovers();
     for (cameraIndex_ = 0; cameraIndex_ < cameras_.size(); ++cameraIndex_)
         DrawCamera(scene, *cameras_[cameraIndex_], ui_);
 
@@ -451,7 +435,7 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
         drawOrder_ = OrderOf(cameraIndex_, item);
         if (it.kind == 0) {
             const auto& s = *static_cast<const SpriteRenderer*>(it.component);
-            DrawPicture(s.sprite.id, lib, SpriteQuad(s, cam), s.color);
+            DrawPicture(s.sprite.id, lib, SpriteQuad(s, map), s.color);
         } else if (it.kind == 1) {
             if (ahead_) continue;
             const auto& t = *static_cast<const TrailRenderer*>(it.component);
@@ -536,22 +520,28 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
     }
 }
 
-SdlRenderer::Quad SdlRenderer::SpriteQuad(const SpriteRenderer& s, const Camera& cam) const {
-    const CameraMap map = MapOf(cam, target_.w, target_.h);
+SdlRenderer::CameraMap SdlRenderer::MapOf(const Camera& cam, int W, int H) {
+    Rect r = cam.PixelRect(W, H);
+    float upp = cam.UnitsPerPixel(W, H);
+    Vec2 c = cam.object().position().xy();
+    return {c.x, c.y, r.x + r.w * 0.5f, r.y + r.h * 0.5f, upp > 0 ? 1.f / upp : 0.f, H};
+}
+
+SdlRenderer::Quad SdlRenderer::SpriteQuad(const SpriteRenderer& s, const CameraMap& map) {
     const Affine2& m = s.object().localToWorld();
     float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
     return {{map.At(m.Apply({-hx, -hy})), map.At(m.Apply({hx, -hy})), map.At(m.Apply({hx, hy})),
              map.At(m.Apply({-hx, hy}))}};
 }
 
-void SdlRenderer::CollectCovers(Scene& scene) {
+void SdlRenderer::CollectCovers() {
     covers_.clear();
     if (ahead_) return;
-    const SpriteLibrary* lib = &scene.engine().sprites();
     for (size_t ci = 0; ci < cameras_.size(); ++ci) {
         const Camera& cam = *cameras_[ci];
         SDL_Rect clip{};
-        if (!ClipFor(cam, clip) || !(MapOf(cam, target_.w, target_.h).k > 0)) continue;
+        if (!ClipFor(cam, clip)) continue;
+        const CameraMap map = MapOf(cam, target_.w, target_.h);
         for (size_t i = 0; i < items_.size(); ++i) {
             const Item& it = items_[i];
             if (it.kind != 0 || !InMask(cam, it.layer)) continue;
@@ -559,14 +549,14 @@ void SdlRenderer::CollectCovers(Scene& scene) {
             if (ToSdl(s.color).a != 255) continue;
             // Only a picture drawn one texel a pixel, from a texture already made: what DrawTexture
             // will copy as it stands.
-            const Quad q = SpriteQuad(s, cam);
+            const Quad q = SpriteQuad(s, map);
             SDL_Rect dst{};
             int flip = 0, tw = 0, th = 0;
             if (!PictureSize(q, tw, th) || !UprightRect(q, dst, flip) || flip != 0 || dst.w != tw ||
                 dst.h != th)
                 continue;
             const CachedTexture* tex = pictures_.Peek(s.sprite.id, tw, th);
-            if (!tex || tex->opaque || tex->cores.empty() || !lib->Get(s.sprite)) continue;
+            if (!tex || tex->opaque || tex->cores.empty()) continue;
             // Neighbouring bands are joined while that loses little: fewer pieces to cut around.
             Box run{};
             long long runArea = 0;

@@ -105,7 +105,7 @@ private:
         Box box;
         uint64_t order;
     };
-    void CollectCovers(Scene& scene);
+    void CollectCovers();
     // Copies `tex` to `dst` one texel a pixel, less what a later cover hides and, on a GPU, its
     // see-through margins; false when there is nothing to leave out.
     bool DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst);
@@ -118,8 +118,17 @@ private:
     uint64_t drawOrder_ = ~uint64_t{0};  // of the world item being drawn; the rest are never cut
     size_t cameraIndex_ = 0;
     uint64_t coveredPixels_ = 0;
-    // A sprite's quad on screen through `cam`.
-    Quad SpriteQuad(const SpriteRenderer& s, const Camera& cam) const;
+    // World units to SDL pixels through a camera (y down on screen).
+    struct CameraMap {
+        float cx = 0, cy = 0, ox = 0, oy = 0, k = 1;
+        int screenH = 0;
+        SDL_FPoint At(Vec2 w) const {
+            return {ox + (w.x - cx) * k, static_cast<float>(screenH) - (oy + (w.y - cy) * k)};
+        }
+    };
+    static CameraMap MapOf(const Camera& cam, int W, int H);
+    // A sprite's quad on screen.
+    static Quad SpriteQuad(const SpriteRenderer& s, const CameraMap& map);
     // The pixel size a picture filling `q` is made at; false when it is too small to draw.
     bool PictureSize(const Quad& q, int& tw, int& th) const;
     // An upright quad's rectangle and flips; false when it is turned or sheared.
