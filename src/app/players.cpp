@@ -477,6 +477,10 @@ void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, Selecti
         st.computerSeat = computer;
     }
     const bool startLive = board.StartButton && board.StartButton->object().activeInTree();
+    // The keyboard's Start: Return or Space press "Jouer", as a pad's Start does.
+    const bool alt = in.KeyHeld(engine::Key::LeftAlt) || in.KeyHeld(engine::Key::RightAlt);
+    if (startLive && ((in.KeyPressed(engine::Key::Return) && !alt) || in.KeyPressed(engine::Key::Space)))
+        Tap(e, board.StartButton->object());
     for (const engine::Pad& p : in.pads()) {
         const int slot = SlotOfPad(p.id);
         if (slot < 0) {
@@ -615,7 +619,10 @@ void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Ve
         Lift(e, slot);
         return;
     }
-    const Vec2 target = f.press + deflection * radius;
+    Vec2 target = f.press + deflection * radius;
+    // A heading of exactly straight up reads, once let go, as a stick never touched (slots 3 and 4
+    // then turn round); keys and digital sticks land there exactly, a finger never does.
+    if (deflection.x == 0.0f && deflection.y > 0.0f) target.x -= 0.01f;
     if (target != f.at) {
         in.QueuePointer(id, engine::PointerPhase::Move, target);
         f.at = target;
@@ -822,7 +829,20 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, int device, const en
     if (pad.Pressed(PadButton::Down)) dir = {0, -1};
     if (leftRight && pad.Pressed(PadButton::Left)) dir = {-1, 0};
     if (leftRight && pad.Pressed(PadButton::Right)) dir = {1, 0};
-    if (dir != Vec2{0, 0}) {
+    if (!leftRight && dir != Vec2{0, 0}) {
+        // Up and down alone (left and right change the token): every button in reading order, top
+        // row first, round and round, so that each one is a few presses away, its corner's too.
+        const auto before = [](const auto& a, const auto& b) {
+            return a.second.y != b.second.y ? a.second.y > b.second.y : a.second.x < b.second.x;
+        };
+        const auto at = *found;
+        std::sort(targets.begin(), targets.end(), before);
+        found = std::find(targets.begin(), targets.end(), at);
+        const auto n = static_cast<std::ptrdiff_t>(targets.size());
+        const std::ptrdiff_t i = (found - targets.begin() + (dir.y < 0 ? 1 : n - 1)) % n;
+        f.chosen = f.chosen || n > 1;
+        found = targets.begin() + i;
+    } else if (dir != Vec2{0, 0}) {
         // The nearest button that way, straight ahead counting more than off to the side.
         float best = 1e30f;
         auto next = found;
