@@ -323,7 +323,7 @@ void BuildMenuScene(engine::Scene& scene) {
         engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
                                            {}, {}, [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-        rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28);
+        rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28, true);
         ui::Button(shade.object(), "Close", Anchor::Centre(),
                    {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16}, {76, 76},
                    ui::Art(scene, names::kBtnClose), [&rulesPanel] { rulesPanel.Show(0); });
