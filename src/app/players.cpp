@@ -313,6 +313,10 @@ int Players::SlotOfDevice(int device) const {
 
 bool Players::MayReach(engine::Engine& e, int device, const engine::Object& button) const {
     for (int k = 0; k < 4; ++k) {
+        // A circle's snap point is a button only to the tokens: nothing to press there.
+        if (parts_.board && parts_.board->buttons[static_cast<size_t>(k)] &&
+            &parts_.board->buttons[static_cast<size_t>(k)]->object() == &button)
+            return false;
         if (parts_.seatControl[static_cast<size_t>(k)] != &button) continue;
         const int mine = SlotOfDevice(device);
         return mine >= 0 && (mine == k || NobodysCircle(e, k));
