@@ -181,25 +181,40 @@ TEST_F(SeatsJourney, ReturnSpaceAndStartLeaveTheTitle) {
     }
 }
 
-// A trail match steered by a pad's stick and the arrow keys alone: the stick out of its dead zone is a
-// finger on the joystick, and letting go keeps the heading.
-TEST_F(SeatsJourney, InTrailModeAStickAloneSteers) {
-    const std::vector<std::string> args = {"--set", "cc.seat2=1", "--set", "cc.rules.seen2=1"};
-    json held = Run("seats_trail_pad.txt", 425, args);
-    ASSERT_EQ(held["scene"], "ModeTron");
-    ASSERT_EQ(Plays(held), (std::vector<std::string>{"pad", "computer", "keys", "touch"}));
-    const json& pad = held["match"]["slots"][0];
-    const json& keys = held["match"]["slots"][2];
-    EXPECT_TRUE(pad["joystick"]["held"].get<bool>());
-    EXPECT_NEAR(pad["angle"].get<float>(), -90.0f, 0.5f) << "heading right, as the stick points";
-    EXPECT_TRUE(keys["joystick"]["held"].get<bool>());
-    EXPECT_NEAR(keys["angle"].get<float>(), 0.0f, 0.5f) << "heading up";
+// Trail and flag matches steered by a pad's stick and the arrow keys alone: the stick out of its dead
+// zone is a finger on the joystick, and letting go keeps the heading.
+TEST_F(SeatsJourney, InTrailAndFlagModesAStickAloneSteers) {
+    struct Mode {
+        const char* scene;
+        const char* card;  // where the script taps its card on the mode screen
+        const char* seen;
+    };
+    const Mode modes[] = {{"ModeTron", "640 380", "cc.rules.seen2=1"},
+                          {"Bomb", "955 380", "cc.rules.seen3=1"}};
+    std::string script =
+        testing_support::ReadFile(std::string(CC_SOURCE_DIR) + "/tests/app/data/seats_trail_pad.txt");
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.scene);
+        std::string mine = script;
+        for (size_t at = mine.find("640 380"); at != std::string::npos; at = mine.find("640 380", at + 1))
+            mine.replace(at, 7, m.card);
+        const std::vector<std::string> args = {"--set", "cc.seat2=1", "--set", m.seen};
+        json held = Run(mine, 425, args);
+        ASSERT_EQ(held["scene"], m.scene);
+        ASSERT_EQ(Plays(held), (std::vector<std::string>{"pad", "computer", "keys", "touch"}));
+        const json& pad = held["match"]["slots"][0];
+        const json& keys = held["match"]["slots"][2];
+        EXPECT_TRUE(pad["joystick"]["held"].get<bool>());
+        EXPECT_NEAR(pad["angle"].get<float>(), -90.0f, 0.5f) << "heading right, as the stick points";
+        EXPECT_TRUE(keys["joystick"]["held"].get<bool>());
+        EXPECT_NEAR(keys["angle"].get<float>(), 0.0f, 0.5f) << "heading up";
 
-    json let = Run("seats_trail_pad.txt", 440, args);
-    EXPECT_FALSE(let["match"]["slots"][0]["joystick"]["held"].get<bool>());
-    EXPECT_NEAR(let["match"]["slots"][0]["angle"].get<float>(), -90.0f, 0.5f) << "the heading stays";
-    EXPECT_FALSE(let["match"]["slots"][2]["joystick"]["held"].get<bool>());
-    EXPECT_NEAR(let["match"]["slots"][2]["angle"].get<float>(), 0.0f, 0.5f) << "not turned round";
+        json let = Run(mine, 440, args);
+        EXPECT_FALSE(let["match"]["slots"][0]["joystick"]["held"].get<bool>());
+        EXPECT_NEAR(let["match"]["slots"][0]["angle"].get<float>(), -90.0f, 0.5f) << "the heading stays";
+        EXPECT_FALSE(let["match"]["slots"][2]["joystick"]["held"].get<bool>());
+        EXPECT_NEAR(let["match"]["slots"][2]["angle"].get<float>(), 0.0f, 0.5f) << "not turned round";
+    }
 }
 
 }  // namespace
