@@ -46,20 +46,32 @@ protected:
 };
 
 // Back on the selection screen after a match, the person on J1 still has the star: the board comes
-// back as the match had it, computers and all, and the next match is played with the person.
+// back as the match had it, computers and all, and the next match is played with the person, their
+// session's wins kept. Left from the pause menu, and from the match-end menu.
 TEST_F(SeatsJourney, AfterAMatchTheBoardComesBackAsItWas) {
-    const std::vector<std::string> computers = {"--set", "cc.seat2=1", "--set", "cc.seat3=1"};
-    json back = Run("seats_back_after_match.txt", 520, computers);
+    json back = Run("seats_back_after_match.txt", 520, {"--set", "cc.seat2=1", "--set", "cc.seat3=1"});
     ASSERT_EQ(back["scene"], "Menu");
     EXPECT_EQ(back["frontend"]["screen"], 2);
     EXPECT_EQ(Board(back), (std::vector<float>{1, 2, 3, 0})) << "nobody took the person's star";
     EXPECT_EQ(back["frontend"]["ready"], (json{1, 1, 1, 0}));
-    EXPECT_TRUE(back["frontend"]["startShown"].get<bool>());
+    EXPECT_EQ(back["frontend"].value("startShown", false), true);
 
-    json again = Run("seats_back_after_match.txt", 650, computers);
+    json again = Run("seats_back_after_match.txt", 650, {"--set", "cc.seat2=1", "--set", "cc.seat3=1"});
     ASSERT_EQ(again["scene"], "Rumble");
     EXPECT_TRUE(again["match"]["slots"][0]["present"].get<bool>()) << "the person plays the next match";
     EXPECT_EQ(again["prefs"]["numskinp1"]["value"], 1.0);
+
+    const std::vector<std::string> hard = {"--set",      "cc.seat2=3", "--set",
+                                           "cc.seat3=3", "--set",      "cc.rules.seen3=1"};
+    json ended = Run("seats_back_after_match_end.txt", 2990, hard);
+    ASSERT_TRUE(ended["match"]["matchEnd"]["menuShown"].get<bool>()) << "the script taps a match-end menu";
+    ASSERT_EQ(ended["match"]["slots"][2]["wins"], 1);
+    json fromEnd = Run("seats_back_after_match_end.txt", 3100, hard);
+    EXPECT_EQ(Board(fromEnd), (std::vector<float>{1, 2, 3, 0}));
+    json next = Run("seats_back_after_match_end.txt", 3200, hard);
+    ASSERT_EQ(next["scene"], "Bomb");
+    EXPECT_TRUE(next["match"]["slots"][0]["present"].get<bool>());
+    EXPECT_EQ(next["match"]["slots"][2]["wins"], 1) << "the same players: the session's wins stand";
 }
 
 // Without computers, pads or key sets, the front end after a match starts with an empty board, and
