@@ -184,7 +184,10 @@ bool GameRun::Tick() {
 std::string GameRun::WriteStateNow() {
     nlohmann::json state = BuildState(*engine_, stateWriters_);
     if (soak_) state["soak"] = soak_->ToJson();
-    if (players_) state["players"] = players_->Describe(*engine_);
+    if (players_) {
+        state["players"] = players_->Describe(*engine_);
+        state["focus"] = players_->DescribeFocus(*engine_);
+    }
     if (options_.stateFile) {
         std::string stateError;
         if (!WriteStateFile(*options_.stateFile, state, stateError))
@@ -212,7 +215,10 @@ int GameRun::Finish() {
         std::string stateError;
         nlohmann::json state = BuildState(*engine_, stateWriters_);
         if (soak_) state["soak"] = soak_->ToJson();
-        if (players_) state["players"] = players_->Describe(*engine_);
+        if (players_) {
+            state["players"] = players_->Describe(*engine_);
+            state["focus"] = players_->DescribeFocus(*engine_);
+        }
         if (!WriteStateFile(*options_.stateFile, state, stateError)) {
             err << "cornerclash: --state: " << stateError << "\n";
             code = kExitFailure;

@@ -219,8 +219,13 @@ void WriteFrontEnd(engine::Scene& scene, json& out) {
     json f;
     f["screen"] = menu->scenenumero;
     f["mode"] = menu->chosenMode();
-    if (auto* board = scene.FindActive<SelectionPlayer>())
+    if (auto* board = scene.FindActive<SelectionPlayer>()) {
         f["board"] = {board->numskinp1, board->numskinp2, board->numskinp3, board->numskinp4};
+        f["ready"] = board->how;
+        f["startShown"] = board->StartButton && board->StartButton->object().activeSelf();
+    }
+    if (engine::Object* hint = scene.Find("ReadyHint"))
+        if (auto* label = hint->GetComponent<engine::Label>()) f["readyHint"] = label->text();
     out["frontend"] = f;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/bots.h"
+#include "assets/assets.h"
 #include "assets/names.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -23,6 +24,7 @@
 #include "scripts/frontend/selection_player.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/joystick/joystick.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/seats.h"
 #include "scripts/match/winner_player.h"
 
@@ -71,6 +73,23 @@ int Level(engine::Engine& e, int slot) {
 std::string Corner(int slot) {
     return "J" + std::to_string(slot + 1);
 }
+
+// The band round a seated device's focus frame, in canvas units.
+constexpr float kBand = 6;
+
+// A slot's colour: its circle's on the front end, its skin's in a match (its corner shows that).
+engine::Color SlotColour(engine::Engine& e, int slot) {
+    const float skin = e.prefs().Get(keys::kNumSkin[slot]);
+    if (e.scene() && e.scene()->FindActive<WinnerPlayer>() && skin >= 1 && skin <= 10)
+        return assets::SkinTrailColor(static_cast<int>(skin));
+    return assets::SkinTrailColor(seats::kCircleSkin[slot]);
+}
+
+// What the selection screen says while it cannot start.
+constexpr const char* kNeedTwo = "Il faut deux joueurs : touchez « Joueur » pour ajouter un ordi";
+constexpr const char* kNeedTwoDevices =
+    "Il faut deux joueurs : touchez « Joueur » pour ajouter un ordi (manette, clavier : haut/bas puis A "
+    "ou l'action)";
 
 }  // namespace
 
@@ -145,6 +164,32 @@ nlohmann::json Players::Describe(engine::Engine& e) const {
     return out;
 }
 
+nlohmann::json Players::DescribeFocus(engine::Engine& e) const {
+    (void)e;
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& [device, f] : focus_) {
+        const engine::Object* mark = f.mark.get();
+        const engine::Object* at = f.at.get();
+        if (!mark || !at || !mark->activeInTree()) continue;
+        nlohmann::json j;
+        j["device"] = device >= 0 ? "pad" : "keys";
+        if (device >= 0)
+            j["pad"] = device;
+        else
+            j["keys"] = -device;  // set 1 to 3
+        const int slot = SlotOfDevice(device);
+        j["slot"] = slot >= 0 ? nlohmann::json(slot + 1) : nlohmann::json(nullptr);
+        j["on"] = at->name();
+        engine::Color colour{1, 1, 1, 1};
+        for (const engine::Object* c : mark->children())
+            if (c->name() == "Whose" && c->activeSelf() && !c->children().empty())
+                if (auto* img = c->children().front()->GetComponent<engine::Image>()) colour = img->color;
+        j["colour"] = {colour.r, colour.g, colour.b};
+        out.push_back(j);
+    }
+    return out;
+}
+
 void Players::BeforeFrame(engine::Engine& e) {
     engine::Scene* scene = e.scene();
     if (escapeDown_) {
@@ -184,9 +229,7 @@ void Players::NewScene(engine::Engine& e, engine::Scene& s) {
         st.jobs.clear();
         st.emptyFrames = 0;
     }
-    focus_ = {};
-    focusMark_ = {};
-    focusChosen_ = false;
+    focus_.clear();
     pausedFor_ = -1;
     realDown_.clear();
     computers_.reset();
@@ -202,8 +245,17 @@ void Players::NewScene(engine::Engine& e, engine::Scene& s) {
     };
     parts_.joinHint = label("JoinHint");
     parts_.padNotice = label("PadNotice");
-    for (int k = 0; k < 4; ++k)
+    parts_.readyHint = label("ReadyHint");
+    parts_.tapAnywhere = s.Find("TapAnywhere");
+    for (int k = 0; k < 4; ++k) {
         parts_.seatText[static_cast<size_t>(k)] = label("SeatText" + std::to_string(k + 1));
+        parts_.seatControl[static_cast<size_t>(k)] = s.Find("Seat" + std::to_string(k + 1));
+        slots_[static_cast<size_t>(k)].computerSeat = Computer(e, k);
+    }
+    // A front end loaded again after the selection screen was up: that board is to come back.
+    restorePending_ = parts_.board && selectionShown_;
+    const float mode = e.prefs().Get(keys::kPlayerScriptMode);
+    steerAlone_ = mode == modes::kTrail || mode == modes::kFlag;
     if (!parts_.referee) return;
     std::vector<int> slots, levels;
     for (int k = 0; k < 4; ++k)
@@ -248,6 +300,55 @@ bool Players::FreeCircle(engine::Engine& e, SelectionPlayer& board, int slot) co
     return !Computer(e, slot) && st.pad < 0 && !st.padAway && st.keys < 0 && board.numskin(slot) == 0.0f;
 }
 
+bool Players::NobodysCircle(engine::Engine& e, int slot) const {
+    const SlotState& st = slots_[static_cast<size_t>(slot)];
+    if (st.pad >= 0 || st.padAway || st.keys >= 0) return false;
+    if (Computer(e, slot)) return true;
+    return parts_.board && parts_.board->numskin(slot) == 0.0f && st.lastSkin == 0 && st.jobs.empty();
+}
+
+int Players::SlotOfDevice(int device) const {
+    return device >= 0 ? SlotOfPad(device) : SlotOfKeys(-1 - device);
+}
+
+bool Players::MayReach(engine::Engine& e, int device, const engine::Object& button) const {
+    for (int k = 0; k < 4; ++k) {
+        // A circle's snap point is a button only to the tokens: nothing to press there.
+        if (parts_.board && parts_.board->buttons[static_cast<size_t>(k)] &&
+            &parts_.board->buttons[static_cast<size_t>(k)]->object() == &button)
+            return false;
+        if (parts_.seatControl[static_cast<size_t>(k)] != &button) continue;
+        const int mine = SlotOfDevice(device);
+        return mine >= 0 && (mine == k || NobodysCircle(e, k));
+    }
+    return true;
+}
+
+bool Players::Reserved(engine::Engine& e, int forSlot, int numero) const {
+    for (int k = 0; k < 4; ++k)
+        if (k != forSlot && !Computer(e, k) && slots_[static_cast<size_t>(k)].lastSkin == numero) return true;
+    return false;
+}
+
+void Players::Restore(engine::Engine& e, SelectionPlayer& board) {
+    restorePending_ = false;
+    // Touch alone: the board starts empty, as it always has; a drag puts a token back.
+    bool others = false;
+    for (int k = 0; k < 4; ++k) {
+        const SlotState& st = slots_[static_cast<size_t>(k)];
+        others = others || Computer(e, k) || st.pad >= 0 || st.padAway || st.keys >= 0;
+    }
+    if (!others) return;
+    for (int k = 0; k < 4; ++k) {
+        const float stored = e.prefs().Get(keys::kNumSkin[k]);
+        const int n = static_cast<int>(stored);
+        if (n < 1 || n > 10 || static_cast<float>(n) != stored || board.numskin(k) != 0.0f) continue;
+        SlotState& st = slots_[static_cast<size_t>(k)];
+        if (!Computer(e, k)) st.lastSkin = n;
+        st.jobs.push_back({true, n, 0});
+    }
+}
+
 void Players::TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int pad, int keys,
                        int preferred) {
     (void)slot;
@@ -264,14 +365,14 @@ void Players::TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int 
     st.jobs.push_back({true, 0, 0});
 }
 
-void Players::ChangeToken(SelectionPlayer& board, int slot, int step) {
+void Players::ChangeToken(engine::Engine& e, SelectionPlayer& board, int slot, int step) {
     SlotState& st = slots_[static_cast<size_t>(slot)];
     if (!st.jobs.empty()) return;
     const int current = static_cast<int>(board.numskin(slot));
     auto used = [&](int n) {
         for (int k = 0; k < 4; ++k)
             if (static_cast<int>(board.numskin(k)) == n) return true;
-        return false;
+        return Reserved(e, slot, n);
     };
     int n = current == 0 ? (step > 0 ? 0 : 11) : current;
     for (int tries = 0; tries < 10; ++tries) {
@@ -290,6 +391,7 @@ void Players::Leave(int slot) {
     st.pad = -1;
     st.padAway = false;
     st.keys = -1;
+    st.lastSkin = 0;
 }
 
 void Players::RunJob(engine::Engine& e, SelectionPlayer& board, int slot) {
@@ -327,6 +429,9 @@ void Players::RunJob(engine::Engine& e, SelectionPlayer& board, int slot) {
                               static_cast<float>(other.front().numero) == t->numero);
         }
         if (taken || t->onCercle) continue;
+        // Another person's token, even while it is off their circle, is not for an automatic pick.
+        if (t->numero != static_cast<float>(job.numero) && Reserved(e, slot, static_cast<int>(t->numero)))
+            continue;
         if (!token || t->numero == static_cast<float>(job.numero)) token = t;
         if (job.numero == 0) break;
     }
@@ -349,18 +454,37 @@ void Players::RunJob(engine::Engine& e, SelectionPlayer& board, int slot) {
 void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, SelectionPlayer& board) {
     (void)menu;
     engine::Input& in = e.input();
+    selectionShown_ = true;
+    if (restorePending_) Restore(e, board);
     // A circle handed to a computer is its own; whoever sat there gives it up.
     for (int k = 0; k < 4; ++k) {
         SlotState& st = slots_[static_cast<size_t>(k)];
         // Unplugged before the match: the circle is given up rather than kept for a pad that may
         // never come back.
         if (st.padAway) Leave(k);
-        if (Computer(e, k) && (st.pad >= 0 || st.padAway || st.keys >= 0)) {
+        const bool computer = Computer(e, k);
+        if (computer && (st.pad >= 0 || st.padAway || st.keys >= 0)) {
             st.pad = -1;
             st.padAway = false;
             st.keys = -1;
         }
+        if (computer) {
+            st.lastSkin = 0;
+        } else if (st.computerSeat && board.numskin(k) != 0.0f) {
+            // Turned back to a person: the computer's token goes with it, so the circle no longer
+            // counts as ready with nobody there.
+            st.jobs.clear();
+            st.jobs.push_back({false, 0, 0});
+        } else if (board.numskin(k) != 0.0f) {
+            st.lastSkin = static_cast<int>(board.numskin(k));
+        }
+        st.computerSeat = computer;
     }
+    const bool startLive = board.StartButton && board.StartButton->object().activeInTree();
+    // The keyboard's Start: Return or Space press "Jouer", as a pad's Start does.
+    const bool alt = in.KeyHeld(engine::Key::LeftAlt) || in.KeyHeld(engine::Key::RightAlt);
+    if (startLive && ((in.KeyPressed(engine::Key::Return) && !alt) || in.KeyPressed(engine::Key::Space)))
+        Tap(e, board.StartButton->object());
     for (const engine::Pad& p : in.pads()) {
         const int slot = SlotOfPad(p.id);
         if (slot < 0) {
@@ -386,44 +510,58 @@ void Players::Selection(engine::Engine& e, engine::Scene& s, Menu& menu, Selecti
             } else if (p.Pressed(PadButton::B)) {
                 Escape(e);
             } else {
-                Navigate(e, s, p, true);
+                Navigate(e, s, p.id, p, true, Press::Never);
             }
             continue;
         }
-        if (p.Pressed(PadButton::Left)) ChangeToken(board, slot, -1);
-        if (p.Pressed(PadButton::Right)) ChangeToken(board, slot, 1);
+        if (p.Pressed(PadButton::Left)) ChangeToken(e, board, slot, -1);
+        if (p.Pressed(PadButton::Right)) ChangeToken(e, board, slot, 1);
         if (p.Pressed(PadButton::B)) {
             Leave(slot);
             continue;
         }
-        if (p.Pressed(PadButton::Start) && board.StartButton && board.StartButton->object().activeInTree()) {
+        if (p.Pressed(PadButton::Start) && startLive) {
             Tap(e, board.StartButton->object());
             continue;
         }
         // Seated, A is first of all "my token back" (below); it presses a button only once this pad
         // has moved the focus onto one, so a habitual A never leaves the screen.
-        Navigate(e, s, p, false, board.numskin(slot) == 0.0f ? Press::Never : Press::WhenChosen);
+        Navigate(e, s, p.id, p, false, board.numskin(slot) == 0.0f ? Press::Never : Press::WhenChosen);
     }
+    // A key set as a pad: up and down move its focus, left and right change its token, its back key
+    // leaves; its action key takes a circle, puts its token back, presses the button its focus was
+    // moved to, or else "Jouer".
     for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
-        const auto& set = seats::kKeySets[k];
-        const int slot = SlotOfKeys(static_cast<int>(k));
+        const int set = static_cast<int>(k);
+        const int device = KeysDevice(set);
+        const int slot = SlotOfKeys(set);
+        engine::Pad keys;
+        const bool any = KeySetAsPad(in, set, keys);
         if (slot < 0) {
-            if (in.KeyPressed(set.press)) TakeSeat(e, board, -1, -1, static_cast<int>(k), -1);
+            if (keys.Pressed(PadButton::A))
+                TakeSeat(e, board, -1, -1, set, -1);
+            else if (keys.Pressed(PadButton::B))
+                Escape(e);
+            else if (any || focus_.count(device))
+                Navigate(e, s, device, keys, true, Press::Never);
             continue;
         }
-        if (in.KeyPressed(set.left)) ChangeToken(board, slot, -1);
-        if (in.KeyPressed(set.right)) ChangeToken(board, slot, 1);
-        if (in.KeyPressed(set.down)) {
+        if (keys.Pressed(PadButton::Left)) ChangeToken(e, board, slot, -1);
+        if (keys.Pressed(PadButton::Right)) ChangeToken(e, board, slot, 1);
+        if (keys.Pressed(PadButton::B)) {
             Leave(slot);
-        } else if (in.KeyPressed(set.press)) {
-            // As with a pad's A: a seat without its token asks for one back before anything else.
-            SlotState& st = slots_[static_cast<size_t>(slot)];
-            if (board.numskin(slot) == 0.0f) {
-                if (st.jobs.empty()) st.jobs.push_back({true, 0, 0});
-            } else if (board.StartButton && board.StartButton->object().activeInTree()) {
-                Tap(e, board.StartButton->object());
-            }
+            continue;
         }
+        SlotState& st = slots_[static_cast<size_t>(slot)];
+        const bool empty = board.numskin(slot) == 0.0f;
+        const auto mine = focus_.find(device);
+        const bool chosen = mine != focus_.end() && mine->second.chosen && mine->second.at.get();
+        if (keys.Pressed(PadButton::A) && empty) {
+            if (st.jobs.empty()) st.jobs.push_back({true, 0, 0});
+        } else if (keys.Pressed(PadButton::A) && !chosen && startLive) {
+            Tap(e, board.StartButton->object());
+        }
+        Navigate(e, s, device, keys, false, empty ? Press::Never : Press::WhenChosen);
     }
     // Computers take a free token once nobody is busy dropping one on their circle.
     for (int k = 0; k < 4; ++k) {
@@ -485,7 +623,10 @@ void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Ve
         Lift(e, slot);
         return;
     }
-    const Vec2 target = f.press + deflection * radius;
+    Vec2 target = f.press + deflection * radius;
+    // A heading of exactly straight up reads, once let go, as a stick never touched (slots 3 and 4
+    // then turn round); keys and digital sticks land there exactly, a finger never does.
+    if (deflection.x == 0.0f && deflection.y > 0.0f) target.x -= 0.01f;
     if (target != f.at) {
         in.QueuePointer(id, engine::PointerPhase::Move, target);
         f.at = target;
@@ -544,7 +685,12 @@ void Players::Match(engine::Engine& e, engine::Scene& s) {
                 Lift(e, k);
                 continue;
             }
-            Drive(e, s, k, p->Held(PadButton::A), p->stick);
+            // Steering modes: a thumb on the stick is a finger resting on the joystick; back inside
+            // the dead zone it lifts, where it last pointed, so the heading stays.
+            const Joystick* stick = StickOf(s, k);
+            const bool down =
+                steerAlone_ ? p->stick.Length() > (stick ? stick->DeadZone() : 0.0f) : p->Held(PadButton::A);
+            Drive(e, s, k, down, p->stick);
         } else if (st.keys >= 0) {
             const auto& set = seats::kKeySets[static_cast<size_t>(st.keys)];
             Vec2 d{(in.KeyHeld(set.right) ? 1.0f : 0.0f) - (in.KeyHeld(set.left) ? 1.0f : 0.0f),
@@ -553,7 +699,7 @@ void Players::Match(engine::Engine& e, engine::Scene& s) {
                 Lift(e, k);
                 continue;
             }
-            Drive(e, s, k, in.KeyHeld(set.press), d.Normalized());
+            Drive(e, s, k, steerAlone_ ? d != Vec2{0, 0} : in.KeyHeld(set.press), d.Normalized());
         } else {
             Lift(e, k);
         }
@@ -566,37 +712,66 @@ void Players::Match(engine::Engine& e, engine::Scene& s) {
             Escape(e);
             continue;
         }
-        Navigate(e, s, p, true);
+        Navigate(e, s, p.id, p, true);
     }
     if (panel && !advert)
         for (int k = 0; k < 4; ++k)
-            if (const int set = slots_[static_cast<size_t>(k)].keys; set >= 0)
-                if (engine::Pad keys; KeySetAsPad(in, set, keys)) Navigate(e, s, keys, true);
+            if (const int set = slots_[static_cast<size_t>(k)].keys; set >= 0) {
+                engine::Pad keys;
+                const bool any = KeySetAsPad(in, set, keys);
+                if (keys.Pressed(PadButton::B))
+                    Escape(e);
+                else if (any || focus_.count(KeysDevice(set)))
+                    Navigate(e, s, KeysDevice(set), keys, true);
+            }
     if (!panel)
-        if (engine::Object* mark = focusMark_.get()) mark->SetActive(false);
+        for (auto& [device, f] : focus_)
+            if (engine::Object* mark = f.mark.get()) mark->SetActive(false);
 }
 
 void Players::FrontEnd(engine::Engine& e, engine::Scene& s) {
+    TitleKeys(e);
     for (const engine::Pad& p : e.input().pads()) {
         if (p.Pressed(PadButton::B)) {
             Escape(e);
             continue;
         }
-        Navigate(e, s, p, true);
+        Navigate(e, s, p.id, p, true);
     }
-    // A key set moves the focus too (Escape is already Back); only once one of its keys is used, so
-    // nobody else sees a focus frame.
-    for (size_t k = 0; k < seats::kKeySets.size(); ++k)
-        if (engine::Pad keys; KeySetAsPad(e.input(), static_cast<int>(k), keys)) Navigate(e, s, keys, true);
+    // A key set moves a focus of its own, and its back key is Back; only once one of its keys is
+    // used, so nobody else sees a focus frame.
+    for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
+        const int set = static_cast<int>(k);
+        engine::Pad keys;
+        const bool any = KeySetAsPad(e.input(), set, keys);
+        if (keys.Pressed(PadButton::B))
+            Escape(e);
+        else if (any || focus_.count(KeysDevice(set)))
+            Navigate(e, s, KeysDevice(set), keys, true);
+    }
+}
+
+void Players::TitleKeys(engine::Engine& e) {
+    // Return, Space and any pad's Start leave the title as a tap does, while no panel is open.
+    Menu* menu = parts_.menu;
+    engine::Object* tap = parts_.tapAnywhere;
+    if (!menu || !tap || menu->scenenumero != 1 || !tap->activeInTree()) return;
+    if ((menu->OptionMenu && menu->OptionMenu->activeInTree()) ||
+        (menu->QuitGameMenu && menu->QuitGameMenu->activeInTree()))
+        return;
+    const engine::Input& in = e.input();
+    // Alt+Return is the fullscreen switch.
+    const bool alt = in.KeyHeld(engine::Key::LeftAlt) || in.KeyHeld(engine::Key::RightAlt);
+    bool go = (in.KeyPressed(engine::Key::Return) && !alt) || in.KeyPressed(engine::Key::Space);
+    for (const engine::Pad& p : in.pads()) go = go || p.Pressed(PadButton::Start);
+    if (go) Tap(e, *tap);
 }
 
 bool Players::KeySetAsPad(const engine::Input& in, int set, engine::Pad& out) {
     const auto& k = seats::kKeySets[static_cast<size_t>(set)];
-    const std::pair<int, int> map[] = {{k.up, PadButton::Up},
-                                       {k.down, PadButton::Down},
-                                       {k.left, PadButton::Left},
-                                       {k.right, PadButton::Right},
-                                       {k.press, PadButton::A}};
+    const std::pair<int, int> map[] = {{k.up, PadButton::Up},     {k.down, PadButton::Down},
+                                       {k.left, PadButton::Left}, {k.right, PadButton::Right},
+                                       {k.press, PadButton::A},   {k.back, PadButton::B}};
     bool any = false;
     for (const auto& [key, button] : map) {
         out.pressed[static_cast<size_t>(button)] = in.KeyPressed(key);
@@ -618,8 +793,8 @@ void Players::Tap(engine::Engine& e, engine::Object& button) {
     e.input().QueuePointer(id, engine::PointerPhase::Up, at);
 }
 
-void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight,
-                       Press press) {
+void Players::Navigate(engine::Engine& e, engine::Scene& s, int device, const engine::Pad& pad,
+                       bool leftRight, Press press) {
     // The buttons a press would reach: active, and on top where their middle is.
     scratch_.clear();
     s.ui().CollectDrawOrder(scratch_);
@@ -627,7 +802,7 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
     for (engine::Object* o : scratch_) {
         auto* b = o->GetComponent<engine::Button>();
         Vec2 at;
-        if (!b || !b->interactable || !ScreenMiddle(e, *o, at)) continue;
+        if (!b || !b->interactable || !MayReach(e, device, *o) || !ScreenMiddle(e, *o, at)) continue;
         if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(e.screenWidth()) ||
             at.y > static_cast<float>(e.screenHeight()))
             continue;
@@ -635,16 +810,17 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
         while (hit && !engine::UiSystem::AcceptsPress(*hit)) hit = hit->parent();
         if (hit == o) targets.push_back({o, at});
     }
-    engine::Object* mark = focusMark_.get();
+    Focus& f = focus_[device];
+    engine::Object* mark = f.mark.get();
     if (targets.empty()) {
         if (mark) mark->SetActive(false);
         return;
     }
-    engine::Object* focus = focus_.get();
+    engine::Object* focus = f.at.get();
     auto found =
         std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == focus; });
     if (found == targets.end()) {
-        focusChosen_ = false;
+        f.chosen = false;
         // Nothing focused yet: the button nearest the middle of the screen.
         const Vec2 mid{static_cast<float>(e.screenWidth()) * 0.5f,
                        static_cast<float>(e.screenHeight()) * 0.5f};
@@ -657,7 +833,20 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
     if (pad.Pressed(PadButton::Down)) dir = {0, -1};
     if (leftRight && pad.Pressed(PadButton::Left)) dir = {-1, 0};
     if (leftRight && pad.Pressed(PadButton::Right)) dir = {1, 0};
-    if (dir != Vec2{0, 0}) {
+    if (!leftRight && dir != Vec2{0, 0}) {
+        // Up and down alone (left and right change the token): every button in reading order, top
+        // row first, round and round, so that each one is a few presses away, its corner's too.
+        const auto before = [](const auto& a, const auto& b) {
+            return a.second.y != b.second.y ? a.second.y > b.second.y : a.second.x < b.second.x;
+        };
+        const auto at = *found;
+        std::sort(targets.begin(), targets.end(), before);
+        found = std::find(targets.begin(), targets.end(), at);
+        const auto n = static_cast<std::ptrdiff_t>(targets.size());
+        const std::ptrdiff_t i = (found - targets.begin() + (dir.y < 0 ? 1 : n - 1)) % n;
+        f.chosen = f.chosen || n > 1;
+        found = targets.begin() + i;
+    } else if (dir != Vec2{0, 0}) {
         // The nearest button that way, straight ahead counting more than off to the side.
         float best = 1e30f;
         auto next = found;
@@ -672,23 +861,51 @@ void Players::Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& p
                 next = it;
             }
         }
-        focusChosen_ = focusChosen_ || next != found;
+        f.chosen = f.chosen || next != found;
         found = next;
     }
     engine::Object& target = *found->first;
-    focus_ = target.handle();
+    f.at = target.handle();
     if (!mark) {
         engine::Image& img = ui::Image(target, "PadFocus", ui::Anchor::Stretch(), {}, {24, 24},
                                        ui::Art(s, assets::names::kFrameHighlight));
         img.raycastTarget = false;
         mark = &img.object();
-        focusMark_ = mark->handle();
+        f.mark = mark->handle();
+        f.markSlot = -2;
     } else if (mark->parent() != &target) {
         mark->SetParent(&target);
     }
     mark->SetActive(true);
-    if (pad.Pressed(PadButton::A) && (press == Press::Always || (press == Press::WhenChosen && focusChosen_)))
+    if (const int slot = SlotOfDevice(device); slot != f.markSlot) {
+        PaintMark(e, *mark, slot);
+        f.markSlot = slot;
+    }
+    if (pad.Pressed(PadButton::A) && (press == Press::Always || (press == Press::WhenChosen && f.chosen)))
         Tap(e, target);
+}
+
+void Players::PaintMark(engine::Engine& e, engine::Object& mark, int slot) {
+    // Whose frame it is: a band of the slot's colour round the gold one; none before it sits down.
+    engine::Object* band = nullptr;
+    for (engine::Object* c : mark.children())
+        if (c->name() == "Whose") band = c;
+    if (slot < 0) {
+        if (band) band->SetActive(false);
+        return;
+    }
+    if (!band) {
+        band = &ui::Rect(mark, "Whose", ui::Anchor::Stretch(), {}, {});
+        const ui::Anchor edges[4] = {{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+        const Vec2 sizes[4] = {{0, kBand}, {0, kBand}, {kBand, 0}, {kBand, 0}};
+        const Vec2 at[4] = {{0, -kBand * 0.5f}, {0, kBand * 0.5f}, {-kBand * 0.5f, 0}, {kBand * 0.5f, 0}};
+        for (int i = 0; i < 4; ++i)
+            ui::Image(*band, "Edge", edges[i], at[i], sizes[i], {}).raycastTarget = false;
+    }
+    band->SetActive(true);
+    const engine::Color colour = SlotColour(e, slot);
+    for (engine::Object* edge : band->children())
+        if (auto* img = edge->GetComponent<engine::Image>()) img->color = colour;
 }
 
 void Players::Hints(engine::Engine& e, engine::Scene& s) {
@@ -710,6 +927,16 @@ void Players::Hints(engine::Engine& e, engine::Scene& s) {
             if (!keys.empty()) text += "Clavier : " + keys;
             label->SetText(text);
         }
+    }
+    // Fewer than two ready circles: what to do about it, devices' way too once one sits.
+    if (engine::Label* label = parts_.readyHint; label && parts_.board) {
+        int ready = 0;
+        for (int r : parts_.board->how) ready += r;
+        bool device = false;
+        for (const auto& st : slots_) device = device || st.pad >= 0 || st.keys >= 0;
+        std::string text;
+        if (ready < 2) text = device ? kNeedTwoDevices : kNeedTwo;
+        if (label->text() != text) label->SetText(text);
     }
     for (int k = 0; k < 4; ++k) {
         engine::Label* label = parts_.seatText[static_cast<size_t>(k)];

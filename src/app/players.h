@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -46,9 +47,18 @@ enum class Who { Touch, Pad, Keys, Computer };
 // plays a corner.
 //
 // Pads: A takes the first free circle (or the one the stick points at), left and right on the d-pad
-// change the token, B leaves. In a match holding A is the finger down, the left stick its deflection,
-// releasing A lifts it there; Start pauses. A pad lost in a match pauses it until a pad comes back.
-// Everywhere else the d-pad moves a focus between buttons, A presses, B goes back.
+// change the token, B leaves. In a push match holding A is the finger down, the left stick its
+// deflection, releasing A lifts it there; in trail and flag matches the finger rests on the stick while
+// the stick is out of its dead zone. Start pauses. A pad lost in a match pauses it until a pad comes
+// back. Everywhere else the d-pad moves a focus between buttons, A presses, B goes back. Key sets do
+// the same with their direction, action and back keys.
+//
+// Each pad and key set moves a focus frame of its own, in its circle's colour once it sits at one,
+// and on the selection screen it reaches only its own circle's seat control and those of circles
+// nobody holds: a device never pushes another player out.
+//
+// Within a run, a selection screen shown again after a match gets back the skins the match was
+// played with, so nobody's corner goes to a computer. With touch alone it starts empty, as always.
 class Players : public BotDriver {
 public:
     // `botSlots`: slots 1-4 that --bots plays; they are left to it.
@@ -67,6 +77,8 @@ public:
     Seat seat(engine::Engine& engine, int slot) const;
     // Per slot, who plays it, for the state dump.
     nlohmann::json Describe(engine::Engine& engine) const;
+    // The focus frames the pads and key sets have moved in this scene: whose, and on which button.
+    nlohmann::json DescribeFocus(engine::Engine& engine) const;
 
     // Fingers of our own, far from real ones and from the bots' (9000-9010).
     static constexpr int kFingerBase = 9100;  // + slot: a seat's finger
@@ -94,7 +106,17 @@ private:
         Finger finger;
         std::deque<Job> jobs;
         int emptyFrames = 0;
+        int lastSkin = 0;           // a person's circle: the token it holds or held last in this run
+        bool computerSeat = false;  // the circle was a computer's at the last look
     };
+    // A device's focus: pads by id, key set n as -1 - n.
+    struct Focus {
+        engine::ObjectHandle at;
+        engine::ObjectHandle mark;
+        bool chosen = false;  // moved there with the d-pad, not just the first one offered
+        int markSlot = -2;    // whose colours the mark wears (-1: nobody's yet)
+    };
+    static int KeysDevice(int set) { return -1 - set; }
 
     void NewScene(engine::Engine& e, engine::Scene& s);
     void TrackPads(engine::Engine& e);
@@ -106,8 +128,17 @@ private:
     int SlotOfKeys(int set) const;
     bool Computer(engine::Engine& e, int slot) const;
     bool FreeCircle(engine::Engine& e, SelectionPlayer& board, int slot) const;
+    // No device sits there and no person's token is on it or was last: any device may set it.
+    bool NobodysCircle(engine::Engine& e, int slot) const;
+    int SlotOfDevice(int device) const;
+    // Whether a device's press may reach this button (seat controls: its own and nobody's only).
+    bool MayReach(engine::Engine& e, int device, const engine::Object& button) const;
+    // A token of another person's circle, which automatic picks leave alone.
+    bool Reserved(engine::Engine& e, int forSlot, int numero) const;
+    void Restore(engine::Engine& e, SelectionPlayer& board);
+    void TitleKeys(engine::Engine& e);
     void TakeSeat(engine::Engine& e, SelectionPlayer& board, int slot, int pad, int keys, int preferred);
-    void ChangeToken(SelectionPlayer& board, int slot, int step);
+    void ChangeToken(engine::Engine& e, SelectionPlayer& board, int slot, int step);
     void Leave(int slot);
     void RunJob(engine::Engine& e, SelectionPlayer& board, int slot);
     void Hints(engine::Engine& e, engine::Scene& s);
@@ -118,10 +149,12 @@ private:
 
     // Pad focus over the buttons that a press would reach.
     enum class Press { Always, WhenChosen, Never };  // what A does to the focused button
-    void Navigate(engine::Engine& e, engine::Scene& s, const engine::Pad& pad, bool leftRight,
+    void Navigate(engine::Engine& e, engine::Scene& s, int device, const engine::Pad& pad, bool leftRight,
                   Press press = Press::Always);
+    void PaintMark(engine::Engine& e, engine::Object& mark, int slot);
     void Tap(engine::Engine& e, engine::Object& button);
-    // This frame's presses of a key set as a pad's: its direction keys the d-pad, its action key A.
+    // This frame's presses of a key set as a pad's: its direction keys the d-pad, its action key A,
+    // its back key B.
     static bool KeySetAsPad(const engine::Input& in, int set, engine::Pad& out);
     void Escape(engine::Engine& e);
 
@@ -133,9 +166,10 @@ private:
     uint32_t matches_ = 0;
     std::set<int> padsSeen_;
     std::set<int> realDown_;  // fingers and the mouse, down now
-    engine::ObjectHandle focus_;
-    engine::ObjectHandle focusMark_;
-    bool focusChosen_ = false;  // moved there with the d-pad, not just the first one offered
+    std::map<int, Focus> focus_;
+    bool steerAlone_ = false;      // trail and flag: a stick out of its dead zone is a finger on it
+    bool selectionShown_ = false;  // the selection screen has been up in this run
+    bool restorePending_ = false;  // and this front end should get the last match's skins back
     int taps_ = 0;
     bool escapeDown_ = false;
     int pausedFor_ = -1;  // the slot whose pad left, while its pause stands
@@ -149,7 +183,10 @@ private:
         PauseMenu* pause = nullptr;
         engine::Label* joinHint = nullptr;
         engine::Label* padNotice = nullptr;
+        engine::Label* readyHint = nullptr;
+        engine::Object* tapAnywhere = nullptr;
         std::array<engine::Label*, 4> seatText{};
+        std::array<engine::Object*, 4> seatControl{};
         std::vector<Buttonplayerselected*> tokens;
     };
     SceneParts parts_;

@@ -194,10 +194,7 @@ void BuildMenuScene(engine::Scene& scene) {
                                           Vec2{kCircleCorner[k].x < 0.5f ? kCircleInset.x : -kCircleInset.x,
                                                kCircleCorner[k].y < 0.5f ? kCircleInset.y : -kCircleInset.y},
                                           {kCircleSize, kCircleSize}, ui::Art(scene, names::kPlayerCircle),
-                                          assets::SkinTrailColor(i == 0   ? 1
-                                                                 : i == 1 ? 2
-                                                                 : i == 2 ? 8
-                                                                          : 10));
+                                          assets::SkinTrailColor(seats::kCircleSkin[k]));
         circle.raycastTarget = false;
         circle.object().SetTag(tags::kPlayer[k]);
         auto& cc = circle.object().AddComponent<engine::Collider>();
@@ -237,6 +234,12 @@ void BuildMenuScene(engine::Scene& scene) {
     engine::Label& join = ui::Label(s2, "JoinHint", Anchor::Centre(), {0, 166}, {410, 60}, "", 17, kText);
     join.outline = 2;
     join.bold = false;
+    // While "Jouer" cannot show: what it takes. Between the plate and the bottom buttons, narrow
+    // enough to clear the bottom circles on a 4:3 screen.
+    engine::Label& ready = ui::Label(s2, "ReadyHint", Anchor::Centre(), {0, -172}, {420, 60}, "", 17, kText);
+    ready.outline = 2;
+    ready.bold = false;
+    ready.raycastTarget = false;
     // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
     engine::Image& plate =
         ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270}, ui::Art(scene, names::kPanel));
@@ -320,7 +323,7 @@ void BuildMenuScene(engine::Scene& scene) {
         engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
                                            {}, {}, [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-        rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28);
+        rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28, true);
         ui::Button(shade.object(), "Close", Anchor::Centre(),
                    {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16}, {76, 76},
                    ui::Art(scene, names::kBtnClose), [&rulesPanel] { rulesPanel.Show(0); });

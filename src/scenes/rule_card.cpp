@@ -18,15 +18,19 @@ constexpr Mode kModes[3] = {
         "Votre pion tourne sur lui-même. Maintenez le joystick : il fonce là où il regarde."},
        {names::kRuleDash,
         "Le joystick ne dirige pas. Lâchez-le loin du centre : ruée de ce côté (éclair doré : prête)."},
-       {names::kRuleWater, "Poussez les autres à l'eau : le dernier sur l'arène marque 1 point."}}}},
+       {names::kRuleWater, "Poussez les autres à l'eau : le dernier sur l'arène marque 1 point."}}},
+     "Manette : maintenez A pour foncer, visez au stick, lâchez A pour la ruée. Clavier : de même avec "
+     "la touche d'action et les directions."},
     {"Traces : 5 points pour gagner",
      {{{names::kRuleSteer, "Votre pion avance tout seul : le joystick choisit sa direction."},
        {names::kRuleTrail, "Il laisse une trace : qui la touche, vous compris, est éliminé."},
-       {names::kWinnerMark, "Le dernier encore en jeu marque 1 point."}}}},
+       {names::kWinnerMark, "Le dernier encore en jeu marque 1 point."}}},
+     "Manette : le stick dirige à lui seul. Clavier : les touches de direction."},
     {"Drapeau : 5 points pour gagner",
      {{{names::kRuleSteer, "Votre pion avance tout seul : le joystick choisit sa direction."},
        {names::kRuleCarry, "Portez le drapeau : 0,6 point par seconde, mais plus gros et plus lent."},
-       {names::kRuleSteal, "Percutez le porteur pour le lui voler. Tombé à l'eau : retour en 2 s."}}}},
+       {names::kRuleSteal, "Percutez le porteur pour le lui voler. Tombé à l'eau : retour en 2 s."}}},
+     "Manette : le stick dirige à lui seul. Clavier : les touches de direction."},
 };
 
 constexpr engine::Color kTitle{1.0f, 0.86f, 0.35f, 1};
@@ -39,7 +43,7 @@ const Mode* Of(int mode) {
 }
 
 engine::Object& BuildCard(engine::Object& parent, const std::string& name, int mode, ui::Anchor at,
-                          engine::Vec2 position, engine::Vec2 size, float textSize) {
+                          engine::Vec2 position, engine::Vec2 size, float textSize, bool devices) {
     engine::Scene& scene = parent.scene();
     engine::Object& card = ui::Rect(parent, name, at, position, size);
     ui::Image(card, "Panel", ui::Anchor::Stretch(), {}, {}, ui::Art(scene, names::kPanel)).raycastTarget =
@@ -52,7 +56,8 @@ engine::Object& BuildCard(engine::Object& parent, const std::string& name, int m
     engine::Label& title = ui::Label(card, "Title", ui::Anchor::At(0.5f, 1), {0, -pad - titleH * 0.5f},
                                      {size.x - 2 * pad, titleH}, m->title, textSize * 1.05f, kTitle);
     title.outline = 2;
-    const float lineH = (size.y - 2 * pad - titleH) / 3.0f;
+    const float devicesH = devices ? textSize * 1.7f : 0.0f;
+    const float lineH = (size.y - 2 * pad - titleH - devicesH) / 3.0f;
     const float pic = lineH * 0.92f;
     for (int i = 0; i < 3; ++i) {
         const Line& line = m->lines[static_cast<size_t>(i)];
@@ -68,6 +73,12 @@ engine::Object& BuildCard(engine::Object& parent, const std::string& name, int m
                                          {textW, lineH}, line.text, textSize, kText, false);
         words.align = engine::Label::Align::Left;
         words.richText = false;
+    }
+    if (devices) {
+        engine::Label& how =
+            ui::Label(card, "Devices", ui::Anchor::At(0.5f, 0), {0, pad + devicesH * 0.5f},
+                      {size.x - 2 * pad, devicesH}, m->devices, textSize * 0.72f, kTitle, false);
+        how.richText = false;
     }
     return card;
 }

@@ -20,14 +20,16 @@ struct Line {
 struct Mode {
     const char* title;
     std::array<Line, 3> lines;
+    const char* devices;  // how a pad and a key set play it
 };
 
 // Game mode 1 push, 2 trail, 3 flag; null for anything else.
 const Mode* Of(int mode);
 
-// A card holding the mode's title and its three lines, laid out in `size` canvas units. Takes no
-// presses: players can touch through it.
+// A card holding the mode's title and its three lines, laid out in `size` canvas units, and with
+// `devices` a smaller line under them on pads and key sets. Takes no presses: players can touch
+// through it.
 engine::Object& BuildCard(engine::Object& parent, const std::string& name, int mode, ui::Anchor at,
-                          engine::Vec2 position, engine::Vec2 size, float textSize);
+                          engine::Vec2 position, engine::Vec2 size, float textSize, bool devices = false);
 
 }  // namespace game::rules

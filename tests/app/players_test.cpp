@@ -2,6 +2,7 @@
 // all through pointer events, on the real scenes.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/players.h"
@@ -411,6 +412,50 @@ TEST_F(PlayersTest, AKeySetAloneGetsFromTheTitleIntoAMatch) {
     EXPECT_EQ(scene().name(), "Bomb");
     EXPECT_EQ(Plays(0), "keys");
     EXPECT_EQ(Plays(2), "computer");
+}
+
+}  // namespace
+
+namespace {
+
+// Stepping a seated device's focus round and round: what it can reach on the selection screen.
+class PlayersReachTest : public PlayersTest {
+protected:
+    std::set<std::string> Reached(int device) {
+        std::set<std::string> on;
+        for (int i = 0; i < 12; ++i) {
+            if (device >= 0)
+                Press(device, PadButton::Down);
+            else
+                TapKey(game::seats::kKeySets[static_cast<size_t>(-1 - device)].down);
+            for (const auto& f : players.DescribeFocus(engine))
+                if ((device >= 0 && f["device"] == "pad" && f["pad"] == device) ||
+                    (device < 0 && f["device"] == "keys" && f["keys"] == -device))
+                    on.insert(f["on"].get<std::string>());
+        }
+        return on;
+    }
+};
+
+TEST_F(PlayersReachTest, ADeviceReachesItsOwnSeatControlAndNobodysButNeverAnotherPlayers) {
+    prefs.Set(game::seats::kSeatKey[3], 1);  // J4: a computer, nobody's
+    game::SelectionPlayer& board = ToSelection();
+    in().ConnectPad(1, "first");
+    Press(1, PadButton::A);  // J1
+    TapKey(Key::RightCtrl);  // J2, the arrow keys
+    Frame(Players::kComputerPatience + 5);
+    ASSERT_TRUE(board.pose[0] && board.pose[1] && board.pose[3]);
+
+    EXPECT_EQ(Reached(1), (std::set<std::string>{"Seat1", "Seat3", "Seat4", "Return", "Start"}))
+        << "J2's control is the key set's";
+    EXPECT_EQ(Reached(-2), (std::set<std::string>{"Seat2", "Seat3", "Seat4", "Return", "Start"}));
+    EXPECT_EQ(prefs.Get(game::seats::kSeatKey[0]), 0);
+    EXPECT_EQ(Plays(0), "pad");
+    EXPECT_EQ(Plays(1), "keys") << "stepping never pressed anything";
+    // Each device's frame is its own, in its circle's colour.
+    auto focus = players.DescribeFocus(engine);
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_NE(focus[0]["colour"], focus[1]["colour"]);
 }
 
 }  // namespace

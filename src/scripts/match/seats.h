@@ -16,19 +16,26 @@ inline constexpr const char* kSeatText[kLevels + 1] = {"Joueur", "Ordi facile", 
 inline constexpr const char* kLevelName[kLevels + 1] = {"", "easy", "normal", "hard"};
 inline constexpr const char* kPadText = "Manette";
 inline constexpr const char* kKeysText = "Clavier";
+// The skin whose colour each circle wears on the selection screen, and each device's focus frame there.
+inline constexpr int kCircleSkin[4] = {1, 2, 8, 10};
 
-// Three players on one keyboard; none uses H or J, which push every avatar.
+// Three players on one keyboard; none uses H or J, which push every avatar, nor Escape, Return or
+// Space, which every player shares.
 struct KeySet {
     const char* keys;    // as the screen and the README show them
     const char* action;  // the key that claims a circle and is the finger in a match
     int up, left, down, right, press;
+    // Back, as a pad's B: leaves the circle on the selection screen, steps back everywhere else. Away
+    // from the set's own keys, so that nobody leaves by a slip.
+    int back;
+    const char* backName;
 };
 inline constexpr std::array<KeySet, 3> kKeySets = {{
-    {"W A S D", "Maj gauche", 'w', 'a', 's', 'd', engine::Key::LeftShift},
+    {"W A S D", "Maj gauche", 'w', 'a', 's', 'd', engine::Key::LeftShift, engine::Key::Tab, "Tab"},
     {"flèches", "Ctrl droit", engine::Key::Up, engine::Key::Left, engine::Key::Down, engine::Key::Right,
-     engine::Key::RightCtrl},
+     engine::Key::RightCtrl, engine::Key::Backspace, "Retour arrière"},
     {"8 4 5 6", "pavé 0", engine::Key::Keypad0 + 8, engine::Key::Keypad0 + 4, engine::Key::Keypad0 + 5,
-     engine::Key::Keypad0 + 6, engine::Key::Keypad0},
+     engine::Key::Keypad0 + 6, engine::Key::Keypad0, engine::Key::Keypad0 + 7, "pavé 7"},
 }};
 
 }  // namespace game::seats
