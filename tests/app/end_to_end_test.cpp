@@ -24,6 +24,7 @@
 #include "support/kept_files.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -170,6 +171,23 @@ TEST_F(EndToEndTest, TheKeptTitlePicturesOfEarlierWindowSizesStayWithinTheLimit)
         largest = std::max(largest, mine);
     }
     EXPECT_GT(largest, limit) << "one start's pictures outgrew the limit: it kept them all";
+}
+
+// The game in a window on a French keyboard: the first key set is named Z Q S D, as printed.
+TEST_F(EndToEndTest, OnAFrenchKeyboardTheKeySetsAreNamedAsPrinted) {
+    const testing_support::XServer x("fr");
+    if (!x.ok()) GTEST_SKIP() << x.why();
+    WriteFile(dir.path() / "seat.txt",
+              "10 down 0 0.5w 0.5h\n"
+              "11 up 0 0.5w 0.5h\n"
+              "130 tap lshift\n");
+    const auto r = RunGame(dir.path(),
+                           {"--prefs-dir", prefsDir(), "--window", "640x360", "--frames", "140", "--input",
+                            path("seat.txt"), "--state", path("state.json")},
+                           {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = nlohmann::json::parse(ReadFile(dir.path() / "state.json"));
+    EXPECT_EQ(state["players"][0]["keys"], "Z Q S D + Maj gauche");
 }
 
 // Flag matches end in well under 3000 frames: in 7000 the bots must have pressed play-again. Trail
