@@ -184,7 +184,11 @@ TEST_F(EndToEndTest, OnAFrenchKeyboardTheKeySetsAreNamedAsPrinted) {
     const auto r = RunGame(dir.path(),
                            {"--prefs-dir", prefsDir(), "--window", "640x360", "--frames", "140", "--input",
                             path("seat.txt"), "--state", path("state.json")},
-                           {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}});
+                           // A window's X11 and D-Bus libraries keep what they allocate past their
+                           // unloading; the headless runs are where leaks of ours are looked for.
+                           {{"DISPLAY", x.display()},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto state = nlohmann::json::parse(ReadFile(dir.path() / "state.json"));
     EXPECT_EQ(state["players"][0]["keys"], "Z Q S D + Maj gauche");

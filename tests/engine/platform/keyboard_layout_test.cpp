@@ -16,6 +16,10 @@
 #include "support/scene_fixture.h"
 #include "support/x_server.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 namespace Key = engine::Key;
@@ -25,6 +29,11 @@ class FrenchKeyboardTest : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         if (!x.ok()) GTEST_SKIP() << x.why();
+#ifdef __SANITIZE_ADDRESS__
+        // What SDL's X11 and D-Bus libraries keep past their unloading is theirs, not a leak of ours.
+        __lsan_disable();
+        lsanOff = true;
+#endif
         display = std::make_unique<testing_support::ScopedEnv>("DISPLAY", x.display());
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         engine::PlatformOptions o;
@@ -42,6 +51,9 @@ protected:
         engine.SetKeyLabels(nullptr);
         platform.reset();
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+#ifdef __SANITIZE_ADDRESS__
+        if (lsanOff) __lsan_enable();
+#endif
     }
     // Runs an X tool against the test's server.
     int Tool(const std::string& name, const std::vector<std::string>& args) {
@@ -63,6 +75,7 @@ protected:
     testing_support::XServer x{"fr"};
     std::unique_ptr<testing_support::ScopedEnv> display;
     std::unique_ptr<engine::Platform> platform;
+    bool lsanOff = false;
 };
 
 TEST_F(FrenchKeyboardTest, KeysAreNamedAsTheKeyboardLabelsThem) {
