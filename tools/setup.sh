@@ -8,8 +8,9 @@ pkgs=(cmake ninja-build g++ pkg-config
       libbox2d-dev libcli11-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev clang-format
-      desktop-file-utils appstream dpkg-dev jq)
-[ "${1:-}" = packaging ] && pkgs+=(lintian xvfb xauth)
+      desktop-file-utils appstream dpkg-dev jq
+      xvfb xdotool)  # a French keyboard on an X server of the tests' own
+[ "${1:-}" = packaging ] && pkgs+=(lintian xauth)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

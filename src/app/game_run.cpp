@@ -139,7 +139,8 @@ std::optional<int> GameRun::Start() {
     MarkStartUp("cc-platform");
     engine_ = std::make_unique<engine::Engine>(
         log_, prefs, catalog_,
-        engine::EngineServices{&platform_->renderer(), platform_->audio(), ads_.get(), adverts.overlay});
+        engine::EngineServices{&platform_->renderer(), platform_->audio(), ads_.get(), adverts.overlay,
+                               platform_->keyLabels()});
     engine::Engine& engine = *engine_;
     engine.SetSeed(options.seed);
     int w = options.width, h = options.height;

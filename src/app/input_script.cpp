@@ -145,6 +145,18 @@ bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out,
             "f11, lalt, ralt, lshift, rshift, lctrl, rctrl, kp0-kp9)";
         return false;
     };
+    // "at PLACE": the key a US keyboard has at PLACE types NAME here (another layout's key).
+    auto keyPlace = [&](std::string_view word, std::string_view place) {
+        if (word != "at") {
+            error = "expected \"at\" and the key's place after the key name, got " + Quote(word);
+            return false;
+        }
+        const int symbol = e.key;
+        if (!keyName(place)) return false;
+        e.at = e.key;
+        e.key = symbol;
+        return true;
+    };
 
     using engine::PointerPhase;
     if (verb == "down" || verb == "move" || verb == "up") {
@@ -159,16 +171,20 @@ bool ParseLine(std::string_view line, int lineNo, std::vector<ScriptEvent>& out,
         e.phase = PointerPhase::Cancel;
         out.push_back(e);
     } else if (verb == "key") {
-        if (!arity(4, "a key name and down or up: FRAME key NAME down|up") || !keyName(t[2])) return false;
-        if (t[3] != "down" && t[3] != "up") {
-            error = "expected down or up after the key name, got " + Quote(t[3]);
+        const std::string usage = "a key name and down or up: FRAME key NAME [at PLACE] down|up";
+        if (t.size() != 4 && !arity(6, usage)) return false;
+        if (!keyName(t[2]) || (t.size() == 6 && !keyPlace(t[3], t[4]))) return false;
+        const std::string_view state = t.back();
+        if (state != "down" && state != "up") {
+            error = "expected down or up after the key, got " + Quote(state);
             return false;
         }
         e.kind = ScriptEvent::Kind::Key;
-        e.down = t[3] == "down";
+        e.down = state == "down";
         out.push_back(e);
     } else if (verb == "tap") {
-        if (!arity(3, "a key name: FRAME tap NAME") || !keyName(t[2])) return false;
+        if (t.size() != 3 && !arity(5, "a key name: FRAME tap NAME [at PLACE]")) return false;
+        if (!keyName(t[2]) || (t.size() == 5 && !keyPlace(t[3], t[4]))) return false;
         e.kind = ScriptEvent::Kind::Key;
         e.down = true;
         out.push_back(e);
@@ -433,7 +449,10 @@ void ScriptedInput::Inject(engine::Input& input, uint64_t frame, int screenW, in
     for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
         const ScriptEvent& e = events_[next_];
         if (e.kind == ScriptEvent::Kind::Key) {
-            input.SetKey(e.key, e.down);
+            if (e.at >= 0)
+                input.SetKey(e.key, e.at, e.down);
+            else
+                input.SetKey(e.key, e.down);
             continue;
         }
         engine::Vec2 p;

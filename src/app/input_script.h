@@ -39,6 +39,7 @@ struct ScriptEvent {
     int pointerId = 0;
     ScreenCoord x, y;  // not used by a cancel
     int key = 0;
+    int at = -1;  // where the key sits, when not where a US keyboard has it ("key z at w": French Z)
     bool down = false;
     int pad = 0;  // the script's own pad number, 1 to kMaxScriptPads
     PadAction padAction = PadAction::Attach;

@@ -10,6 +10,7 @@
 
 #include "app/numbers.h"
 #include "engine/core/engine.h"
+#include "scenes/scenes.h"
 #include "scripts/match/match_facts.h"
 
 #ifndef CC_VERSION
@@ -259,7 +260,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     bool noAds = false;
     std::vector<std::string> sets, screenshots;
 
-    app.add_option("--scene", options.scene, "Scene to open")
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+        return text;
+    };
+    app.add_option("--scene", options.scene,
+                   "Scene to open: " + list(GameSceneNames()) + "\n(with --test-scenes also " +
+                       list(TestSceneNames()) + ")")
         ->type_name("NAME")
         ->capture_default_str()
         ->check(Check<std::string>(ParseNonEmpty, ""));

@@ -151,7 +151,7 @@ nlohmann::json Players::Describe(engine::Engine& e) const {
             case Who::Keys: {
                 const auto& k = seats::kKeySets[static_cast<size_t>(st.keys)];
                 j["plays"] = "keys";
-                j["keys"] = std::string(k.keys) + " + " + k.action;
+                j["keys"] = seats::KeysText(k, e.keyLabels()) + " + " + seats::ActionText(k, e.keyLabels());
                 break;
             }
             case Who::Computer:
@@ -922,7 +922,8 @@ void Players::Hints(engine::Engine& e, engine::Scene& s) {
             for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
                 if (SlotOfKeys(static_cast<int>(k)) >= 0) continue;
                 const auto& set = seats::kKeySets[k];
-                keys += std::string(keys.empty() ? "" : " · ") + set.action + " (" + set.keys + ")";
+                keys += std::string(keys.empty() ? "" : " · ") + seats::ActionText(set, e.keyLabels()) +
+                        " (" + seats::KeysText(set, e.keyLabels()) + ")";
             }
             if (!keys.empty()) text += "Clavier : " + keys;
             label->SetText(text);

@@ -17,4 +17,16 @@ void RegisterTestScenes(engine::Catalog& catalog) {
     catalog.RegisterScene(kGalleryScene, BuildGalleryScene);
 }
 
+std::vector<std::string> GameSceneNames() {
+    engine::Catalog catalog;
+    RegisterScenes(catalog);
+    return catalog.SceneNames();
+}
+
+std::vector<std::string> TestSceneNames() {
+    engine::Catalog catalog;
+    RegisterTestScenes(catalog);
+    return catalog.SceneNames();
+}
+
 }  // namespace game

@@ -7,9 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,9 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/saved_pictures.h"
 #include "support/kept_files.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -137,6 +141,57 @@ TEST_F(EndToEndTest, AScreenshotIsAPngOfTheWholeScreen) {
     };
     EXPECT_EQ(be32(16), 320u);
     EXPECT_EQ(be32(20), 200u);
+}
+
+// Each window size keeps its own title pictures (2 MB at 1280x720, 9 MB at 2560x1440); earlier
+// starts' are kept only within the cache's limit, and a start never loses its own.
+TEST_F(EndToEndTest, TheKeptTitlePicturesOfEarlierWindowSizesStayWithinTheLimit) {
+    namespace fs = std::filesystem;
+    const fs::path cache = dir.path() / "cache";
+    const std::uintmax_t limit = engine::SavedPictures::kKeptBytes;
+    std::uintmax_t largest = 0;
+    for (const char* window : {"1280x720", "1920x1080", "2560x1440", "800x600", "1280x720"}) {
+        SCOPED_TRACE(window);
+        const auto r = RunGame(dir.path(),
+                               {"--headless", "--prefs-dir", prefsDir(), "--window", window, "--frames", "2",
+                                "--screenshot", "1:shot.png"},
+                               {{"XDG_CACHE_HOME", cache.string()}});
+        ASSERT_EQ(r.code, 0) << r.err;
+        // What this start kept is newer than an hour ago; what earlier ones kept is made older.
+        const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        std::uintmax_t total = 0, mine = 0;
+        for (const auto& e : fs::recursive_directory_iterator(cache / "CornerClash")) {
+            if (!e.is_regular_file()) continue;
+            total += e.file_size();
+            if (e.last_write_time() > hourAgo) mine += e.file_size();
+            fs::last_write_time(e.path(), e.last_write_time() - std::chrono::hours(1));
+        }
+        EXPECT_GT(mine, 0u) << "the title's pictures were kept";
+        EXPECT_LE(total, std::max(limit, mine));
+        largest = std::max(largest, mine);
+    }
+    EXPECT_GT(largest, limit) << "one start's pictures outgrew the limit: it kept them all";
+}
+
+// The game in a window on a French keyboard: the first key set is named Z Q S D, as printed.
+TEST_F(EndToEndTest, OnAFrenchKeyboardTheKeySetsAreNamedAsPrinted) {
+    const testing_support::XServer x("fr");
+    if (!x.ok()) GTEST_SKIP() << x.why();
+    WriteFile(dir.path() / "seat.txt",
+              "10 down 0 0.5w 0.5h\n"
+              "11 up 0 0.5w 0.5h\n"
+              "130 tap lshift\n");
+    const auto r = RunGame(dir.path(),
+                           {"--prefs-dir", prefsDir(), "--window", "640x360", "--frames", "140", "--input",
+                            path("seat.txt"), "--state", path("state.json")},
+                           // A window's X11 and D-Bus libraries keep what they allocate past their
+                           // unloading; the headless runs are where leaks of ours are looked for.
+                           {{"DISPLAY", x.display()},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = nlohmann::json::parse(ReadFile(dir.path() / "state.json"));
+    EXPECT_EQ(state["players"][0]["keys"], "Z Q S D + Maj gauche");
 }
 
 // Flag matches end in well under 3000 frames: in 7000 the bots must have pressed play-again. Trail

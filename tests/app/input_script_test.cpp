@@ -146,6 +146,12 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
         {"1 key a", 1, "takes a key name and down or up"},
         {"1 tap", 1, "takes a key name"},
         {"1 tap zz", 1, "unknown key"},
+        {"1 key z on w down", 1, "expected \"at\""},
+        {"1 key z at ww down", 1, "unknown key \"ww\""},
+        {"1 key z at w", 1, "takes a key name and down or up"},
+        {"1 key z at w pressed", 1, "down or up"},
+        {"1 tap z at", 1, "takes a key name"},
+        {"1 tap z by w", 1, "expected \"at\""},
         {"1 key a\vdown", 1, "control character"},
         {"1 key a down\n2 key a up\n3 move 4 1 1", 3, "not down"},
         // Checked in frame order: line 1 comes after line 2 once sorted.
@@ -236,6 +242,31 @@ TEST(ScriptedInputTest, EventsArriveOnTheFrameTheyName) {
     EXPECT_TRUE(frames[2].escapeHeld);
     EXPECT_FALSE(frames[3].escapePressed);
     EXPECT_FALSE(frames[3].escapeHeld);
+}
+
+// Another layout's key: what it types and where it sits reach the engine apart, and a plain key line
+// is still a US keyboard's key, both at once.
+TEST(ScriptedInputTest, AKeyAtAnotherPlaceTypesOneThingAndSitsAtAnother) {
+    ScriptedInput scripted(ParseOk("1 key z at w down\n2 key z at w up\n3 tap q at a\n5 key w down\n"));
+    engine::Input input;
+    namespace Key = engine::Key;
+    struct Seen {
+        bool z, atW, w, atZ, q, atA;
+    };
+    std::vector<Seen> seen;
+    for (uint64_t f = 0; f < 6; ++f) {
+        scripted.Inject(input, f, 800, 400);
+        seen.push_back({input.KeyHeld('z'), input.KeyHeld(Key::At('w')), input.KeyHeld('w'),
+                        input.KeyHeld(Key::At('z')), input.KeyPressed('q'), input.KeyPressed(Key::At('a'))});
+        input.EndFrame();
+    }
+    EXPECT_TRUE(seen[1].z && seen[1].atW);
+    EXPECT_FALSE(seen[1].w || seen[1].atZ) << "the US keyboard's W is another key";
+    EXPECT_FALSE(seen[2].z || seen[2].atW) << "let go of by the same key";
+    EXPECT_TRUE(seen[3].q && seen[3].atA);
+    EXPECT_FALSE(seen[4].q || seen[4].atA);
+    EXPECT_TRUE(seen[5].w && input.KeyHeld(Key::At('w')));
+    EXPECT_FALSE(seen[5].z);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "app/options.h"
 
+#include "engine/core/catalog.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 
+#include "scenes/scenes.h"
 #include "scripts/match/match_facts.h"
 #include "support/kept_files.h"
 #include "support/temp_dir.h"
@@ -409,6 +411,25 @@ TEST(CommandLineTest, HelpListsEveryOptionAndHidesTheAdGameId) {
                                "--state", "--seed", "--ads", "--no-ads", "--ad-game-id", "--version"})
         EXPECT_THAT(r.out, HasSubstr(option));
     EXPECT_THAT(r.out, Not(HasSubstr("4817263")));
+}
+
+// --scene's help names every scene a run can open, the test scenes apart: the ones registered.
+TEST(CommandLineTest, HelpNamesTheScenesThatCanBeOpened) {
+    const auto help = Parse({"--help"}).out;
+    engine::Catalog game, tests;
+    RegisterScenes(game);
+    RegisterTestScenes(tests);
+    const size_t from = help.find("Scene to open:"), apart = help.find("--test-scenes also", from);
+    ASSERT_NE(apart, std::string::npos) << help;
+    const std::string listed = help.substr(from, apart - from), testsListed = help.substr(apart, 80);
+    for (const char* name : {"Menu", "Rumble", "ModeTron", "Bomb"}) ASSERT_TRUE(game.HasScene(name)) << name;
+    for (const std::string& name : game.SceneNames())
+        EXPECT_THAT(listed, HasSubstr(" " + name)) << "not among the game's scenes in --help";
+    ASSERT_EQ(tests.SceneNames().size(), 2u);
+    for (const std::string& name : tests.SceneNames()) {
+        EXPECT_THAT(testsListed, HasSubstr(" " + name)) << "not among the test scenes";
+        EXPECT_THAT(listed, Not(HasSubstr(name))) << "a test scene among the game's";
+    }
 }
 
 TEST(CommandLineTest, TheDocumentationCoversEveryOption) {

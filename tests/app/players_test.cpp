@@ -414,6 +414,59 @@ TEST_F(PlayersTest, AKeySetAloneGetsFromTheTitleIntoAMatch) {
     EXPECT_EQ(Plays(2), "computer");
 }
 
+// A French keyboard's labels, where its letters differ from a US one's.
+class Azerty final : public engine::KeyLabels {
+public:
+    std::string Label(int position) const override {
+        if (position < Key::Count) position = Key::At(position);
+        const std::pair<int, const char*> swapped[] = {
+            {Key::At('w'), "Z"}, {Key::At('z'), "W"}, {Key::At('a'), "Q"}, {Key::At('q'), "A"}};
+        for (const auto& [at, label] : swapped)
+            if (at == position) return label;
+        return engine::UsKeyLabels().Label(position);
+    }
+};
+
+// On a French keyboard the first key set is Z Q S D: read where W A S D sit, and named as printed.
+TEST_F(PlayersTest, OnAFrenchKeyboardTheFirstKeySetIsZqsdAndSaysSo) {
+    Azerty azerty;
+    engine.SetKeyLabels(&azerty);
+    ToSelection();
+    Frame();
+    EXPECT_NE(Text("JoinHint").find("Maj gauche (Z Q S D) · Ctrl droit (flèches) · pavé 0 (8 4 5 6)"),
+              std::string::npos)
+        << Text("JoinHint");
+    TapKey(Key::LeftShift);
+    ASSERT_EQ(Plays(0), "keys");
+    EXPECT_EQ(players.Describe(engine)[0]["keys"], "Z Q S D + Maj gauche");
+    EXPECT_EQ(Text("JoinHint").find("Z Q S D"), std::string::npos) << "a seated set is not offered";
+    TapKey(Key::RightCtrl);
+    EXPECT_EQ(players.Describe(engine)[1]["keys"], "flèches + Ctrl droit") << "no letters: the game's words";
+    Frame();
+    ToMatch("Rumble", game::modes::kPush);
+    Frame(10);
+
+    // The keys as a French keyboard sends them: what each types, and where it sits.
+    auto hold = [&](int typed, int at, bool down) { in().SetKey(typed, at, down); };
+    hold(Key::LeftShift, Key::LeftShift, true);
+    hold('z', 'w', true);  // Z, where W sits on a US keyboard: up
+    Frame(3);
+    EXPECT_TRUE(Stick(0).ok);
+    EXPECT_GT(Stick(0).input.y, 0.9f);
+    hold('z', 'w', false);
+    hold('q', 'a', true);  // Q: left
+    Frame(3);
+    EXPECT_LT(Stick(0).input.x, -0.9f);
+    hold('q', 'a', false);
+    // The French keyboard's W and A sit elsewhere and steer nothing.
+    hold('w', 'z', true);
+    hold('a', 'q', true);
+    Frame(3);
+    EXPECT_NEAR(Stick(0).input.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(Stick(0).input.y, 0.0f, 1e-3f);
+    engine.SetKeyLabels(nullptr);
+}
+
 }  // namespace
 
 namespace {

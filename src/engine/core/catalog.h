@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/sound.h"
 #include "engine/render/sprite.h"
@@ -29,6 +30,12 @@ public:
     const std::pair<const std::string, SceneBuilder>* FindScene(std::string_view name) const {
         auto it = scenes_.find(name);
         return it == scenes_.end() ? nullptr : &*it;
+    }
+    // Every registered scene's name, in name order.
+    std::vector<std::string> SceneNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, builder] : scenes_) names.push_back(name);
+        return names;
     }
 
 private:

@@ -30,10 +30,11 @@ public:
 
 // What the engine uses but does not own. Each may be null, meaning:
 struct EngineServices {
-    FrameRenderer* renderer = nullptr;  // nothing is drawn
-    AudioDevice* audio = nullptr;       // silent: headless, or no audio device could open
-    AdService* ads = nullptr;           // no adverts on this platform
-    ModalOverlay* overlay = nullptr;    // nothing ever covers the game
+    FrameRenderer* renderer = nullptr;     // nothing is drawn
+    AudioDevice* audio = nullptr;          // silent: headless, or no audio device could open
+    AdService* ads = nullptr;              // no adverts on this platform
+    ModalOverlay* overlay = nullptr;       // nothing ever covers the game
+    const KeyLabels* keyLabels = nullptr;  // keys are named as on a US keyboard
 };
 
 // The runtime: the current scene and the frame loop, over a catalog and services it is given. All of
@@ -86,11 +87,14 @@ public:
     AdService* ads() const { return services_.ads; }
     // What covers the game for a while and takes every press meanwhile (an advert on screen).
     ModalOverlay* overlay() const { return services_.overlay; }
+    // How the player's keyboard labels its keys, for texts that name them.
+    const KeyLabels& keyLabels() const { return services_.keyLabels ? *services_.keyLabels : UsKeyLabels(); }
     // Tests swap one service in or out between frames; the game gives them all at construction.
     void SetAudio(AudioDevice* a) { services_.audio = a; }
     void SetAds(AdService* a) { services_.ads = a; }
     void SetOverlay(ModalOverlay* o) { services_.overlay = o; }
     void SetRenderer(FrameRenderer* r) { services_.renderer = r; }
+    void SetKeyLabels(const KeyLabels* k) { services_.keyLabels = k; }
     // Headless runs draw only the frames someone looks at.
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     void RequestDraw() { drawRequested_ = true; }

@@ -2,11 +2,43 @@
 
 namespace engine {
 
-void Input::SetKey(int key, bool down) {
+namespace {
+
+class UsLabels final : public KeyLabels {
+public:
+    std::string Label(int position) const override {
+        if (position >= Key::Count) position -= Key::Count;
+        if (position >= 'a' && position <= 'z')
+            return std::string(1, static_cast<char>(position - 'a' + 'A'));
+        if (position > Key::Space && position < 127) return std::string(1, static_cast<char>(position));
+        return {};
+    }
+};
+
+}  // namespace
+
+const KeyLabels& UsKeyLabels() {
+    static const UsLabels labels;
+    return labels;
+}
+
+void Input::Set(int key, bool down) {
     if (!Valid(key)) return;
     auto k = static_cast<size_t>(key);
     if (down && !held_[k]) pressed_[k] = true;
     held_[k] = down;
+}
+
+void Input::SetKey(int symbol, int position, bool down) {
+    if (symbol >= 0 && symbol < Key::Count) Set(symbol, down);
+    if (position >= 0 && position < Key::Count) Set(Key::At(position), down);
+}
+
+void Input::SetKey(int key, bool down) {
+    if (key >= Key::Count)
+        SetKey(-1, key - Key::Count, down);
+    else
+        SetKey(key, key, down);
 }
 
 void Input::QueuePointer(int pointerId, PointerPhase phase, Vec2 position) {

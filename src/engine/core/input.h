@@ -8,7 +8,9 @@
 
 namespace engine {
 
-// Key codes: letters and digits are their lower-case ASCII codes (H is 104, J is 106).
+// Key codes: letters and digits are their lower-case ASCII codes (H is 104, J is 106). A code names
+// what a key types, whatever key that is; Key::At(code) names a key by where it sits instead: the key
+// that types `code` on a US keyboard, whatever the player's own keyboard prints on it.
 namespace Key {
 inline constexpr int Escape = 27;  // the phone's Back key arrives as this too
 inline constexpr int Return = 13;
@@ -24,7 +26,22 @@ inline constexpr int LeftShift = 282, RightShift = 283, LeftCtrl = 284, RightCtr
 // The keypad's digits, apart from the main row's.
 inline constexpr int Keypad0 = 300;  // Keypad0 + n for the keypad's n
 inline constexpr int Count = 512;
+constexpr int At(int key) {
+    return Count + key;
+}
 }  // namespace Key
+
+// What the player's keyboard prints on its keys: the platform knows the layout.
+class KeyLabels {
+public:
+    virtual ~KeyLabels() = default;
+    // The label of the key at `position` (a key as Key::At names it, or the code alone) as the
+    // keyboard shows it ("Z" for Key::At('w') on a French one), or empty for a key that types no
+    // character (Shift, the arrows, the keypad): the game names those in its own words.
+    virtual std::string Label(int position) const = 0;
+};
+// A US keyboard's labels, where the platform knows no other.
+const KeyLabels& UsKeyLabels();
 
 // Buttons of a game pad, named by where they sit: A is the bottom face button, B the right one.
 namespace PadButton {
@@ -58,9 +75,15 @@ struct PointerEvent {
 // Keyboard state and this frame's pointer events, filled by the platform, a script or a test.
 class Input {
 public:
+    // `key` a code (what the key types) or Key::At(code) (where it sits).
     bool KeyHeld(int key) const { return Valid(key) && held_[static_cast<size_t>(key)]; }
     bool KeyPressed(int key) const { return Valid(key) && pressed_[static_cast<size_t>(key)]; }
 
+    // A key that types `symbol` and sits at `position` (a code of the US keyboard); either may be -1
+    // when unknown.
+    void SetKey(int symbol, int position, bool down);
+    // A US keyboard's key: what it types and where it sits are the same code. Key::At(code) sets the
+    // position alone.
     void SetKey(int key, bool down);
     void QueuePointer(int pointerId, PointerPhase phase, Vec2 position);
     // Called by the frame loop once this frame's events have been dispatched.
@@ -88,9 +111,11 @@ public:
 
 private:
     Pad* FindPad(int id);
-    static bool Valid(int key) { return key >= 0 && key < Key::Count; }
-    std::array<bool, Key::Count> held_{};
-    std::array<bool, Key::Count> pressed_{};
+    static bool Valid(int key) { return key >= 0 && key < 2 * Key::Count; }
+    void Set(int key, bool down);
+    // Symbols first, then positions.
+    std::array<bool, 2 * Key::Count> held_{};
+    std::array<bool, 2 * Key::Count> pressed_{};
     std::vector<RawPointer> pointers_;
     std::vector<Pad> pads_;
 };

@@ -33,8 +33,8 @@ public:
     virtual ~Platform() = default;
 
     // Wires the renderer, the audio device (playing the engine's sounds unless the options named
-    // others) and the screen size into a bare engine, for tests and tools. The game instead gives
-    // its engine renderer() and audio() at construction.
+    // others), the key labels and the screen size into a bare engine, for tests and tools. The game instead
+    // gives its engine renderer() and audio() at construction.
     virtual void Attach(Engine& engine) = 0;
     // The size drawn to, in pixels; false when the platform does not know it.
     virtual bool DrawableSize(int& /*w*/, int& /*h*/) { return false; }
@@ -52,6 +52,8 @@ public:
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device
+    // How this keyboard labels its keys; null where the platform cannot tell (a US keyboard's, then).
+    virtual const KeyLabels* keyLabels() const { return nullptr; }
     // The last drawn frame, whole screen, as PNG. Call after Engine::Frame and before Present.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     virtual void Present() = 0;

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl_input.h"
 
+#include <array>
+
 #include "engine/core/input.h"
 
 namespace engine {
@@ -42,6 +44,80 @@ int MapKey(SDL_Keycode key) {
     // Printable keys and the few control keys below space are their ASCII codes in SDL too.
     if (key >= 0 && key < 128) return static_cast<int>(key);
     return -1;
+}
+
+int MapScancode(SDL_Scancode scancode) {
+    // The printable keys of a US keyboard, and the control keys whose codes are ASCII; the others'
+    // SDL keycodes are their scancodes, whatever the layout.
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'a' + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+    switch (scancode) {
+        case SDL_SCANCODE_0:
+            return '0';
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_MINUS:
+            return '-';
+        case SDL_SCANCODE_EQUALS:
+            return '=';
+        case SDL_SCANCODE_LEFTBRACKET:
+            return '[';
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return ']';
+        case SDL_SCANCODE_BACKSLASH:
+            return '\\';
+        case SDL_SCANCODE_SEMICOLON:
+            return ';';
+        case SDL_SCANCODE_APOSTROPHE:
+            return '\'';
+        case SDL_SCANCODE_GRAVE:
+            return '`';
+        case SDL_SCANCODE_COMMA:
+            return ',';
+        case SDL_SCANCODE_PERIOD:
+            return '.';
+        case SDL_SCANCODE_SLASH:
+            return '/';
+        case SDL_SCANCODE_UNKNOWN:
+            return -1;
+        default:
+            break;
+    }
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return -1;
+    return MapKey(SDL_SCANCODE_TO_KEYCODE(scancode));
+}
+
+SDL_Scancode ScancodeOf(int code) {
+    // Built once: where each of our codes sits, the first scancode found (Return before the keypad's
+    // Enter, Escape before the phone's Back).
+    static const auto table = [] {
+        std::array<SDL_Scancode, Key::Count> t{};
+        for (int s = SDL_NUM_SCANCODES - 1; s > 0; --s) {
+            const int c = MapScancode(static_cast<SDL_Scancode>(s));
+            if (c >= 0 && c < Key::Count) t[static_cast<size_t>(c)] = static_cast<SDL_Scancode>(s);
+        }
+        return t;
+    }();
+    if (code >= Key::Count) code -= Key::Count;
+    return code >= 0 && code < Key::Count ? table[static_cast<size_t>(code)] : SDL_SCANCODE_UNKNOWN;
+}
+
+std::string LayoutLabel(int code) {
+    const SDL_Scancode scancode = ScancodeOf(code);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return {};
+    const SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+    // Keys that type nothing have keycodes made from their scancodes; space and the control
+    // characters are named by the game.
+    if ((key & SDLK_SCANCODE_MASK) || key <= SDLK_SPACE || key == SDLK_DELETE) return {};
+    return SDL_GetKeyName(key);
 }
 
 int MapPadButton(int sdlButton) {

@@ -1,10 +1,19 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 namespace engine {
 
 // Our key code for an SDL key (see engine/core/input.h), or -1 for keys the game has no code for.
 int MapKey(SDL_Keycode key);
+// Our code for the key at an SDL scancode, as a US keyboard has it (the code Key::At takes), or -1;
+// and back, SDL_SCANCODE_UNKNOWN for a code no key sits at.
+int MapScancode(SDL_Scancode scancode);
+SDL_Scancode ScancodeOf(int code);
+// The label the keyboard's layout puts on the key at `code`'s place, or empty for a key that types
+// no character (see KeyLabels).
+std::string LayoutLabel(int code);
 
 // Our pad button for an SDL game controller button, or -1 for buttons the game does not use; and back.
 int MapPadButton(int sdlButton);

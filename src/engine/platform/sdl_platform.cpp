@@ -75,7 +75,7 @@ std::string OneLine(std::string s) {
     return s;
 }
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public Platform, private KeyLabels {
 public:
     SdlPlatform(const PlatformOptions& options, Log& log) : log_(log), options_(options) {}
     ~SdlPlatform() override;
@@ -96,6 +96,7 @@ public:
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
+    const KeyLabels* keyLabels() const override { return this; }
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void Present() override {
         SDL_RenderPresent(sdlRenderer_);
@@ -113,6 +114,8 @@ public:
     bool DetachVirtualPad(int handle) override;
 
 private:
+    // Read afresh each time: the player may switch layouts while the game runs.
+    std::string Label(int position) const override { return LayoutLabel(position); }
     void OpenPad(int deviceIndex, Engine& engine);
     void ClosePad(SDL_JoystickID id, Engine& engine);
     struct VirtualPad {
@@ -249,6 +252,7 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::Attach(Engine& engine) {
     engine.SetRenderer(renderer_.get());
+    engine.SetKeyLabels(this);
     if (audio_) {
         if (!options_.sounds) audio_->SetLibrary(&engine.sounds());
         engine.SetAudio(audio_.get());
@@ -501,8 +505,9 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             if (down && (sym == SDLK_F11 ||
                          ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
                 SetFullscreen(!fullscreen_);
-            int code = MapKey(sym);
-            if (code >= 0) in.SetKey(code, down);
+            // What the key types, for the fixed keys (Escape, H, J), and where it sits, for the key
+            // sets, which must keep their shape on any layout.
+            in.SetKey(MapKey(sym), MapScancode(e.key.keysym.scancode), down);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:

@@ -271,6 +271,7 @@ void SdlRenderer::StartAhead() {
     aheadPainter_ = std::thread([this, saved = std::exchange(saved_, SavedPictures({}, {}))] {
         // One bitmap for them all, as large as the largest: its pages are touched once.
         Bitmap bmp;
+        bool added = false;
         size_t largest = 0;
         for (const AheadPicture& a : aheadPictures_)
             largest = std::max(largest, static_cast<size_t>(a.w) * static_cast<size_t>(a.h) * 4);
@@ -292,7 +293,10 @@ void SdlRenderer::StartAhead() {
                     if (a.lib->Render(s, a.w, a.h, bmp)) {
                         ToPixels(bmp, info->opaque, SDL_Color{255, 255, 255, 255}, a.pixels);
                         a.ok = true;
-                        if (!info->name.empty()) saved.Save(info->name, variant, a.pixels);
+                        if (!info->name.empty()) {
+                            saved.Save(info->name, variant, a.pixels);
+                            added = true;
+                        }
                     }
                 }
             } catch (...) {
@@ -304,9 +308,13 @@ void SdlRenderer::StartAhead() {
             }
             aheadPainted_.notify_all();
         }
-        std::lock_guard lock(aheadMutex_);
-        aheadDone_ = aheadPictures_.size();
-        aheadPainted_.notify_all();
+        {
+            std::lock_guard lock(aheadMutex_);
+            aheadDone_ = aheadPictures_.size();
+            aheadPainted_.notify_all();
+        }
+        // Only a start that added pictures can have grown the folder; done once the frame has them.
+        if (added) saved.Prune();
     });
 }
 

@@ -116,6 +116,7 @@ void TextRenderer::AwaitAhead() {
     if (!ttfReady_ || regularFont_.empty() || !fileWarnings_.empty()) return;
     const std::string build = saved_.enabled() ? TextBuild() : std::string();
     std::string key, name;
+    bool added = false;
     for (AheadRaster& a : ahead_) {
         name.clear();
         if (!build.empty()) {
@@ -143,8 +144,10 @@ void TextRenderer::AwaitAhead() {
             p.h = a.raster.h;
             p.argb = a.raster.pixels;
             saved_.Save(name, 't', p, true);
+            added = true;
         }
     }
+    if (added) saved_.Prune();
 }
 
 std::string TextRenderer::TextBuild() const {

@@ -1,6 +1,10 @@
 #include "engine/render/saved_pictures.h"
 
 #include <math.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -105,6 +109,7 @@ SavedPictures::SavedPictures(std::filesystem::path folder, std::string build) {
     if (folder.empty() || build.empty()) return;
     parent_ = std::move(folder);
     folder_ = parent_ / build;
+    since_ = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
 }
 
 std::string SavedPictures::BuildIdentity() {
@@ -193,7 +198,8 @@ std::filesystem::path SavedPictures::FileFor(std::string_view name, int w, int h
 bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Picture& out) const {
     const bool anySize = w == 0 && h == 0;
     if (!enabled() || (!anySize && (w <= 0 || h <= 0))) return false;
-    std::FILE* f = std::fopen(FileFor(name, w, h, variant).c_str(), "rb");
+    const std::filesystem::path file = FileFor(name, w, h, variant);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return false;
     Header head{};
     Picture p;
@@ -219,7 +225,15 @@ bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Pict
         for (const Span& c : p.cores)
             ok = ok && c.y >= 0 && c.h > 0 && c.h <= h - c.y && c.x0 >= 0 && c.x0 < c.x1 && c.x1 <= w;
     }
+    // Marked as used, so that pruning takes the pictures no start asks for any more first.
+#ifdef CC_BUILD_IDS
+    if (ok) ::futimens(::fileno(f), nullptr);
+#endif
     std::fclose(f);
+#ifndef CC_BUILD_IDS
+    std::error_code ec;
+    if (ok) std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+#endif
     if (ok) out = std::move(p);
     return ok;
 }
@@ -262,6 +276,33 @@ void SavedPictures::Save(std::string_view name, char variant, const Picture& p, 
     // Whole or not at all: a reader never sees a file being written.
     if (ok) std::filesystem::rename(temp, file, ec);
     if (!ok || ec) std::filesystem::remove(temp, ec);
+}
+
+void SavedPictures::Prune(std::uintmax_t limit) const {
+    if (!enabled()) return;
+    struct Kept {
+        std::filesystem::path file;
+        std::filesystem::file_time_type used;
+        std::uintmax_t bytes;
+    };
+    std::vector<Kept> old;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder_, ec)) {
+        std::error_code fileEc;
+        if (!e.is_regular_file(fileEc)) continue;
+        const std::uintmax_t bytes = e.file_size(fileEc);
+        if (fileEc) continue;
+        total += bytes;
+        const auto used = e.last_write_time(fileEc);
+        if (!fileEc && used < since_) old.push_back({e.path(), used, bytes});
+    }
+    if (total <= limit) return;
+    std::sort(old.begin(), old.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    for (const Kept& k : old) {
+        if (total <= limit) break;
+        if (std::filesystem::remove(k.file, ec)) total -= k.bytes;
+    }
 }
 
 }  // namespace engine

@@ -43,11 +43,20 @@ public:
     bool Load(std::string_view name, int w, int h, char variant, Picture& out) const;
     // Best effort: a folder that cannot be written only means the next start paints again.
     void Save(std::string_view name, char variant, const Picture& p, bool anySize = false) const;
+    // What the folder keeps beside the pictures this start used: a window's pictures grow with its
+    // size (about 2 MB at 1280x720, 20 MB at 3840x2160), and each size seen would add its own set.
+    static constexpr std::uintmax_t kKeptBytes = 8u << 20;
+    // Deletes the least recently used pictures until the folder holds at most `limit` bytes, never
+    // one that this start (this object or a copy) read or wrote. Best effort.
+    void Prune(std::uintmax_t limit = kKeptBytes) const;
     static constexpr int kMaxSide = 8192;
     std::filesystem::path FileFor(std::string_view name, int w, int h, char variant) const;
 
 private:
     std::filesystem::path parent_, folder_;
+    // Files used since then are this start's. A little before the start: a file's time is the
+    // system's coarse clock, which may lag behind the fine one.
+    std::filesystem::file_time_type since_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Who may play a corner besides a finger on the screen: the names shared by the selection screen,
 // the app's seat keeper and the state dump.
 #include <array>
+#include <string>
 
 #include "engine/core/input.h"
 #include "engine/prefs/pref_key.h"
@@ -20,9 +21,10 @@ inline constexpr const char* kKeysText = "Clavier";
 inline constexpr int kCircleSkin[4] = {1, 2, 8, 10};
 
 // Three players on one keyboard; none uses H or J, which push every avatar, nor Escape, Return or
-// Space, which every player shares.
+// Space, which every player shares. Their keys are read by where they sit, so that a French
+// keyboard's Z Q S D is the same cross as a US one's W A S D.
 struct KeySet {
-    const char* keys;    // as the screen and the README show them
+    const char* keys;    // as the screen and the README show them on a US keyboard
     const char* action;  // the key that claims a circle and is the finger in a match
     int up, left, down, right, press;
     // Back, as a pad's B: leaves the circle on the selection screen, steps back everywhere else. Away
@@ -31,11 +33,33 @@ struct KeySet {
     const char* backName;
 };
 inline constexpr std::array<KeySet, 3> kKeySets = {{
-    {"W A S D", "Maj gauche", 'w', 'a', 's', 'd', engine::Key::LeftShift, engine::Key::Tab, "Tab"},
-    {"flèches", "Ctrl droit", engine::Key::Up, engine::Key::Left, engine::Key::Down, engine::Key::Right,
-     engine::Key::RightCtrl, engine::Key::Backspace, "Retour arrière"},
-    {"8 4 5 6", "pavé 0", engine::Key::Keypad0 + 8, engine::Key::Keypad0 + 4, engine::Key::Keypad0 + 5,
-     engine::Key::Keypad0 + 6, engine::Key::Keypad0, engine::Key::Keypad0 + 7, "pavé 7"},
+    {"W A S D", "Maj gauche", engine::Key::At('w'), engine::Key::At('a'), engine::Key::At('s'),
+     engine::Key::At('d'), engine::Key::At(engine::Key::LeftShift), engine::Key::At(engine::Key::Tab), "Tab"},
+    {"flèches", "Ctrl droit", engine::Key::At(engine::Key::Up), engine::Key::At(engine::Key::Left),
+     engine::Key::At(engine::Key::Down), engine::Key::At(engine::Key::Right),
+     engine::Key::At(engine::Key::RightCtrl), engine::Key::At(engine::Key::Backspace), "Retour arrière"},
+    {"8 4 5 6", "pavé 0", engine::Key::At(engine::Key::Keypad0 + 8),
+     engine::Key::At(engine::Key::Keypad0 + 4), engine::Key::At(engine::Key::Keypad0 + 5),
+     engine::Key::At(engine::Key::Keypad0 + 6), engine::Key::At(engine::Key::Keypad0),
+     engine::Key::At(engine::Key::Keypad0 + 7), "pavé 7"},
 }};
+
+// A set's direction keys as this keyboard labels them ("Z Q S D" on a French one); its own words
+// where they type nothing (the arrows, the keypad).
+inline std::string KeysText(const KeySet& set, const engine::KeyLabels& labels) {
+    std::string text;
+    for (int key : {set.up, set.left, set.down, set.right}) {
+        const std::string label = labels.Label(key);
+        if (label.empty()) return set.keys;
+        text += (text.empty() ? "" : " ") + label;
+    }
+    return text;
+}
+
+// Its action key likewise.
+inline std::string ActionText(const KeySet& set, const engine::KeyLabels& labels) {
+    std::string label = labels.Label(set.press);
+    return label.empty() ? set.action : label;
+}
 
 }  // namespace game::seats

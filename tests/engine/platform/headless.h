@@ -95,6 +95,7 @@ public:
     void StartPlatform(const std::function<void(engine::PlatformOptions&)>& adjust = {}) {
         engine.SetRenderer(nullptr);
         engine.SetAudio(nullptr);
+        engine.SetKeyLabels(nullptr);
         platform.reset();
         engine::PlatformOptions o;
         o.headless = true;
@@ -115,6 +116,7 @@ public:
         // The scene goes before the platform that draws it.
         engine.SetRenderer(nullptr);
         engine.SetAudio(nullptr);
+        engine.SetKeyLabels(nullptr);
         platform.reset();
     }
 

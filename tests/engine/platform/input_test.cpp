@@ -51,6 +51,42 @@ TEST(KeyMap, GameKeysAndBackAsEscape) {
     for (const auto& c : cases) EXPECT_EQ(engine::MapKey(c.sdl), c.ours) << SDL_GetKeyName(c.sdl);
 }
 
+// Where a key sits, named by the US keyboard's key there, and back.
+TEST(KeyMap, ScancodesAreTheUsKeyboardsKeysThere) {
+    struct Case {
+        SDL_Scancode sdl;
+        int ours;
+    } cases[] = {
+        {SDL_SCANCODE_W, 'w'},
+        {SDL_SCANCODE_A, 'a'},
+        {SDL_SCANCODE_Z, 'z'},
+        {SDL_SCANCODE_1, '1'},
+        {SDL_SCANCODE_0, '0'},
+        {SDL_SCANCODE_SEMICOLON, ';'},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_RETURN, Key::Return},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_RCTRL, Key::RightCtrl},
+        {SDL_SCANCODE_KP_0, Key::Keypad0},
+        {SDL_SCANCODE_KP_8, Key::Keypad0 + 8},
+        {SDL_SCANCODE_F1, -1},
+        {SDL_SCANCODE_UNKNOWN, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::MapScancode(c.sdl), c.ours) << SDL_GetScancodeName(c.sdl);
+        if (c.ours >= 0) {
+            EXPECT_EQ(engine::ScancodeOf(c.ours), c.sdl) << SDL_GetScancodeName(c.sdl);
+            EXPECT_EQ(engine::ScancodeOf(Key::At(c.ours)), c.sdl);
+        }
+    }
+    // The keypad's Enter and the phone's Back share codes with Return and Escape: those win.
+    EXPECT_EQ(engine::ScancodeOf(Key::Return), SDL_SCANCODE_RETURN);
+    EXPECT_EQ(engine::ScancodeOf(Key::Escape), SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(engine::ScancodeOf(Key::F11 + 1), SDL_SCANCODE_UNKNOWN);
+}
+
 class InputTest : public testing_support::HeadlessFixture {
 protected:
     void SetUp() override {
@@ -58,11 +94,12 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void Key(SDL_Keycode k, bool down, Uint16 mod = KMOD_NONE) {
+    void Key(SDL_Keycode k, bool down, Uint16 mod = KMOD_NONE, SDL_Scancode at = SDL_SCANCODE_UNKNOWN) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = k;
+        e.key.keysym.scancode = at;
         e.key.keysym.mod = mod;
         Push(e);
     }
@@ -134,6 +171,52 @@ TEST_F(InputTest, KeysAreHeldAndPressedBackIsEscapeAndF11TogglesFullscreen) {
     Key(SDLK_RETURN, true, KMOD_LALT);
     Pump();
     EXPECT_FALSE(platform->fullscreen()) << "Alt+Enter toggles back";
+}
+
+// Keys as another layout sends them: the key sets go by the place, the fixed keys by what is typed.
+TEST_F(InputTest, KeysReachTheEngineByWhatTheyTypeAndWhereTheySit) {
+    const struct {
+        const char* name;
+        SDL_Keycode sym;
+        SDL_Scancode at;
+        int typed, sits;  // our codes, -1 for none
+    } cases[] = {
+        {"French Z", SDLK_z, SDL_SCANCODE_W, 'z', 'w'},
+        {"French Q", SDLK_q, SDL_SCANCODE_A, 'q', 'a'},
+        {"French A", SDLK_a, SDL_SCANCODE_Q, 'a', 'q'},
+        {"French 2 types an accent", 0xE9, SDL_SCANCODE_2, -1, '2'},
+        {"Dvorak H", SDLK_h, SDL_SCANCODE_J, Key::H, 'j'},
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Escape, Key::Escape},
+        {"Left Shift", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, Key::LeftShift, Key::LeftShift},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(c.sym, true, KMOD_NONE, c.at);
+        Pump();
+        const engine::Input& in = engine.input();
+        EXPECT_TRUE(c.typed < 0 || in.KeyPressed(c.typed));
+        EXPECT_TRUE(in.KeyHeld(Key::At(c.sits)));
+        int held = 0;
+        for (int k = 0; k < 2 * Key::Count; ++k) held += in.KeyHeld(k) ? 1 : 0;
+        EXPECT_EQ(held, c.typed >= 0 ? 2 : 1) << "nothing else is held";
+        engine.input().EndFrame();
+        Key(c.sym, false, KMOD_NONE, c.at);
+        Pump();
+        EXPECT_FALSE(in.KeyHeld(Key::At(c.sits)));
+        EXPECT_FALSE(c.typed >= 0 && in.KeyHeld(c.typed));
+    }
+}
+
+// Headless SDL knows no layout: the keys are named as on a US keyboard, the others by the game.
+TEST_F(InputTest, WithoutALayoutKeysAreNamedAsOnAUsKeyboard) {
+    ASSERT_NE(platform->keyLabels(), nullptr);
+    EXPECT_EQ(&engine.keyLabels(), platform->keyLabels());
+    const engine::KeyLabels& labels = engine.keyLabels();
+    EXPECT_EQ(labels.Label(Key::At('w')), "W");
+    EXPECT_EQ(labels.Label(Key::At('a')), "A");
+    EXPECT_EQ(labels.Label(Key::At('2')), "2");
+    for (int k : {Key::LeftShift, Key::RightCtrl, Key::Up, Key::Keypad0 + 8, int{Key::Space}})
+        EXPECT_EQ(labels.Label(Key::At(k)), "") << k;
 }
 
 TEST_F(InputTest, FingersAreSeparatePointersInYUpPixels) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,44 @@ TEST(SavedPicturesTest, ANewBuildClearsTheOldOnesPicturesAndNothingIsKeptWithout
         EXPECT_FALSE(off.Load("pic", 5, 3, 's', got));
     }
     EXPECT_TRUE(fs::is_empty(other.path()));
+}
+
+// Pictures of earlier starts (other window sizes) are kept only up to a limit, the least recently
+// used going first; what this start read or wrote stays, whatever the limit.
+TEST(SavedPicturesTest, PruningDropsTheLeastRecentlyUsedPicturesOfEarlierStartsOnly) {
+    testing_support::TempDir dir;
+    const auto p = Sample(40, 40);  // 6.4 kB each
+    const std::vector<std::pair<const char*, int>> earlier = {{"a", 1}, {"b", 3}, {"c", 2}, {"d", 4}};
+    {
+        const SavedPictures before(dir.path(), "build");
+        for (const auto& [name, hoursAgo] : earlier) {
+            before.Save(name, 's', p);
+            fs::last_write_time(before.FileFor(name, 40, 40, 's'),
+                                fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        }
+    }
+    const SavedPictures now(dir.path(), "build");
+    const std::uintmax_t one = fs::file_size(now.FileFor("a", 40, 40, 's'));
+    SavedPictures::Picture got;
+    ASSERT_TRUE(now.Load("d", 40, 40, 's', got)) << "the oldest, but this start uses it";
+    now.Save("e", 's', p);
+    auto kept = [&] {
+        std::string names;
+        for (const char* n : {"a", "b", "c", "d", "e"})
+            if (fs::exists(now.FileFor(n, 40, 40, 's'))) names += n;
+        return names;
+    };
+
+    now.Prune(5 * one);
+    EXPECT_EQ(kept(), "abcde") << "within the limit nothing goes";
+    now.Prune(3 * one);
+    EXPECT_EQ(kept(), "ade") << "the least recently used go first";
+    now.Prune(0);
+    EXPECT_EQ(kept(), "de") << "this start's pictures stay";
+    ASSERT_TRUE(now.Load("d", 40, 40, 's', got));
+
+    SavedPictures({}, "build").Prune(0);  // keeping nothing, there is nothing to prune
+    SavedPictures(dir.path() / "none", "build").Prune(0);
 }
 
 TEST(SavedPicturesTest, AFolderThatCannotBeWrittenOnlyMeansPaintingAgain) {
