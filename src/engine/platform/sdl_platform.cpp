@@ -139,7 +139,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool audioDue_ = false;  // opened after the first present, then given to the engine
-    bool padsDue_ = true;    // pads' subsystem started at the second frame, or at a virtual pad's coming
+    bool padsDue_ = true;    // pads' subsystem started at the second frame with a window, or by a virtual pad
     bool pumped_ = false;
     bool presented_ = false;
     bool soundsStarted_ = false;
@@ -310,8 +310,10 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
             engine.SetAudio(audio_.get());
         }
     }
-    // Pads join from the second frame: their subsystem's start is no part of the first.
-    if (padsDue_ && pumped_) OpenPads();
+    // Pads join from the second frame: their subsystem's start is no part of the first. Headless,
+    // only a script's virtual pad can play, and it starts the subsystem itself: polling for real
+    // pads would cost a headless run up to a quarter of its time.
+    if (padsDue_ && pumped_ && !options_.headless) OpenPads();
     pumped_ = true;
     UpdateSize();
     SDL_Event e;
