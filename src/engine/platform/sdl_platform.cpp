@@ -101,6 +101,7 @@ public:
         SDL_RenderPresent(sdlRenderer_);
         presented_ = true;
     }
+    double RefreshPeriod() const override;
 
     void SetFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
@@ -611,6 +612,21 @@ void SdlPlatform::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+}
+
+double SdlPlatform::RefreshPeriod() const {
+#ifdef __EMSCRIPTEN__
+    // A page's frames are the browser's to pace.
+    return 0;
+#else
+    // Only a real window's vsynced present waits for the display.
+    if (options_.headless || !window_ || !sdlRenderer_) return 0;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return 0;
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    return 1.0 / (hz > 0 ? hz : 60);
+#endif
 }
 
 double SdlPlatform::Now() const {
