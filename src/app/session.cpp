@@ -19,7 +19,7 @@ constexpr double kIdlePoll = 0.05;
 }  // namespace
 
 Session::Session(engine::Engine& engine, engine::Platform& platform, SessionConfig config)
-    : engine_(engine), platform_(platform), config_(std::move(config)) {
+    : engine_(engine), platform_(platform), config_(std::move(config)), pacer_(platform.RefreshPeriod()) {
     std::stable_sort(
         config_.screenshots.begin(), config_.screenshots.end(),
         [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.frame < b.frame; });
@@ -70,6 +70,7 @@ void Session::RunDesktop(StepScheduler& scheduler) {
 
 bool Session::PacedFrame(StepScheduler& scheduler, bool sleep) {
     if (Finished()) return false;
+    const double start = platform_.Now();
     bool open = true;
     PadsThenEvents(open);
     if (!open) return false;
@@ -95,11 +96,29 @@ bool Session::PacedFrame(StepScheduler& scheduler, bool sleep) {
         scheduler.Restart(now);
         stepping_ = true;
     }
-    const int steps = scheduler.Advance(now);
+    // Where a browser paces the calls, or nothing paces a present, the step clock alone decides.
+    const bool byDisplay = sleep && pacer_.active();
+    if (byDisplay) pacer_.Catch(now);
+    // A probe before any refresh was seen shows a step a little early: it must present to learn.
+    const bool firstProbe = sleep && pacer_.probing() && !pacer_.active();
+    const int steps = scheduler.Advance(byDisplay    ? pacer_.target()
+                                        : firstProbe ? std::max(now, scheduler.NextStepTime())
+                                                     : now);
     bool drawn = false;
     for (int i = 0; i < steps && !Finished(); ++i) drawn = Step(i == steps - 1) || drawn;
-    if (drawn) platform_.Present();
-    if (sleep) platform_.SleepUntil(scheduler.NextStepTime());
+    if (drawn) {
+        pacer_.WorkStarted(start);
+        const double before = platform_.Now();
+        platform_.Present();
+        pacer_.Presented(before, platform_.Now());
+    } else if (byDisplay) {
+        pacer_.Skipped();
+    }
+    if (!sleep) return !Finished();
+    if (pacer_.active() && !(pacer_.probing() && drawn))
+        platform_.SleepUntil(pacer_.WakeTime());
+    else if (!pacer_.probing())
+        platform_.SleepUntil(scheduler.NextStepTime());
     return !Finished();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display_pacer.h"
 #include "app/options.h"
 #include "scripts/match/match_facts.h"
 
@@ -39,7 +40,9 @@ public:
     // No pacing: frames back to back, each of exactly dt, drawn only when a screenshot needs it.
     void RunHeadless();
     // Game steps paced by `scheduler` on the platform's clock, drawn once per displayed frame, not
-    // stepped while the window is unfocused or the app is in the background.
+    // stepped while the window is unfocused or the app is in the background. On a vsynced display a
+    // frame's work is timed from the display's refreshes (DisplayPacer); each frame runs the steps
+    // due by the refresh that shows it, so game time still advances by exactly dt a step.
     void RunDesktop(StepScheduler& scheduler);
     // One pass of that loop, for a display that paces the calls itself (the browser's animation
     // frames) when `sleep` is false. False once the run is over.
@@ -61,6 +64,7 @@ private:
     size_t nextShot_ = 0;
     bool stepping_ = false;
     bool fullscreen_ = false;
+    DisplayPacer pacer_;
     std::vector<std::string> problems_;
 };
 

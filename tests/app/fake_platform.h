@@ -23,6 +23,7 @@ struct FakePlatformRecord {
     };
     std::vector<Shot> screenshots;
     std::vector<uint64_t> presentedAfter;  // frames run when each Present came
+    std::vector<double> shownAt;           // the clock when each Present returned: the frame on screen
     engine::AdService* ads = nullptr;
     bool adsSupported = false;
     bool hadAudio = false;
@@ -43,6 +44,8 @@ public:
     }
 
     double refreshHz = 0;
+    // The refresh period the platform states (as SDL does, in whole hertz); 0 states none.
+    double statedPeriod = 0;
     bool saveSucceeds = true;
     // Called from PumpEvents; returns false to close the window. Defaults to always open.
     std::function<bool(engine::Engine&, FakePlatform&)> onPump;
@@ -78,7 +81,9 @@ public:
             const double period = 1.0 / refreshHz;
             now = (std::floor(now / period + 1e-9) + 1) * period;
         }
+        record_->shownAt.push_back(now);
     }
+    double RefreshPeriod() const override { return statedPeriod; }
     void SetFullscreen(bool on) override { fullscreenNow = on; }
     bool fullscreen() const override { return fullscreenNow; }
     double Now() const override { return now; }

@@ -163,6 +163,48 @@ TEST_F(SessionTest, DesktopStepsSixtyTimesASecondAtAnyRefreshRate) {
     }
 }
 
+// On a vsynced display a frame's work starts just before the refresh that shows it, so what a pump
+// reads is on screen within a fraction of a refresh, while game time still runs at 60 steps a second
+// on a 59.94 Hz panel that states 60.
+TEST_F(SessionTest, DesktopOnAVsyncedDisplayStartsEachFrameJustBeforeItsRefresh) {
+    for (bool statesPeriod : {false, true}) {
+        SCOPED_TRACE(statesPeriod);
+        auto rec = std::make_shared<FakePlatformRecord>();
+        FakePlatform display(rec);
+        display.refreshHz = 59.94;
+        display.statedPeriod = statesPeriod ? 1.0 / 60 : 0;
+        display.now = 50;
+        std::vector<double> pumps;
+        display.onPump = [&](engine::Engine&, FakePlatform& p) {
+            pumps.push_back(p.now);
+            return p.now < 60;
+        };
+        engine.SetRenderer(&display.renderer());
+        const uint64_t before = engine.frameCount();
+        StepScheduler scheduler;
+        Session session(engine, display, {});
+        session.RunDesktop(scheduler);
+
+        EXPECT_NEAR(static_cast<double>(engine.frameCount() - before), 600, 2);
+        // From each pump to the refresh that showed what it read.
+        double wait = 0;
+        size_t counted = 0, p = 0;
+        for (double shown : rec->shownAt) {
+            double read = -1;
+            for (; p < pumps.size() && pumps[p] < shown; ++p) read = pumps[p];
+            if (read < 0) continue;
+            wait += shown - read;
+            ++counted;
+        }
+        ASSERT_GT(counted, 500u);
+        const double mean = wait / static_cast<double>(counted) * 59.94;  // in refreshes
+        if (statesPeriod)
+            EXPECT_LT(mean, 0.25);
+        else  // the step clock alone wakes anywhere in a refresh, often right after one
+            EXPECT_GT(mean, 0.5);
+    }
+}
+
 TEST_F(SessionTest, DesktopHoldsStillWhileUnfocusedAndSavesOnTheWayOut) {
     platform.refreshHz = 60;
     platform.focused = [](double now) { return now < 2 || now >= 5; };

@@ -57,6 +57,9 @@ public:
     // The last drawn frame, whole screen, as PNG. Call after Engine::Frame and before Present.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     virtual void Present() = 0;
+    // The display's refresh period in seconds when Present waits for a refresh (vsync), as the
+    // system states it; 0 when nothing paces a present (headless, no vsync).
+    virtual double RefreshPeriod() const { return 0; }
 
     virtual void SetFullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;

@@ -102,6 +102,7 @@ public:
         SDL_RenderPresent(sdlRenderer_);
         presented_ = true;
     }
+    double RefreshPeriod() const override;
 
     void SetFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
@@ -142,7 +143,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool audioDue_ = false;  // opened after the first present, then given to the engine
-    bool padsDue_ = true;    // pads' subsystem started at the second frame, or at a virtual pad's coming
+    bool padsDue_ = true;    // pads' subsystem started at the second frame with a window, or by a virtual pad
     bool pumped_ = false;
     bool presented_ = false;
     bool soundsStarted_ = false;
@@ -314,8 +315,10 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
             engine.SetAudio(audio_.get());
         }
     }
-    // Pads join from the second frame: their subsystem's start is no part of the first.
-    if (padsDue_ && pumped_) OpenPads();
+    // Pads join from the second frame: their subsystem's start is no part of the first. Headless,
+    // only a script's virtual pad can play, and it starts the subsystem itself: polling for real
+    // pads would cost a headless run up to a quarter of its time.
+    if (padsDue_ && pumped_ && !options_.headless) OpenPads();
     pumped_ = true;
     UpdateSize();
     SDL_Event e;
@@ -614,6 +617,21 @@ void SdlPlatform::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+}
+
+double SdlPlatform::RefreshPeriod() const {
+#ifdef __EMSCRIPTEN__
+    // A page's frames are the browser's to pace.
+    return 0;
+#else
+    // Only a real window's vsynced present waits for the display.
+    if (options_.headless || !window_ || !sdlRenderer_) return 0;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return 0;
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    return 1.0 / (hz > 0 ? hz : 60);
+#endif
 }
 
 double SdlPlatform::Now() const {
