@@ -409,10 +409,10 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
     ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
     ui::Image(endMenu, "Panel", Anchor::Centre(), {0, kEndPanelY}, kEndPanel, ui::Art(scene, names::kPanel));
-    ui::Caption(ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -90}, {130, 130},
+    ui::Caption(ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -82}, {130, 130},
                            ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); }),
                 "Rejouer");
-    ui::Caption(ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, -90}, {130, 130},
+    ui::Caption(ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, -82}, {130, 130},
                            ui::Art(scene, names::kBtnMenu), [&ref] { ref.restartmenu(1); }),
                 "Menu");
     engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 180}, {580, 80}, "", 56);

@@ -71,7 +71,8 @@ engine::Button& Button(engine::Object& parent, const std::string& name, Anchor a
 engine::Label& Caption(engine::Button& button, std::string text, float fontSize) {
     engine::Object& b = button.object();
     const float width = b.GetComponent<engine::RectTransform>()->sizeDelta().x;
-    engine::Label& l = Label(b, "Caption", Anchor::At(0.5f, 0), {0, -fontSize * 0.75f},
+    // Clear of the frame a pad's focus draws round the button, 12 units out.
+    engine::Label& l = Label(b, "Caption", Anchor::At(0.5f, 0), {0, -12 - fontSize * 0.7f},
                              {std::max(width, fontSize * 6), fontSize * 1.4f}, std::move(text), fontSize);
     l.outline = 2;
     return l;

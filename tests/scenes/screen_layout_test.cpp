@@ -10,6 +10,7 @@
 #include "assets/assets.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/scenes.h"
 #include "scripts/frontend/menu.h"
@@ -117,7 +118,7 @@ TEST(ScreenLayoutTest, TheRestingAvatarsShowOnlyWithTheTitle) {
     EXPECT_EQ(shown(), 4) << "back with the title";
 }
 
-TEST(ScreenLayoutTest, TheCrownsKeepClearOfTheMatchEndPanel) {
+TEST(ScreenLayoutTest, TheMatchEndPanelHoldsItsWordsAndTheCrownsKeepClearOfIt) {
     for (Screen s : kScreens) {
         SCOPED_TRACE(Name(s));
         ScreenLayout t;
@@ -130,6 +131,27 @@ TEST(ScreenLayoutTest, TheCrownsKeepClearOfTheMatchEndPanel) {
         t.Get("MatchEnd").SetActive(true);
         for (int k = 1; k <= 4; ++k) t.Get("Winner" + std::to_string(k)).SetActive(true);
         t.Step(1);
+        auto child = [&t](engine::Object& parent, const char* name) -> engine::Object& {
+            for (engine::Object* c : parent.children())
+                if (c->name() == name) return *c;
+            ADD_FAILURE() << name;
+            return parent;
+        };
+        engine::Object& end = t.Get("MatchEnd");
+        const Rect panel = child(end, "Panel").GetComponent<engine::RectTransform>()->WorldBounds();
+        auto bounds = [](engine::Object& o) {
+            return o.GetComponent<engine::RectTransform>()->WorldBounds();
+        };
+        for (const char* button : {"PlayAgain", "ToMenu"}) {
+            engine::Object& b = child(end, button);
+            EXPECT_TRUE(t.Inside(bounds(child(b, "Caption")), panel)) << button;
+            // Each column's lines stay above the buttons.
+            for (int k = 1; k <= 4; ++k)
+                for (const char* line : {"Name", "Score", "Wins", "Who"})
+                    EXPECT_FALSE(bounds(child(t.Get("Result" + std::to_string(k)), line)).Overlaps(bounds(b)))
+                        << line << " " << k << " over " << button;
+        }
+        EXPECT_TRUE(t.Inside(bounds(child(end, "WinnerText")), panel));
         for (int k = 1; k <= 4; ++k) {
             const std::string crown = "Winner" + std::to_string(k);
             EXPECT_TRUE(t.Inside(t.At(crown), t.screen)) << crown << " " << Str(t.At(crown));
@@ -145,6 +167,52 @@ TEST(ScreenLayoutTest, TheCrownsKeepClearOfTheMatchEndPanel) {
             }
         }
     }
+}
+
+// Every round button of the options, quit and pause panels says what it does, inside its panel and
+// apart from its neighbours' words.
+TEST(ScreenLayoutTest, TheMenusCaptionsLieInsideTheirPanels) {
+    struct Case {
+        const char* scene;
+        const char* panel;
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {{"Menu", "OptionMenu", {"Music", "Sound", "Close"}},
+                          {"Menu", "QuitGameMenu", {"Stay", "Quit"}},
+                          {"Rumble", "PausePanel", {"Music", "Sound", "Resume", "Restart", "Leave"}}};
+    for (Screen s : kScreens)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Name(s) + " " + c.panel);
+            ScreenLayout t;
+            t.Open(s);
+            ASSERT_TRUE(t.engine.LoadSceneNow(c.scene));
+            t.Step(2);
+            engine::Object& root = t.Get(c.panel);
+            root.SetActive(true);
+            if (root.parent()) root.parent()->SetActive(true);
+            t.Step(1);
+            auto child = [](engine::Object& parent, const char* name) -> engine::Object* {
+                for (engine::Object* o : parent.children())
+                    if (o->name() == name) return o;
+                return nullptr;
+            };
+            auto bounds = [](engine::Object& o) {
+                return o.GetComponent<engine::RectTransform>()->WorldBounds();
+            };
+            engine::Object* picture = child(root, "Panel");
+            ASSERT_NE(picture, nullptr);
+            std::vector<Rect> words;
+            for (const char* button : c.buttons) {
+                engine::Object* b = child(root, button);
+                ASSERT_NE(b, nullptr) << button;
+                engine::Object* caption = child(*b, "Caption");
+                ASSERT_NE(caption, nullptr) << button;
+                EXPECT_FALSE(caption->GetComponent<engine::Label>()->text().empty()) << button;
+                EXPECT_TRUE(t.Inside(bounds(*caption), bounds(*picture))) << button;
+                for (const Rect& other : words) EXPECT_FALSE(bounds(*caption).Overlaps(other)) << button;
+                words.push_back(bounds(*caption));
+            }
+        }
 }
 
 // While the banner runs nobody can move, so a card may lie over the sticks; from "GO!" on, a stick is
