@@ -15,6 +15,7 @@
 #include "assets/icon.h"
 #include "engine/io/atomic_file.h"
 #include "scenes/scenes.h"
+#include "scripts/match/seats.h"
 
 namespace game::app {
 namespace {
@@ -150,6 +151,10 @@ std::optional<int> GameRun::Start() {
     if (!options.bots.empty()) {
         const BotDriverFactory factory = env_.botDriver ? env_.botDriver : &Bots::Make;
         bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
+        // So that the match-end panel can say that a computer played there.
+        for (int slot : options.bots)
+            if (slot >= 1 && slot <= 4)
+                engine.session().Set(seats::kCommandLineComputer[slot - 1], Bots::kNormal);
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;

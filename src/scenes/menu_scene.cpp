@@ -26,6 +26,7 @@
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/menu.h"
+#include "scripts/frontend/resting_avatars.h"
 #include "scripts/frontend/rules_panel.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/selection_player.h"
@@ -64,12 +65,26 @@ constexpr Vec2 kCircleInset{190, 160};
 constexpr Color kText{1, 1, 1, 1};
 constexpr Vec2 kRulesPanel{900, 440};  // fits a 4:3 screen (960 canvas units wide)
 // Each circle's person-or-computer control, beside its name label towards the screen's side edge,
-// in the circle's own frame (circles 3 and 4 are turned round).
-constexpr float kSeatControlAside = 95;
+// in the circle's own frame (circles 3 and 4 are turned round). On a 4:3 screen it still clears the
+// side edge.
+constexpr float kSeatControlAside = 108;
 constexpr float kSeatControlDown = -22;
-constexpr Vec2 kSeatControlSize{120, 38};
+constexpr Vec2 kSeatControlSize{144, 46};
+constexpr float kSeatTextSize = 21;
+// The top of the selection screen, between the two top circles (410 canvas units apart on a 4:3
+// screen): the title on two lines, and under it the pads' and key sets' hint, one line per kind of
+// device, just clear of the token plate.
+constexpr Vec2 kBoardTitleAt{0, 247};
+constexpr Vec2 kBoardTitleSize{380, 96};
+constexpr Vec2 kJoinHintAt{0, 166};
+constexpr Vec2 kJoinHintSize{400, 56};
+constexpr float kJoinHintText = 17;
+constexpr Vec2 kPlateSize{640, 270};
+// Mode cards, and their names kept clear of the cards' edges.
+constexpr Vec2 kModeCardSize{290, 330};
+constexpr float kModeNameSize = 34;
 
-void BuildWorld(engine::Scene& scene) {
+void BuildWorld(engine::Scene& scene, std::array<Object*, 4>& resting) {
     parts::Water(scene, kWaterDrift);
 
     Object& floor = scene.CreateObject("Arena");
@@ -87,6 +102,7 @@ void BuildWorld(engine::Scene& scene) {
         a.SetLocalScale({0.6f, 0.6f, 1});
         auto& asr = a.AddComponent<engine::SpriteRenderer>();
         asr.sprite = ui::Art(scene, names::Skin(k * 2 + 1));
+        resting[static_cast<size_t>(k)] = &a;
     }
 }
 
@@ -110,7 +126,8 @@ void BuildMenuScene(engine::Scene& scene) {
     parts::Cameras cams = parts::MainAndSurround(scene, {0, kCamStartY}, kCamStartSize);
     engine::Camera& cam = *cams.main;
     engine::Camera& cam2 = *cams.surround;
-    BuildWorld(scene);
+    std::array<Object*, 4> resting{};
+    BuildWorld(scene, resting);
 
     Object& music = parts::Sound(scene, "MenuMusic", "music_menu", true);
     Object& click = parts::Sound(scene, "Click", "click", false);
@@ -165,26 +182,30 @@ void BuildMenuScene(engine::Scene& scene) {
     engine::Image& soundBar =
         ui::Image(soundBtn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
     soundBar.raycastTarget = false;
-    ui::Button(options, "Close", Anchor::Centre(), {200, -30}, {100, 100}, ui::Art(scene, names::kBtnClose),
-               [&menu] { menu.OptionMen(4); });
+    ui::Caption(musicBtn, "Musique");
+    ui::Caption(soundBtn, "Sons");
+    ui::Caption(ui::Button(options, "Close", Anchor::Centre(), {200, -30}, {100, 100},
+                           ui::Art(scene, names::kBtnClose), [&menu] { menu.OptionMen(4); }),
+                "Fermer");
     options.SetActive(false);
     s1.SetActive(false);  // shown once the camera stands at the title view
 
     Object& quit = Panel(s1, "QuitGameMenu", {560, 300});
-    Title(quit, "Quitter le jeu ?", {0, 80}, 50);
-    ui::Button(quit, "Stay", Anchor::Centre(), {-100, -40}, {130, 130}, ui::Art(scene, names::kBtnBack),
-               [&menu] { menu.QuitMenu(1); });
-    ui::Button(quit, "Quit", Anchor::Centre(), {100, -40}, {130, 130}, ui::Art(scene, names::kBtnQuit),
-               [&menu] { menu.QuitMenu(2); });
+    Title(quit, "Quitter le jeu ?", {0, 90}, 50);
+    ui::Caption(ui::Button(quit, "Stay", Anchor::Centre(), {-100, -30}, {130, 130},
+                           ui::Art(scene, names::kBtnBack), [&menu] { menu.QuitMenu(1); }),
+                "Rester");
+    ui::Caption(ui::Button(quit, "Quit", Anchor::Centre(), {100, -30}, {130, 130},
+                           ui::Art(scene, names::kBtnQuit), [&menu] { menu.QuitMenu(2); }),
+                "Quitter");
     quit.SetActive(false);
 
     // ---- Character selection ----
     Object& s2 = ui::Rect(canvas, "Scene2", Anchor::Stretch(), {}, {});
     Object& boardObj = scene.CreateObject("SelectionBoard");
     auto& board = boardObj.AddScript<SelectionPlayer>();
-    // Two lines between the top players' circles, so it fits a 4:3 screen too.
-    engine::Label& hint = Title(s2, "Glissez un pion sur votre cercle", {0, 245}, 34);
-    hint.object().GetComponent<engine::RectTransform>()->SetSizeDelta({380, 96});
+    engine::Label& hint = Title(s2, "Glissez un pion sur votre cercle", kBoardTitleAt, 34);
+    hint.object().GetComponent<engine::RectTransform>()->SetSizeDelta(kBoardTitleSize);
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<size_t>(i);
         // Circles sit at the canvas's bottom-left origin plus their layout position, so their world
@@ -209,9 +230,10 @@ void BuildMenuScene(engine::Scene& scene) {
         engine::Button& seat =
             ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
                        {(i == 0 || i == 2) ? -kSeatControlAside : kSeatControlAside, kSeatControlDown},
-                       kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
-        engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
-                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 17, kText);
+                       kSeatControlSize, ui::Art(scene, names::kBtnSeat), nullptr);
+        engine::Label* seatText =
+            &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1), Anchor::Stretch(), {0, 2}, {},
+                       seats::kSeatText[level], kSeatTextSize, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
             const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
@@ -231,7 +253,8 @@ void BuildMenuScene(engine::Scene& scene) {
         board.buttons[k] = &slot;
     }
     // How pads and the free key sets join, filled in while any of them waits.
-    engine::Label& join = ui::Label(s2, "JoinHint", Anchor::Centre(), {0, 166}, {410, 60}, "", 17, kText);
+    engine::Label& join =
+        ui::Label(s2, "JoinHint", Anchor::Centre(), kJoinHintAt, kJoinHintSize, "", kJoinHintText, kText);
     join.outline = 2;
     join.bold = false;
     // While "Jouer" cannot show: what it takes. Between the plate and the bottom buttons, narrow
@@ -242,7 +265,7 @@ void BuildMenuScene(engine::Scene& scene) {
     ready.raycastTarget = false;
     // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
     engine::Image& plate =
-        ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270}, ui::Art(scene, names::kPanel));
+        ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, kPlateSize, ui::Art(scene, names::kPanel));
     plate.raycastTarget = false;
     Object& list = plate.object();
     for (int n = 1; n <= 10; ++n) {
@@ -284,7 +307,7 @@ void BuildMenuScene(engine::Scene& scene) {
         float x = -315.0f + 315.0f * static_cast<float>(m);
         int mode = m + 1;
         engine::Button& card =
-            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, {290, 330},
+            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, kModeCardSize,
                        ui::Art(scene, names::kModeCard), [&menu, mode] { menu.chargegame(mode); });
         engine::Image& frame = ui::Image(card.object(), "Cadre", Anchor::Stretch(), {}, {24, 24},
                                          ui::Art(scene, names::kFrameHighlight));
@@ -307,7 +330,8 @@ void BuildMenuScene(engine::Scene& scene) {
         gif.object().AddScript<AnimatedImageUi>();
         gif.object().SetActive(false);
         gifs[static_cast<size_t>(m)] = &gif.object();
-        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText)
+        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {kModeCardSize.x - 40, 56},
+                  modes[m].label, kModeNameSize, kText)
             .outline = 3;
         // How to play this mode: its "?" opens a panel over the whole screen.
         ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34}, {72, 72},
@@ -333,6 +357,9 @@ void BuildMenuScene(engine::Scene& scene) {
     s3.SetActive(false);
 
     // ---- Wiring ----
+    auto& restingScript = controller.AddScript<RestingAvatars>();
+    restingScript.menu = &menu;
+    restingScript.avatars = resting;
     menu.listPerso = &list;
     menu.BoutonPlayscene3 = &play.object();
     menu.cam = &cam;

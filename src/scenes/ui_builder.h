@@ -40,6 +40,8 @@ engine::Label& Label(engine::Object& parent, const std::string& name, Anchor anc
                      engine::Color color = engine::Color::White(), bool bold = true);
 engine::Button& Button(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                        engine::Vec2 size, engine::Sprite sprite, std::function<void()> onClick);
+// The word for what a round button does, just under it, so that an icon reads as a control.
+engine::Label& Caption(engine::Button& button, std::string text, float fontSize = 22);
 
 // Sprite by name from the engine's library; an unknown name gives no picture.
 engine::Sprite Art(engine::Scene& scene, std::string_view name);

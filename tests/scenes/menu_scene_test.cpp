@@ -6,11 +6,13 @@
 
 #include "assets/assets.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/ui/label.h"
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/match/match_facts.h"
+#include "support/run_game.h"
 #include "support/scene_fixture.h"
 
 namespace {
@@ -126,6 +128,23 @@ TEST_F(MenuJourney, AResizeKeepsTheTokensInPlace) {
                 << wanted[static_cast<size_t>(n - 1)].x << "," << wanted[static_cast<size_t>(n - 1)].y;
     }
     EXPECT_EQ(scene().FindActive<game::SelectionPlayer>()->numskinp1, 3.0f) << "still chosen";
+}
+
+// The menu entry of the package calls the modes what the mode cards call them.
+TEST_F(MenuJourney, TheMenuEntryNamesTheModesAsTheCardsDo) {
+    const std::string entry = testing_support::ReadFile(
+        std::string(CC_SOURCE_DIR) + "/dist/linux/io.github.cornerclash.CornerClash.desktop");
+    const size_t at = entry.find("\nComment[fr]=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string comment = entry.substr(at + 1, entry.find('\n', at + 1) - at - 1);
+    for (const char* card : {"Push", "Trail", "Flag"}) {
+        engine::Object* name = nullptr;
+        for (engine::Object* c : scene().Find(card)->children())
+            if (c->name() == "Name") name = c;
+        ASSERT_NE(name, nullptr) << card;
+        const std::string& words = name->GetComponent<engine::Label>()->text();
+        EXPECT_NE(comment.find(words), std::string::npos) << comment << " lacks " << words;
+    }
 }
 
 TEST_F(MenuJourney, ComingBackFromAMatchOpensOnModeSelection) {

@@ -12,6 +12,9 @@ namespace game::seats {
 // int per slot: 0 a person, 1 to 3 a computer of that level. Remembered between launches.
 inline constexpr engine::IntKey kSeatKey[4] = {{"cc.seat1"}, {"cc.seat2"}, {"cc.seat3"}, {"cc.seat4"}};
 inline constexpr int kLevels = 3;
+// Session value per slot, for this run only: the level of a computer seated there from the command
+// line (--bots), which plays whatever the circle's control says.
+inline constexpr const char* kCommandLineComputer[4] = {"cc.bots1", "cc.bots2", "cc.bots3", "cc.bots4"};
 // What each setting of a circle's control reads.
 inline constexpr const char* kSeatText[kLevels + 1] = {"Joueur", "Ordi facile", "Ordi moyen", "Ordi fort"};
 inline constexpr const char* kLevelName[kLevels + 1] = {"", "easy", "normal", "hard"};

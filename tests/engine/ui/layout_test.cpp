@@ -225,6 +225,43 @@ TEST_F(UiLayout, ReparentedRectangleKeepsItsPlace) {
     EXPECT_VEC2_NEAR(item.anchoredPosition(), Vec2(-880, 50), 1e-3f);
 }
 
+// A rectangle's bounds in the world hold all four corners, however it is turned or scaled; and two
+// rectangles overlap only when they share some area, not a mere edge.
+TEST_F(UiLayout, WorldBoundsHoldATurnedScaledRectangle) {
+    struct Case {
+        float turn;
+        Vec2 scale;
+        Rect want;  // around a 200x100 rectangle centred at (400, 300)
+    };
+    const Case cases[] = {
+        {0, {1, 1}, {300, 250, 200, 100}},
+        {180, {1, 1}, {300, 250, 200, 100}},
+        {90, {1, 1}, {350, 200, 100, 200}},
+        {0, {0.5f, 2}, {350, 200, 100, 200}},
+        {45, {1, 1}, {400 - 106.066f, 300 - 106.066f, 212.132f, 212.132f}},
+    };
+    Object& root = ui_test::MakeCanvas(scene());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        RectTransform& r = ui_test::AddRect(root, "R", {400, 300}, {200, 100}, {0, 0});
+        r.object().SetLocalRotation(c.turn);
+        r.object().SetLocalScale({c.scale.x, c.scale.y, 1});
+        Step();
+        const Rect got = r.WorldBounds();
+        EXPECT_NEAR(got.x, c.want.x, 1e-2f);
+        EXPECT_NEAR(got.y, c.want.y, 1e-2f);
+        EXPECT_NEAR(got.w, c.want.w, 1e-2f);
+        EXPECT_NEAR(got.h, c.want.h, 1e-2f);
+        scene().Destroy(r.object());
+        Step();
+    }
+    const Rect a{0, 0, 10, 10};
+    EXPECT_TRUE(a.Overlaps({9, 9, 10, 10}));
+    EXPECT_FALSE(a.Overlaps({10, 0, 10, 10})) << "edge to edge";
+    EXPECT_FALSE(a.Overlaps({0, -10, 10, 10}));
+    EXPECT_TRUE(a.Overlaps({2, 2, 1, 1})) << "one inside the other";
+}
+
 // Canvases through a camera lie under overlays whatever their sorting order; then sortingOrder,
 // then creation. Within a canvas children draw over their parent, later siblings over earlier.
 TEST_F(UiLayout, DrawOrderAndHitTestsAgree) {
