@@ -144,6 +144,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, Uint32 targetFormat)
         int m = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
                          info.max_texture_height > 0 ? info.max_texture_height : 8192);
         maxTexture_ = std::max(64, m);
+        canTurn_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        // Drawn in the screen's own format where the renderer takes it, so that a frame turned is
+        // drawn as the same frame upright would be.
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == targetFormat) turnedFormat_ = targetFormat;
     }
 }
 
@@ -156,17 +161,68 @@ void SdlRenderer::DropTextures() {
     pictures_.Clear();
     text_.Clear();
     ribbons_.Drop();
+    if (turned_) SDL_DestroyTexture(turned_);
+    turned_ = nullptr;
+}
+
+bool SdlRenderer::DrawIntoTurned(int w, int h) {
+    if (turned_ && (turnedW_ != w || turnedH_ != h)) {
+        SDL_DestroyTexture(turned_);
+        turned_ = nullptr;
+    }
+    if (!turned_) {
+        turned_ = SDL_CreateTexture(renderer_, turnedFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!turned_) {
+            if (!std::exchange(turnWarned_, true))
+                log_.Warning(std::string("Cannot draw the screen turned: ") + SDL_GetError());
+            return false;
+        }
+        turnedW_ = w;
+        turnedH_ = h;
+        // Copied whole, one texel a pixel: nothing of it is blended or smoothed.
+        SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(turned_, SDL_ScaleModeNearest);
+    }
+    return SDL_SetRenderTarget(renderer_, turned_) == 0;
+}
+
+void SdlRenderer::CopyTurned(const TurnedScreen& screen) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Turned about the middle of the screen, which the picture's middle is put on.
+    const float w = static_cast<float>(turnedW_), h = static_cast<float>(turnedH_);
+    const SDL_FRect dst{(static_cast<float>(screen.w) - w) * 0.5f, (static_cast<float>(screen.h) - h) * 0.5f,
+                        w, h};
+    SDL_RenderCopyExF(renderer_, turned_, nullptr, &dst, screen.PictureAngle(), nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::Draw(Scene& scene) {
     int W = 0, H = 0;
     if (SDL_GetRendererOutputSize(renderer_, &W, &H) != 0 || W <= 0 || H <= 0) return;
+    // The game draws on its own screen, the device's turned: the pictures are made for that one.
+    const TurnedScreen screen{W, H, canTurn_ ? turn_ : ScreenTurn::None};
+    W = screen.gameW();
+    H = screen.gameH();
     if (W != lastW_ || H != lastH_) {
         // Pictures are made for the screen they are drawn on.
         DropTextures();
         lastW_ = W;
         lastH_ = H;
     }
+    if (screen.turn == ScreenTurn::None && turned_) {
+        // Upright again: the turned picture's memory is given back.
+        SDL_DestroyTexture(turned_);
+        turned_ = nullptr;
+    }
+    if (screen.turn != ScreenTurn::None && !DrawIntoTurned(W, H)) return;
+    // The screen is drawn to again after a draw that threw, as well as after one that did not.
+    struct BackToScreen {
+        SDL_Renderer* renderer;
+        bool on;
+        ~BackToScreen() {
+            if (on) SDL_SetRenderTarget(renderer, nullptr);
+        }
+    } backToScreen{renderer_, screen.turn != ScreenTurn::None};
     target_.w = W;
     target_.h = H;
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
@@ -233,6 +289,7 @@ void SdlRenderer::Draw(Scene& scene) {
 #endif
     DrawAll(scene);
     EndAhead();
+    if (screen.turn != ScreenTurn::None) CopyTurned(screen);
 }
 
 void SdlRenderer::DrawAll(Scene& scene) {
