@@ -34,9 +34,9 @@ namespace {
 // The angle of the page's orientation against the device's natural one, 0 where the browser gives
 // none (and under node, which has no page).
 EM_JS(int, cc_page_angle, (), {
-    if (typeof screen != = 'undefined' && screen.orientation&& typeof screen.orientation.angle == = 'number')
+    if (typeof screen != 'undefined' && screen.orientation && typeof screen.orientation.angle == 'number')
         return screen.orientation.angle;
-    if (typeof window != = 'undefined' && typeof window.orientation == = 'number') return window.orientation;
+    if (typeof window != 'undefined' && typeof window.orientation == 'number') return window.orientation;
     return 0;
 });
 
