@@ -6,9 +6,9 @@
 Serves SITE on 127.0.0.1 only, then: the title; four tokens dragged onto J1-J4 at the same moment;
 push mode started; four sticks held and moved at once, so that all four avatars move; the page
 hidden (the match pauses); a setting changed in the pause menu surviving a reload and a closed tab;
-a reload with the server gone (the offline copy); the canvas at the device's pixel ratio; no console
-error. It judges the game's own state summary, written into the page's file system, and saves
-screenshots. With --figures it also measures the frame rate and frame work of each mode with four
+a reload with the server gone (the offline copy); the canvas at the device's pixel ratio; a page
+taller than wide, the game turned on it, at both of its angles; no console error. It judges the
+game's own state summary, written into the page's file system, and saves screenshots. With --figures it also measures the frame rate and frame work of each mode with four
 computer players, the first frame's time and the download size, and writes them as JSON.
 """
 import argparse
@@ -309,6 +309,76 @@ def pixel_ratio(browser, server):
     return errors
 
 
+PW, PH = 800, 1280  # a tablet held upright, or lying flat with the page upright
+
+
+def upright(p, angle):
+    """Where a point of the 1280x800 page lies on the 800x1280 one, the game drawn a quarter turn
+    round: clockwise at the page's angle 0, its top along the right edge; the other way at 180."""
+    x, y = p
+    return (H - y, x) if angle == 0 else (y, W - x)
+
+
+def portrait(site, shots):
+    """A page taller than wide plays the game turned: one token onto J1, J1's stick drives J1, and the
+    picture turns the other way round when the page does."""
+    print('a page taller than wide', flush=True)
+    # A browser of its own, with nothing kept from the journey's settings.
+    browser, server = cdp.Browser(PW, PH), Server(site)
+    try:
+        page = browser.page()
+        game = Game(page)
+
+        def upright_page(angle):
+            kind = 'portraitPrimary' if angle == 0 else 'portraitSecondary'
+            page.send('Emulation.setDeviceMetricsOverride', width=PW, height=PH, deviceScaleFactor=1, mobile=True,
+                      screenWidth=PW, screenHeight=PH, screenOrientation={'type': kind, 'angle': angle})
+
+        upright_page(0)
+        game.open(server.url + f'?arg=--state&arg={STATE}')
+        check(page.eval('screen.orientation.angle') == 0, 'the page stands at angle 0')
+        canvas = page.eval('[document.getElementById("canvas").width, document.getElementById("canvas").height]')
+        check(canvas == [PW, PH], f'the canvas fills the upright page ({canvas})')
+        game.frames(30)
+        game.shot(shots, 'web-portrait-title.png')
+        game.tap(upright(TITLE_TAP, 0))
+        game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+        game.frames(90)
+        drag_all(game, [upright(TOKENS[0], 0)], [upright(CIRCLES[0], 0)])
+        game.wait_state(lambda s: s['frontend']['board'] == [1, 0, 0, 0], 'skin 1 on J1 alone')
+        check(True, "a token dropped on J1's circle, where the turned picture shows it, is J1's alone")
+        game.frames(10)
+        game.shot(shots, 'web-portrait-selection.png')
+
+        args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0']
+        args += [a for slot in range(1, 5) for a in ('--set', f'numskinp{slot}={slot}.0')]
+        game.open(server.url + '?' + '&'.join('arg=' + a for a in args))
+        game.wait_state(lambda s: s['scene'] == 'Rumble' and not (s['match']['countdown'] or {}).get('running'),
+                        'the countdown to end')
+        for angle in (0, 180):
+            if angle:
+                upright_page(angle)
+                page.wait_for('screen.orientation.angle === 180', timeout=5)
+                game.frames(10)
+            stick = upright(STICKS[0], angle)
+            game.touch('touchStart', [stick])
+            game.frames(2)
+            for k in range(1, 6):
+                game.touch('touchMove', [upright((STICKS[0][0] + 5 * k, STICKS[0][1] - 5 * k), angle)])
+                game.frames(2)
+            held = [slot['joystick']['held'] for slot in game.state()['match']['slots']]
+            game.shot(shots, f'web-portrait-match-{angle}.png')
+            game.touch('touchEnd', [])
+            game.frames(4)
+            check(held == [True, False, False, False], f"at angle {angle} a finger on J1's stick holds J1's alone ({held})")
+        errors = game.collect_errors()
+        page.close()
+        return errors
+    finally:
+        browser.close()
+        server.stop()
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -501,6 +571,7 @@ def main():
               ('' if not unreadable else ': not ' + ', '.join(unreadable)))
         errors = journey(browser, server, args.shots)
         errors += pixel_ratio(browser, server)
+        errors += portrait(args.site, args.shots)
         if args.figures:
             # A browser of its own, so that the first visit is one.
             fresh, server2 = cdp.Browser(W, H), Server(args.site)
