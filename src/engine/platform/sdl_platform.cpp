@@ -244,6 +244,7 @@ bool SdlPlatform::Init(std::string& error) {
         sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
     renderer_->KeepFirstPictures(SavedPictures::ForThisBuild(options_.pictureCache));
     renderer_->SetPaintBudget(paintBudget_);
+    renderer_->SetTurnedCopyOnDemand(options_.headless);
     UpdateSize();
     return true;
 }
@@ -289,8 +290,10 @@ void SdlPlatform::UpdateSize() {
         drawW_ = w;
         drawH_ = h;
     }
-    const ScreenTurn turn =
-        renderer_ && renderer_->CanTurn() ? TurnFor(drawW_, drawH_, PageAngle()) : ScreenTurn::None;
+    // The page's orientation is asked only of a screen standing upright: a landscape one never turns.
+    const ScreenTurn turn = renderer_ && renderer_->CanTurn() && drawH_ > drawW_
+                                ? TurnFor(drawW_, drawH_, PageAngle())
+                                : ScreenTurn::None;
     screen_ = {drawW_, drawH_, turn};
     if (renderer_) renderer_->SetTurn(turn);
 }
@@ -614,6 +617,7 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    renderer_->FinishTurned();
     SDL_RenderSetClipRect(sdlRenderer_, nullptr);
     if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), w * 3) != 0) {
         log_.Warning(std::string("Cannot read the screen: ") + SDL_GetError());

@@ -186,6 +186,11 @@ bool SdlRenderer::DrawIntoTurned(int w, int h) {
     return SDL_SetRenderTarget(renderer_, turned_) == 0;
 }
 
+void SdlRenderer::FinishTurned() {
+    if (!std::exchange(turnedDue_, false) || !turned_) return;
+    CopyTurned(turnedScreen_);
+}
+
 void SdlRenderer::CopyTurned(const TurnedScreen& screen) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -214,6 +219,7 @@ void SdlRenderer::Draw(Scene& scene) {
         SDL_DestroyTexture(turned_);
         turned_ = nullptr;
     }
+    turnedDue_ = false;
     if (screen.turn != ScreenTurn::None && !DrawIntoTurned(W, H)) return;
     // The screen is drawn to again after a draw that threw, as well as after one that did not.
     struct BackToScreen {
@@ -289,7 +295,10 @@ void SdlRenderer::Draw(Scene& scene) {
 #endif
     DrawAll(scene);
     EndAhead();
-    if (screen.turn != ScreenTurn::None) CopyTurned(screen);
+    if (screen.turn == ScreenTurn::None) return;
+    turnedScreen_ = screen;
+    turnedDue_ = true;
+    if (!turnOnDemand_) FinishTurned();
 }
 
 void SdlRenderer::DrawAll(Scene& scene) {

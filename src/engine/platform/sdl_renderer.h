@@ -43,6 +43,12 @@ public:
     void SetTurn(ScreenTurn turn) { turn_ = turn; }
     // Whether this renderer can draw turned (it needs a picture of its own to draw into).
     bool CanTurn() const { return canTurn_; }
+    // Where nobody looks at the screen but through its screenshots (headless), a turned frame is
+    // copied onto it only when FinishTurned asks: SDL's software renderer takes several times a
+    // frame's drawing to copy a picture turned.
+    void SetTurnedCopyOnDemand(bool onDemand) { turnOnDemand_ = onDemand; }
+    // Copies the last frame drawn turned onto the screen, if it is not there yet.
+    void FinishTurned();
 
     // Null: the engine's own service.
     // Every texture is made again (the screen changed, or the device lost them).
@@ -169,6 +175,9 @@ private:
     void CopyTurned(const TurnedScreen& screen);
     ScreenTurn turn_ = ScreenTurn::None;
     bool canTurn_ = false;
+    bool turnOnDemand_ = false;
+    bool turnedDue_ = false;  // a frame drawn turned is not on the screen yet
+    TurnedScreen turnedScreen_;
     Uint32 turnedFormat_ = SDL_PIXELFORMAT_ARGB8888;
     SDL_Texture* turned_ = nullptr;  // only while the screen is turned
     int turnedW_ = 0, turnedH_ = 0;
