@@ -161,8 +161,14 @@ void SdlRenderer::DropTextures() {
     pictures_.Clear();
     text_.Clear();
     ribbons_.Drop();
+    DropTurned();
+}
+
+void SdlRenderer::DropTurned() {
     if (turned_) SDL_DestroyTexture(turned_);
-    turned_ = nullptr;
+    if (upright_) SDL_DestroyTexture(upright_);
+    turned_ = upright_ = nullptr;
+    turnedPixels_ = {};
 }
 
 bool SdlRenderer::DrawIntoTurned(int w, int h) {
@@ -191,7 +197,53 @@ void SdlRenderer::FinishTurned() {
     CopyTurned(turnedScreen_);
 }
 
+bool SdlRenderer::CopyTurnedInSoftware(const TurnedScreen& screen) {
+    const int lw = turnedW_, lh = turnedH_;
+    if (SDL_BYTESPERPIXEL(turnedFormat_) != 4 || screen.w != lh || screen.h != lw) return false;
+    if (upright_ && (uprightW_ != lh || uprightH_ != lw)) {
+        SDL_DestroyTexture(upright_);
+        upright_ = nullptr;
+    }
+    if (!upright_) {
+        upright_ = SDL_CreateTexture(renderer_, turnedFormat_, SDL_TEXTUREACCESS_STREAMING, lh, lw);
+        if (!upright_) return false;
+        uprightW_ = lh;
+        uprightH_ = lw;
+        SDL_SetTextureBlendMode(upright_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(upright_, SDL_ScaleModeNearest);
+    }
+    turnedPixels_.resize(static_cast<size_t>(lw) * static_cast<size_t>(lh));
+    SDL_SetRenderTarget(renderer_, turned_);
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, turnedFormat_, turnedPixels_.data(), lw * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    void* out = nullptr;
+    int pitch = 0;
+    if (!read || SDL_LockTexture(upright_, nullptr, &out, &pitch) != 0) return false;
+    // Rows from the top. Clockwise, the frame's pixel (x, y) lands at (lh - 1 - y, x); anticlockwise
+    // at (y, lw - 1 - x). In tiles, so that the writes down a column stay in the cache.
+    const bool clockwise = screen.turn == ScreenTurn::Clockwise;
+    auto* const dst = static_cast<Uint8*>(out);
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < lh; y0 += kTile)
+        for (int x0 = 0; x0 < lw; x0 += kTile) {
+            const int y1 = std::min(lh, y0 + kTile), x1 = std::min(lw, x0 + kTile);
+            for (int y = y0; y < y1; ++y) {
+                const Uint32* row = &turnedPixels_[static_cast<size_t>(y) * static_cast<size_t>(lw)];
+                for (int x = x0; x < x1; ++x) {
+                    const int px = clockwise ? lh - 1 - y : y, py = clockwise ? x : lw - 1 - x;
+                    reinterpret_cast<Uint32*>(dst + static_cast<size_t>(py) *
+                                                        static_cast<size_t>(pitch))[px] = row[x];
+                }
+            }
+        }
+    SDL_UnlockTexture(upright_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return SDL_RenderCopy(renderer_, upright_, nullptr, nullptr) == 0;
+}
+
 void SdlRenderer::CopyTurned(const TurnedScreen& screen) {
+    if (software_ && CopyTurnedInSoftware(screen)) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Turned about the middle of the screen, which the picture's middle is put on.
@@ -214,11 +266,8 @@ void SdlRenderer::Draw(Scene& scene) {
         lastW_ = W;
         lastH_ = H;
     }
-    if (screen.turn == ScreenTurn::None && turned_) {
-        // Upright again: the turned picture's memory is given back.
-        SDL_DestroyTexture(turned_);
-        turned_ = nullptr;
-    }
+    // Upright again: the turned pictures' memory is given back.
+    if (screen.turn == ScreenTurn::None && turned_) DropTurned();
     turnedDue_ = false;
     if (screen.turn != ScreenTurn::None && !DrawIntoTurned(W, H)) return;
     // The screen is drawn to again after a draw that threw, as well as after one that did not.

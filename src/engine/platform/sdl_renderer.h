@@ -172,7 +172,15 @@ private:
     // A turned screen's frame is drawn whole into a landscape picture, then copied turned: false when
     // that picture cannot be made.
     bool DrawIntoTurned(int w, int h);
+    void DropTurned();
     void CopyTurned(const TurnedScreen& screen);
+    // SDL's software renderer copies a picture turned through a masked blit that takes several times
+    // a frame's drawing: there the pixels are read, turned here and copied upright. False when it
+    // cannot be done that way.
+    bool CopyTurnedInSoftware(const TurnedScreen& screen);
+    SDL_Texture* upright_ = nullptr;  // the turned frame, upright on the screen (software only)
+    int uprightW_ = 0, uprightH_ = 0;
+    std::vector<Uint32> turnedPixels_;
     ScreenTurn turn_ = ScreenTurn::None;
     bool canTurn_ = false;
     bool turnOnDemand_ = false;
