@@ -96,7 +96,7 @@ void BM_RenderFrame(benchmark::State& state) {
     engine::Scene& s = t.rig->scene();
     // Tinted pictures are baked once they have been asked for on a few draws in a row: time the
     // steady state.
-    for (int i = 0; i < 10; ++i) t.renderer->Draw(s);
+    for (int i = 0; i < 10; ++i) DrawFrame(*t.renderer, s);
     const uint64_t allocs = bench::AllocationCount();
     for (auto _ : state) DrawFrame(*t.renderer, s);
     state.counters["allocs"] =

@@ -174,9 +174,9 @@ private:
     bool DrawIntoTurned(int w, int h);
     void DropTurned();
     void CopyTurned(const TurnedScreen& screen);
-    // SDL's software renderer copies a picture turned through a masked blit that takes several times
-    // a frame's drawing: there the pixels are read, turned here and copied upright. False when it
-    // cannot be done that way.
+    // SDL's software renderer takes several times a frame's drawing to copy an unblended picture
+    // turned: there the pixels are read, turned here and copied upright. False when it cannot be done
+    // that way.
     bool CopyTurnedInSoftware(const TurnedScreen& screen);
     SDL_Texture* upright_ = nullptr;  // the turned frame, upright on the screen (software only)
     int uprightW_ = 0, uprightH_ = 0;
