@@ -181,7 +181,7 @@ protected:
 };
 
 // The game's bottom-left corner, J1's, lies at the device's top-left: a finger there is J1's.
-TEST_F(GlassJourney, OneTokenDroppedOnJ1sCircleGivesJ1ItAndATouchOnJ1sStickDrivesJ1) {
+TEST_F(GlassJourney, OneTokenDroppedOnJ1sCircleGivesJ1ItAndATouchOnEachStickDrivesThatOne) {
     // The title tapped, then skin 1's token dragged onto J1's circle, top left on the glass.
     const json board = Play({"--frames", "140"}, {
                                                      {5, SDL_FINGERDOWN, 0.5f, 0.5f},
@@ -194,23 +194,28 @@ TEST_F(GlassJourney, OneTokenDroppedOnJ1sCircleGivesJ1ItAndATouchOnJ1sStickDrive
                                                  });
     EXPECT_EQ(board["frontend"]["board"], json::array({1.0, 0.0, 0.0, 0.0})) << board.dump();
 
-    // In a push match, once the countdown is over, a finger held on J1's stick: J1 thrusts, no other.
-    const json match =
-        Play({"--scene", "Rumble", "--set", "PlayerScriptMode=1.0", "--set", "numskinp1=1.0", "--set",
-              "numskinp2=2.0", "--set", "numskinp3=3.0", "--set", "numskinp4=4.0", "--frames", "330"},
-             {
-                 {300, SDL_FINGERDOWN, 0.2375f, 0.147f},
-                 {305, SDL_FINGERMOTION, 0.25f, 0.16f},
-             });
-    ASSERT_TRUE(match.contains("match")) << match.dump();
-    const json& slots = match["match"]["slots"];
-    const float spawn = 1.98f;  // each avatar starts on a diagonal, this far out on both axes
-    for (size_t i = 0; i < 4; ++i) {
-        const bool j1 = i == 0;
-        EXPECT_EQ(slots[i]["joystick"]["held"].get<bool>(), j1) << "slot " << i + 1;
-        const float x = slots[i]["position"][0].get<float>(), y = slots[i]["position"][1].get<float>();
-        const bool moved = std::abs(std::abs(x) - spawn) > 0.1f || std::abs(std::abs(y) - spawn) > 0.1f;
-        EXPECT_EQ(moved, j1) << "slot " << i + 1 << " at " << x << ", " << y;
+    // In a push match, once the countdown is over, a finger held on a stick: that avatar thrusts, no
+    // other. Each corner of the game lies a quarter turn round on the glass: J1's at its top left.
+    const struct {
+        float x, y;  // on the glass, from its top left
+    } sticks[] = {{0.2375f, 0.147f}, {0.2375f, 0.853f}, {0.765f, 0.853f}, {0.765f, 0.147f}};
+    for (size_t held = 0; held < 4; ++held) {
+        const float x = sticks[held].x, y = sticks[held].y;
+        const json match =
+            Play({"--scene", "Rumble", "--set", "PlayerScriptMode=1.0", "--set", "numskinp1=1.0", "--set",
+                  "numskinp2=2.0", "--set", "numskinp3=3.0", "--set", "numskinp4=4.0", "--frames", "330"},
+                 {{300, SDL_FINGERDOWN, x, y}, {305, SDL_FINGERMOTION, x + 0.01f, y + 0.01f}});
+        ASSERT_TRUE(match.contains("match")) << match.dump();
+        const json& slots = match["match"]["slots"];
+        const float spawn = 1.98f;  // each avatar starts on a diagonal, this far out on both axes
+        for (size_t i = 0; i < 4; ++i) {
+            const std::string what =
+                "J" + std::to_string(i + 1) + ", J" + std::to_string(held + 1) + "'s stick held";
+            EXPECT_EQ(slots[i]["joystick"]["held"].get<bool>(), i == held) << what;
+            const float px = slots[i]["position"][0].get<float>(), py = slots[i]["position"][1].get<float>();
+            const bool moved = std::abs(std::abs(px) - spawn) > 0.1f || std::abs(std::abs(py) - spawn) > 0.1f;
+            EXPECT_EQ(moved, i == held) << what << ": at " << px << ", " << py;
+        }
     }
 }
 
