@@ -6,9 +6,9 @@
 Serves SITE on 127.0.0.1 only, then: the title; four tokens dragged onto J1-J4 at the same moment;
 push mode started; four sticks held and moved at once, so that all four avatars move; the page
 hidden (the match pauses); a setting changed in the pause menu surviving a reload and a closed tab;
-a reload with the server gone (the offline copy); the canvas at the device's pixel ratio; no console
-error. It judges the game's own state summary, written into the page's file system, and saves
-screenshots. With --figures it also measures the frame rate and frame work of each mode with four
+a reload with the server gone (the offline copy); the canvas at the device's pixel ratio; a page
+taller than wide, the game turned on it, at both of its angles; no console error. It judges the
+game's own state summary, written into the page's file system, and saves screenshots. With --figures it also measures the frame rate and frame work of each mode with four
 computer players, the first frame's time and the download size, and writes them as JSON.
 """
 import argparse
@@ -19,10 +19,12 @@ import json
 import os
 import sys
 import http.server
+import struct
 import subprocess
 import tempfile
 import threading
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -309,6 +311,154 @@ def pixel_ratio(browser, server):
     return errors
 
 
+PW, PH = 800, 1280  # a tablet held upright, or lying flat with the page upright
+
+
+def upright(p, angle):
+    """Where a point of the 1280x800 page lies on the 800x1280 one, the game drawn a quarter turn
+    round: clockwise at the page's angle 0, its top along the right edge; the other way at 180."""
+    x, y = p
+    return (H - y, x) if angle == 0 else (y, W - x)
+
+
+def png_rgb(data):
+    """Width, height and RGB bytes, rows from the top, of an 8-bit RGB or RGBA PNG (the game's own)."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise Failure('a screenshot is not a PNG file')
+    at, idat = 8, b''
+    while at < len(data):
+        n, kind = struct.unpack('>I', data[at:at + 4])[0], data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + n]
+        at += 12 + n
+        if kind == b'IHDR':
+            w, h, depth, colour = struct.unpack('>IIBB', body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise Failure(f'a screenshot of depth {depth}, colour type {colour}')
+        elif kind == b'IDAT':
+            idat += body
+    raw, bpp = zlib.decompress(idat), 3 if colour == 2 else 4
+    stride, prev, rows = w * bpp, bytearray(w * bpp), []
+    for y in range(h):
+        filt, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if filt == 1:
+                line[x] = (line[x] + a) & 255
+            elif filt == 2:
+                line[x] = (line[x] + b) & 255
+            elif filt == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif filt == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if bpp == 3 else bytes(v for i, v in enumerate(line) if i % 4 != 3))
+        prev = line
+    return w, h, rows
+
+
+def turned_mismatches(port, land):
+    """The pixels of the landscape picture not found where the upright one, turned clockwise, has
+    them: how many differ at all, and how many by more than one level in a channel."""
+    (pw, ph, prows), (lw, lh, lrows) = port, land
+    if (pw, ph) != (lh, lw):
+        raise Failure(f'the upright screenshot is {pw}x{ph}, the landscape one {lw}x{lh}')
+    differ = far = 0
+    for ly in range(lh):
+        row = lrows[ly]
+        px = lh - 1 - ly
+        for lx in range(lw):
+            a, b = prows[lx][3 * px:3 * px + 3], row[3 * lx:3 * lx + 3]
+            if a != b:
+                differ += 1
+                far += max(abs(a[k] - b[k]) for k in range(3)) > 1
+    return differ, far
+
+
+def portrait(site, shots):
+    """A page taller than wide shows the landscape picture turned and plays the game the same: one token
+    onto J1, J1's stick drives J1, also once the page has turned round to its other upright angle."""
+    print('a page taller than wide', flush=True)
+    # A browser of its own, with nothing kept from the journey's settings.
+    browser, server = cdp.Browser(PW, PH), Server(site)
+    try:
+        page = browser.page()
+        game = Game(page)
+
+        def upright_page(angle):
+            kind = 'portraitPrimary' if angle == 0 else 'portraitSecondary'
+            page.send('Emulation.setDeviceMetricsOverride', width=PW, height=PH, deviceScaleFactor=1, mobile=True,
+                      screenWidth=PW, screenHeight=PH, screenOrientation={'type': kind, 'angle': angle})
+
+        # The picture itself: the game's own screenshot of the sheet of every picture (it stands
+        # still) on a landscape page of the swapped size and on the upright one, compared pixel for
+        # pixel once turned. Drawn into a picture first, a WebGL frame may round a pixel or two the
+        # other way.
+        pictures = {}
+        for name in ('land', 'port'):
+            if name == 'land':
+                page.send('Emulation.setDeviceMetricsOverride', width=PH, height=PW, deviceScaleFactor=1,
+                          mobile=True, screenWidth=PH, screenHeight=PW,
+                          screenOrientation={'type': 'landscapePrimary', 'angle': 90})
+            else:
+                upright_page(0)
+            game.open(server.url + f'?arg=--test-scenes&arg=--scene&arg=Gallery&arg=--screenshot&arg=60:/{name}.png')
+            page.wait_for(f'FS.analyzePath("/{name}.png").exists', timeout=20)
+            data = page.eval(f'(() => {{ const d = FS.readFile("/{name}.png"); let s = ""; for (let i = 0; '
+                             'i < d.length; i += 32768) s += String.fromCharCode.apply(null, d.subarray(i, i + '
+                             '32768)); return btoa(s); })()')
+            pictures[name] = png_rgb(base64.b64decode(data))
+        differ, far = turned_mismatches(pictures['port'], pictures['land'])
+        check(far == 0 and differ <= 100, 'the upright page shows the landscape picture turned: '
+              f'{differ} of {PW * PH} pixels differ, {far} by more than one level')
+
+        upright_page(0)
+        game.open(server.url + f'?arg=--state&arg={STATE}')
+        check(page.eval('screen.orientation.angle') == 0, 'the page stands at angle 0')
+        canvas = page.eval('[document.getElementById("canvas").width, document.getElementById("canvas").height]')
+        check(canvas == [PW, PH], f'the canvas fills the upright page ({canvas})')
+        game.frames(30)
+        game.shot(shots, 'web-portrait-title.png')
+        game.tap(upright(TITLE_TAP, 0))
+        game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+        game.frames(90)
+        drag_all(game, [upright(TOKENS[0], 0)], [upright(CIRCLES[0], 0)])
+        game.wait_state(lambda s: s['frontend']['board'] == [1, 0, 0, 0], 'skin 1 on J1 alone')
+        check(True, "a token dropped on J1's circle, where the turned picture shows it, is J1's alone")
+        game.frames(10)
+        game.shot(shots, 'web-portrait-selection.png')
+
+        args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0']
+        args += [a for slot in range(1, 5) for a in ('--set', f'numskinp{slot}={slot}.0')]
+        game.open(server.url + '?' + '&'.join('arg=' + a for a in args))
+        game.wait_state(lambda s: s['scene'] == 'Rumble' and not (s['match']['countdown'] or {}).get('running'),
+                        'the countdown to end')
+        for angle in (0, 180):
+            if angle:
+                upright_page(angle)
+                page.wait_for('screen.orientation.angle === 180', timeout=5)
+                game.frames(10)
+            stick = upright(STICKS[0], angle)
+            game.touch('touchStart', [stick])
+            game.frames(2)
+            for k in range(1, 6):
+                game.touch('touchMove', [upright((STICKS[0][0] + 5 * k, STICKS[0][1] - 5 * k), angle)])
+                game.frames(2)
+            held = [slot['joystick']['held'] for slot in game.state()['match']['slots']]
+            game.shot(shots, f'web-portrait-match-{angle}.png')
+            game.touch('touchEnd', [])
+            game.frames(4)
+            check(held == [True, False, False, False], f"at angle {angle} a finger on J1's stick holds J1's alone ({held})")
+        errors = game.collect_errors()
+        page.close()
+        return errors
+    finally:
+        browser.close()
+        server.stop()
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -501,6 +651,7 @@ def main():
               ('' if not unreadable else ': not ' + ', '.join(unreadable)))
         errors = journey(browser, server, args.shots)
         errors += pixel_ratio(browser, server)
+        errors += portrait(args.site, args.shots)
         if args.figures:
             # A browser of its own, so that the first visit is one.
             fresh, server2 = cdp.Browser(W, H), Server(args.site)

@@ -36,7 +36,8 @@ public:
     // others), the key labels and the screen size into a bare engine, for tests and tools. The game instead
     // gives its engine renderer() and audio() at construction.
     virtual void Attach(Engine& engine) = 0;
-    // The size drawn to, in pixels; false when the platform does not know it.
+    // The game's screen size in pixels, false when the platform does not know it: the size drawn to,
+    // turned a quarter turn when that stands taller than wide (the game always sees landscape).
     virtual bool DrawableSize(int& /*w*/, int& /*h*/) { return false; }
 
     // Feeds this frame's SDL events into engine.input() and the screen size into the engine.

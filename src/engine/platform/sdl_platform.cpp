@@ -1,5 +1,8 @@
 #include <SDL.h>
 #include <signal.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include "engine/io/user_data_dir.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/png_file.h"
+#include "engine/platform/screen_turn.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_renderer.h"
@@ -27,6 +31,15 @@ namespace engine {
 namespace {
 
 #ifdef __EMSCRIPTEN__
+// The angle of the page's orientation against the device's natural one, 0 where the browser gives
+// none (and under node, which has no page).
+EM_JS(int, cc_page_angle, (), {
+    if (typeof screen != 'undefined' && screen.orientation && typeof screen.orientation.angle == 'number')
+        return screen.orientation.angle;
+    if (typeof window != 'undefined' && typeof window.orientation == 'number') return window.orientation;
+    return 0;
+});
+
 // What a page's frame spends painting new pictures before leaving the rest to the next frames: the
 // pictures of a first screen take well over 100 ms in the browser's first tier.
 constexpr double kPagePaintBudget = 0.010;
@@ -85,8 +98,8 @@ public:
     void Attach(Engine& engine) override;
     bool DrawableSize(int& w, int& h) override {
         UpdateSize();
-        w = drawW_;
-        h = drawH_;
+        w = screen_.gameW();
+        h = screen_.gameH();
         return true;
     }
     bool PumpEvents(Engine& engine) override;
@@ -133,6 +146,7 @@ private:
     void OpenPads();
     void SetIcon();
     Vec2 WindowToScreen(float x, float y) const;
+    int PageAngle() const;
 
     Log& log_;
     PlatformOptions options_;
@@ -152,7 +166,8 @@ private:
     bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
     bool wentToBackground_ = false, interrupted_ = false;
     bool fullscreen_ = false;
-    int drawW_ = 0, drawH_ = 0;
+    int drawW_ = 0, drawH_ = 0;                       // the device's, as it stands
+    TurnedScreen screen_;                             // and the game's
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
     bool mouseDown_ = false;
     Vec2 mouse_;
@@ -233,6 +248,7 @@ bool SdlPlatform::Init(std::string& error) {
         sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
     renderer_->KeepFirstPictures(SavedPictures::ForThisBuild(options_.pictureCache));
     renderer_->SetPaintBudget(paintBudget_);
+    renderer_->SetTurnedCopyOnDemand(options_.headless);
     UpdateSize();
     return true;
 }
@@ -259,7 +275,7 @@ void SdlPlatform::Attach(Engine& engine) {
         engine.SetAudio(audio_.get());
     }
     UpdateSize();
-    engine.SetScreenSize(drawW_, drawH_);
+    engine.SetScreenSize(screen_.gameW(), screen_.gameH());
 }
 
 void SdlPlatform::SetIcon() {
@@ -279,10 +295,25 @@ void SdlPlatform::UpdateSize() {
         drawW_ = w;
         drawH_ = h;
     }
+    // The page's orientation is asked only of a screen standing upright: a landscape one never turns.
+    const ScreenTurn turn = renderer_ && renderer_->CanTurn() && drawH_ > drawW_
+                                ? TurnFor(drawW_, drawH_, PageAngle())
+                                : ScreenTurn::None;
+    screen_ = {drawW_, drawH_, turn};
+    if (renderer_) renderer_->SetTurn(turn);
+}
+
+int SdlPlatform::PageAngle() const {
+#ifdef __EMSCRIPTEN__
+    // A headless run is the same whatever the device it runs on.
+    if (!options_.headless) return cc_page_angle();
+#endif
+    return 0;
 }
 
 Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
-    // Mouse positions come in window points; a high-DPI drawable has more pixels than points.
+    // Mouse positions come in window points; a high-DPI drawable has more pixels than points, and the
+    // game's screen may stand turned on it.
     float sx = 1, sy = 1;
     if (window_) {
         int ww = 0, wh = 0;
@@ -292,7 +323,7 @@ Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
             sy = static_cast<float>(drawH_) / static_cast<float>(wh);
         }
     }
-    return {x * sx, static_cast<float>(drawH_) - y * sy};
+    return screen_.ToGame({x * sx, static_cast<float>(drawH_) - y * sy});
 }
 
 void SdlPlatform::OpenAudio() {
@@ -325,7 +356,7 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) Handle(e, engine);
     if (HangupSeen()) quit_ = true;
     UpdateSize();
-    engine.SetScreenSize(drawW_, drawH_);
+    engine.SetScreenSize(screen_.gameW(), screen_.gameH());
     return !quit_;
 }
 
@@ -539,7 +570,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             break;
         }
         case SDL_FINGERDOWN: {
-            Vec2 p{e.tfinger.x * W, (1.f - e.tfinger.y) * H};
+            const Vec2 p = screen_.ToGame({e.tfinger.x * W, (1.f - e.tfinger.y) * H});
             auto it = fingers_.find(e.tfinger.fingerId);
             // A finger that goes down again never came up: the old touch is lost.
             if (it != fingers_.end())
@@ -552,7 +583,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
         case SDL_FINGERUP: {
             auto it = fingers_.find(e.tfinger.fingerId);
             if (it == fingers_.end()) break;  // went down before a focus loss: already cancelled
-            Vec2 p{e.tfinger.x * W, (1.f - e.tfinger.y) * H};
+            const Vec2 p = screen_.ToGame({e.tfinger.x * W, (1.f - e.tfinger.y) * H});
             int id = FingerPointerId(e.tfinger.fingerId);
             if (e.type == SDL_FINGERUP) {
                 fingers_.erase(it);
@@ -594,6 +625,7 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    renderer_->FinishTurned();
     SDL_RenderSetClipRect(sdlRenderer_, nullptr);
     if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), w * 3) != 0) {
         log_.Warning(std::string("Cannot read the screen: ") + SDL_GetError());

@@ -332,6 +332,37 @@ TEST_F(InputTest, ScreenSizeReachesTheEngine) {
     EXPECT_EQ(engine.screenHeight(), kH);
 }
 
+// A screen taller than wide (180x320) is the game's 320x180 one turned clockwise: the game's top along
+// the device's right edge. Fingers and the mouse land where the game's picture shows under them.
+TEST_F(InputTest, APortraitScreenIsTheGamesLandscapeOneAndPointersAreTurnedWithIt) {
+    StartPlatform([](engine::PlatformOptions& o) {
+        o.width = kH;
+        o.height = kW;
+    });
+    Pump();
+    EXPECT_EQ(engine.screenWidth(), kW);
+    EXPECT_EQ(engine.screenHeight(), kH);
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform->DrawableSize(w, h));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+
+    // Normalised touch coordinates and mouse positions are the device's, from its top-left.
+    Finger(SDL_FINGERDOWN, 0, 0.0f, 0.0f);    // the device's top left: the game's bottom left
+    Finger(SDL_FINGERDOWN, 7, 1.0f, 0.0f);    // top right: the game's top left
+    Finger(SDL_FINGERMOTION, 7, 1.0f, 1.0f);  // bottom right: the game's top right
+    Finger(SDL_FINGERUP, 0, 0.25f, 0.75f);    // 45 px from the left, 80 from the bottom
+    Mouse(SDL_MOUSEBUTTONDOWN, 0, kW);        // bottom left: the game's bottom right
+    Mouse(SDL_MOUSEBUTTONUP, 45, kW - 80);
+    auto p = Pump();
+    using ::testing::ElementsAre;
+    EXPECT_THAT(
+        p, ElementsAre(
+               IsPointer(1, PointerPhase::Down, Vec2(0, 0)), IsPointer(8, PointerPhase::Down, Vec2(0, kH)),
+               IsPointer(8, PointerPhase::Move, Vec2(kW, kH)), IsPointer(1, PointerPhase::Up, Vec2(240, 45)),
+               IsPointer(0, PointerPhase::Down, Vec2(kW, 0)), IsPointer(0, PointerPhase::Up, Vec2(240, 45))));
+}
+
 TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {
     engine::Log log;
     log.SetQuiet(true);
