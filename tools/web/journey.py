@@ -151,18 +151,27 @@ def play(driver, server, shots, fingers):
     sticks = STICKS[:fingers]
     before = [slot['position'] for slot in game.state()['match']['slots']]
     moved = [0.0] * 4
-    driver.pointers('down', sticks)
-    game.frames(2)
-    for k in range(1, 11):
-        driver.pointers('move', [(x + dx * 6 * k, y + dy * 6 * k) for (x, y), (dx, dy) in zip(sticks, PUSHES)])
-        game.frames(2)
+
+    def watch():
         # The farthest each got from where it stood: pushed hard, an avatar may leave the arena and
         # the next round puts it back.
         for i, slot in enumerate(game.state()['match']['slots']):
             p = slot['position']
             moved[i] = max(moved[i], ((p[0] - before[i][0]) ** 2 + (p[1] - before[i][1]) ** 2) ** 0.5)
+
+    driver.pointers('down', sticks)
+    game.frames(2)
+    for k in range(1, 11):
+        driver.pointers('move', [(x + dx * 6 * k, y + dy * 6 * k) for (x, y), (dx, dy) in zip(sticks, PUSHES)])
+        game.frames(2)
+        watch()
         if k == 5:
             game.shot(shots, 'web-match.png')
+    # An easy computer may stand still for a few seconds: watched longer, the stick still held.
+    deadline = time.time() + 10
+    while not all(m > 0.2 for m in moved) and time.time() < deadline:
+        game.frames(6)
+        watch()
     driver.pointers('up', [(x + dx * 60, y + dy * 60) for (x, y), (dx, dy) in zip(sticks, PUSHES)])
     check(all(m > 0.2 for m in moved), 'all four avatars moved: ' + ', '.join(f'{m:.2f}' for m in moved))
 
