@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from serve import Handler  # noqa: E402
+from serve import Handler, warm  # noqa: E402
 
 W, H = 1280, 800
 STATE = '/state.json'
@@ -56,6 +56,7 @@ class Server:
     """The site on 127.0.0.1, on a free port, in this process; stoppable to play offline."""
 
     def __init__(self, folder):
+        warm(folder)
         handler = functools.partial(Handler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.httpd.verbose = False

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/web/build.sh
+/usr/bin/python3 tools/web/serve_test.py
 mkdir -p build/web/shots
 timeout 900 /usr/bin/python3 tools/web/browser_test.py build/web/site --shots build/web/shots "$@"
 timeout 300 /usr/bin/python3 tools/web/firefox_test.py build/web/site --shots build/web/shots/firefox

@@ -23,7 +23,7 @@ import journey  # noqa: E402
 import webdriver  # noqa: E402
 import xvfb  # noqa: E402
 from browser_test import W, H, Failure, check  # noqa: E402
-from serve import Handler  # noqa: E402
+from serve import Handler, warm  # noqa: E402
 
 RECORDER = b'''<script>
 (() => {
@@ -57,6 +57,7 @@ class RecordingHandler(Handler):
 
 class Server:
     def __init__(self, folder):
+        warm(folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
                                                      functools.partial(RecordingHandler, directory=folder))
         self.httpd.verbose = False
