@@ -15,7 +15,6 @@ import websocket
 PREFS = {
     'dom.w3c_touch_events.enabled': 1,
     'dom.serviceWorkers.enabled': True,
-    'media.autoplay.default': 0,
     'app.update.disabledForTesting': True,
     'browser.shell.checkDefaultBrowser': False,
     'browser.startup.homepage_override.mstone': 'ignore',

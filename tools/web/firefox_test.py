@@ -24,6 +24,9 @@ class Driver:
     """One Firefox tab; each finger a touch pointer of its own, kept down between calls."""
 
     service_workers = True
+    # Without a sound server Firefox's audio never starts (its resume() never settles), on this
+    # machine as on CI's.
+    sound = False
 
     def __init__(self, browser):
         self.b = browser

@@ -4,7 +4,7 @@ A driver gives: navigate(url), reload(), eval(expression, await_promise=False), 
 pointers(kind, points) with kind 'down', 'move' or 'up' and one point per finger (its only point
 for a mouse), errors() (console errors since the last call), hide_and_show() (the page put behind
 another and brought back; true when the page saw itself hidden) and service_workers (the engine
-keeps an offline copy). Touch drivers play with four fingers; a mouse driver with one pointer and
+keeps an offline copy) and sound (the engine has a sound device to start). Touch drivers play with four fingers; a mouse driver with one pointer and
 three computer seats.
 """
 import json
@@ -111,10 +111,17 @@ def play(driver, server, shots, fingers):
     game.frames(30)
     game.shot(shots, 'web-title.png')
 
+    sound = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"'
+    check(driver.eval(sound) != 'running', 'no sound before the first touch')
     game.tap(TITLE_TAP)
     game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
-    sound = driver.eval('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"')
-    print('  the sound after the first touch:', sound, flush=True)
+    if driver.sound:
+        deadline = time.time() + 5
+        while driver.eval(sound) != 'running' and time.time() < deadline:
+            time.sleep(0.1)
+        check(driver.eval(sound) == 'running', 'the first touch started the sound')
+    else:
+        print('  no sound device for this engine here: the sound is', driver.eval(sound), flush=True)
     game.frames(90)  # the camera glides down to the board
     if fingers == 4:
         print('selection: four tokens onto four circles at once', flush=True)

@@ -28,7 +28,7 @@ def free_port():
 
 
 class Browser:
-    """One MiniBrowser session; the console's messages collected from its output."""
+    """One MiniBrowser session in a home of its own (so its storage starts empty)."""
 
     def __init__(self, display, width=1280, height=800):
         self.home = tempfile.mkdtemp(prefix='cc-webkit-')
@@ -55,22 +55,16 @@ class Browser:
                 time.sleep(0.2)
         caps = {'browserName': 'MiniBrowser',
                 'webkitgtk:browserOptions': {'binary': find_minibrowser(),
-                                             'args': ['--automation', '--enable-write-console-messages-to-stdout=true',
-                                                      '--autoplay-policy=allow']}}
+                                             'args': ['--automation']}}
         r = self._call('POST', '/session', {'capabilities': {'alwaysMatch': caps}})
         self.session = r['sessionId']
         self.call('POST', '/window/rect', {'width': width, 'height': height})
 
     def _read(self):
+        # Kept for the message when the driver fails to start; read so that its pipe never fills.
         for line in self.proc.stdout:
             with self.lock:
-                self.lines.append(line)
-
-    def console(self):
-        """The browser's output since the last call."""
-        with self.lock:
-            lines, self.lines = self.lines, []
-        return lines
+                self.lines = (self.lines + [line])[-50:]
 
     def _call(self, method, path, body=None, timeout=120):
         data = None if body is None else json.dumps(body).encode()

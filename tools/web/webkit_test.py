@@ -74,6 +74,8 @@ class Server:
 class Driver:
     """The MiniBrowser window; one mouse, kept down between calls."""
 
+    sound = True  # played into GStreamer's fakesink
+
     def __init__(self, browser):
         self.b = browser
         self.service_workers = None  # known once a page of the site has loaded
