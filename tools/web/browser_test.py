@@ -595,10 +595,10 @@ def figures(browser, server, site, native=None):
         # Just before and after, for the load of the moment.
         out['modes'][scene]['floorFramesPerSecond'] = [floor_before, floor_fps(game)]
         step = step_ms_browser(game, server, scene, mode)
-        out['modes'][scene]['stepMs'] = round(step, 3)
+        out['modes'][scene]['stepMs'] = round(step, 4)
         if native:
             ref = step_ms_native(native, scene, mode)
-            out['modes'][scene]['nativeStepMs'] = round(ref, 3)
+            out['modes'][scene]['nativeStepMs'] = round(ref, 4)
             out['modes'][scene]['stepRatio'] = round(step / ref, 2) if ref > 0 else None
         print(' ', scene, out['modes'][scene], flush=True)
     out['loadAverage'].append(round(os.getloadavg()[0], 1))
