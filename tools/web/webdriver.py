@@ -34,9 +34,7 @@ class Browser:
         self.home = tempfile.mkdtemp(prefix='cc-webkit-')
         self.port = free_port()
         env = dict(display.env(), HOME=self.home, XDG_CACHE_HOME=os.path.join(self.home, 'cache'),
-                   XDG_DATA_HOME=os.path.join(self.home, 'data'), XDG_CONFIG_HOME=os.path.join(self.home, 'config'),
-                   # No sound server here: the page's sound goes nowhere instead of failing.
-                   GST_AUDIO_SINK='fakesink')
+                   XDG_DATA_HOME=os.path.join(self.home, 'data'), XDG_CONFIG_HOME=os.path.join(self.home, 'config'))
         self.proc = subprocess.Popen(['WebKitWebDriver', f'--port={self.port}', '--host=127.0.0.1'],
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env,
                                      errors='replace')

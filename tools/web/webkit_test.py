@@ -74,7 +74,7 @@ class Server:
 class Driver:
     """The MiniBrowser window; one mouse, kept down between calls."""
 
-    sound = True  # played into GStreamer's fakesink
+    sound = True  # GStreamer's own sink choice runs the page's sound even with no device
 
     def __init__(self, browser):
         self.b = browser
