@@ -3,9 +3,9 @@
 A driver gives: navigate(url), reload(), eval(expression, await_promise=False), screenshot(path),
 pointers(kind, points) with kind 'down', 'move' or 'up' and one point per finger (its only point
 for a mouse), errors() (console errors since the last call), hide_and_show() (the page put behind
-another and brought back; true when the page saw itself hidden) and service_workers (the engine
-keeps an offline copy) and sound (the engine has a sound device to start). Touch drivers play with four fingers; a mouse driver with one pointer and
-three computer seats.
+another and brought back; true when the page saw itself hidden), service_workers (the engine keeps
+an offline copy) and sound (the engine has a sound device to start). Touch drivers play with four
+fingers; a mouse driver with one pointer and three computer seats.
 """
 import json
 import os

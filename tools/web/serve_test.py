@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """The development server: gzip only where asked for and useful, the right bytes either way."""
+import functools
 import gzip
 import http.client
+import http.server
 import os
 import sys
 import tempfile
 import threading
 import unittest
-import functools
-import http.server
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import serve  # noqa: E402
@@ -51,8 +51,8 @@ class Serving(unittest.TestCase):
         return r, body
 
     def test_each_file_as_asked(self):
-        cases = [('/game.js', 'game.js', True), ('/', 'index.html', True), ('/index.html?arg=--bots', 'index.html', True),
-                 ('/icon.png', 'icon.png', False)]
+        cases = [('/game.js', 'game.js', True), ('/', 'index.html', True),
+                 ('/index.html?arg=--bots', 'index.html', True), ('/icon.png', 'icon.png', False)]
         for path, name, compressible in cases:
             for asked in (True, False):
                 with self.subTest(path=path, gzip=asked):
