@@ -56,13 +56,19 @@ class Browser:
                                       '--remote-debugging-port', '0', '--remote-allow-hosts', '127.0.0.1',
                                       'about:blank'],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-        port = self._read_port()
-        # Firefox refuses a connection that carries an Origin header from elsewhere.
-        self.ws = websocket.create_connection(f'ws://127.0.0.1:{port}/session', timeout=60, suppress_origin=True)
+        self.ws = None
         self.next_id = 0
         self.events = []
-        self.send('session.new', capabilities={'alwaysMatch': {'acceptInsecureCerts': False}})
-        self.send('session.subscribe', events=['log.entryAdded'])
+        try:
+            port = self._read_port()
+            # Firefox refuses a connection that carries an Origin header from elsewhere.
+            self.ws = websocket.create_connection(f'ws://127.0.0.1:{port}/session', timeout=60,
+                                                  suppress_origin=True)
+            self.send('session.new', capabilities={'alwaysMatch': {'acceptInsecureCerts': False}})
+            self.send('session.subscribe', events=['log.entryAdded'])
+        except BaseException:
+            self.close()  # no browser left behind when the session fails
+            raise
 
     def _read_port(self):
         deadline = time.time() + 60
@@ -111,8 +117,9 @@ class Browser:
 
     def close(self):
         try:
-            self.send('session.end', timeout=10)
-            self.ws.close()
+            if self.ws:
+                self.send('session.end', timeout=10)
+                self.ws.close()
         except Exception:  # noqa: BLE001 - the browser may be gone already
             pass
         if self.proc.poll() is None:

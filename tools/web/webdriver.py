@@ -42,6 +42,14 @@ class Browser:
         self.lock = threading.Lock()
         threading.Thread(target=self._read, daemon=True).start()
         self.base = f'http://127.0.0.1:{self.port}'
+        self.session = None
+        try:
+            self._start(width, height)
+        except BaseException:
+            self.close()  # no driver or browser left behind when the session fails
+            raise
+
+    def _start(self, width, height):
         deadline = time.time() + 30
         while True:
             try:
@@ -52,8 +60,7 @@ class Browser:
                     raise RuntimeError('WebKitWebDriver did not start: ' + ''.join(self.lines)[-2000:])
                 time.sleep(0.2)
         caps = {'browserName': 'MiniBrowser',
-                'webkitgtk:browserOptions': {'binary': find_minibrowser(),
-                                             'args': ['--automation']}}
+                'webkitgtk:browserOptions': {'binary': find_minibrowser(), 'args': ['--automation']}}
         r = self._call('POST', '/session', {'capabilities': {'alwaysMatch': caps}})
         self.session = r['sessionId']
         self.call('POST', '/window/rect', {'width': width, 'height': height})
@@ -98,7 +105,8 @@ class Browser:
 
     def close(self):
         try:
-            self._call('DELETE', f'/session/{self.session}', timeout=20)
+            if self.session:
+                self._call('DELETE', f'/session/{self.session}', timeout=20)
         except Exception:  # noqa: BLE001 - the browser may be gone already
             pass
         if self.proc.poll() is None:
