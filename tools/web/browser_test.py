@@ -8,8 +8,11 @@ push mode started; four sticks held and moved at once, so that all four avatars 
 hidden (the match pauses); a setting changed in the pause menu surviving a reload and a closed tab;
 a reload with the server gone (the offline copy); the canvas at the device's pixel ratio; a page
 taller than wide, the game turned on it, at both of its angles; no console error. It judges the
-game's own state summary, written into the page's file system, and saves screenshots. With --figures it also measures the frame rate and frame work of each mode with four
-computer players, the first frame's time and the download size, and writes them as JSON.
+game's own state summary, written into the page's file system, and saves screenshots. With --figures
+it also measures the frame rate and frame work of each mode with four computer players inside play,
+the first frame's time and the download size, the first frame of a first visit beside a bare WebGL
+page's (with and without Chromium's GPU process, with and without a 4x CPU throttle), and writes them
+as JSON.
 """
 import argparse
 import base64
@@ -17,6 +20,8 @@ import functools
 import gzip
 import json
 import os
+import shutil
+import statistics
 import sys
 import http.server
 import struct
@@ -28,7 +33,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from serve import Handler  # noqa: E402
+from serve import Handler, warm  # noqa: E402
 
 W, H = 1280, 800
 STATE = '/state.json'
@@ -58,6 +63,7 @@ class Server:
     """The site on 127.0.0.1, on a free port, in this process; stoppable to play offline."""
 
     def __init__(self, folder):
+        warm(folder)
         handler = functools.partial(Handler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.httpd.verbose = False
@@ -462,7 +468,10 @@ def portrait(site, shots):
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
-STEP_FRAMES = 12000
+# The step is timed between two runs of the same seeded match, both inside its play: the round's
+# banner and countdown are over at the first, and the match is not over at the second (a flag match
+# of these bots ends after about 1,500 frames, a trail match before 12,000). Checked by each run's state.
+STEP_WINDOWS = {'Rumble': (301, 12301), 'ModeTron': (301, 6301), 'Bomb': (301, 1501)}
 
 
 def match_args(scene, mode):
@@ -472,35 +481,87 @@ def match_args(scene, mode):
     return args
 
 
+def in_play(state):
+    """The match is being played: no banner or countdown, no pause, not over."""
+    m = state['match']
+    return (not m['winner'] and not (m['matchEnd'] or {}).get('menuShown') and
+            not (m['countdown'] or {}).get('running') and (m['banner'] or {}).get('phase', 'done') == 'done' and
+            not (m['pause'] or {}).get('paused'))
+
+
 def step_ms_browser(game, server, scene, mode):
     """The game's own work per frame (scripts, physics, bots; no drawing), headless in the page."""
     took = []
-    for frames in (1, 1 + STEP_FRAMES):
-        args = ['--headless', '--frames', str(frames)] + match_args(scene, mode)
+    for frames in STEP_WINDOWS[scene]:
+        args = ['--headless', '--frames', str(frames), '--state', STATE] + match_args(scene, mode)
         best = None
-        for _ in range(3):  # the quickest of three, as natively
+        for _ in range(5):  # the quickest of five: a short window moves with the tiers of the wasm
             game.page.send('Page.navigate', url=server.url + '?' + '&'.join('arg=' + a for a in args))
             time.sleep(0.3)
             game.page.wait_for('typeof Module !== "undefined" && Module.ccMainEndMs > 0', timeout=120)
             ms = game.page.eval('Module.ccMainEndMs - Module.ccMainStartMs')
             best = ms if best is None else min(best, ms)
+        if not in_play(json.loads(game.page.eval(f'FS.readFile("{STATE}", {{encoding: "utf8"}})'))):
+            raise Failure(f'{scene}: frame {frames} is not inside play; the step window needs moving')
         took.append(best)
-    return (took[1] - took[0]) / STEP_FRAMES
+    first, last = STEP_WINDOWS[scene]
+    return (took[1] - took[0]) / (last - first)
 
 
 def step_ms_native(binary, scene, mode):
     took = []
     with tempfile.TemporaryDirectory() as prefs:
-        for frames in (1, 1 + STEP_FRAMES):
+        state = os.path.join(prefs, 'state.json')
+        for frames in STEP_WINDOWS[scene]:
             best = None
             for _ in range(3):  # the quickest of three: the machine is shared
-                args = [binary, '--headless', '--prefs-dir', prefs, '--frames', str(frames)] + match_args(scene, mode)
+                args = [binary, '--headless', '--prefs-dir', prefs, '--frames', str(frames), '--state', state]
+                args += match_args(scene, mode)
                 start = time.perf_counter()
                 subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
                 ms = (time.perf_counter() - start) * 1000
                 best = ms if best is None else min(best, ms)
+            with open(state) as f:
+                if not in_play(json.load(f)):
+                    raise Failure(f'{scene}: frame {frames} is not inside play natively')
             took.append(best)
-    return (took[1] - took[0]) / STEP_FRAMES
+    first, last = STEP_WINDOWS[scene]
+    return (took[1] - took[0]) / (last - first)
+
+
+def play_window(game, url, frames=300, chunk=30, timeout=180):
+    """Frame rate and frame work over `frames` frames of play alone: chunks of `chunk` frames with the
+    match on at both ends (a chunk that meets a banner or the match's end is left out, and a match
+    that ends is opened again)."""
+    page = game.page
+    game.open(url)
+    counted, work_ms, max_ms, seconds, left_out, matches = 0, 0.0, 0.0, 0.0, 0, 1
+    deadline = time.time() + timeout
+    while counted < frames:
+        if time.time() > deadline:
+            raise Failure(f'only {counted} frames of play in {timeout} s')
+        s = game.state()
+        if not in_play(s):
+            if s['match']['winner']:
+                game.open(url)
+                matches += 1
+            else:
+                game.frames(10)
+            continue
+        page.eval('Module.ccall("cc_frame_work", "string", [], []), 0')
+        start = page.eval('performance.now()')
+        game.frames(chunk)
+        took = (page.eval('performance.now()') - start) / 1000
+        work = json.loads(page.eval('Module.ccall("cc_frame_work", "string", [], [])'))
+        if not in_play(game.state()):
+            left_out += 1
+            continue
+        counted += work['frames']
+        work_ms += work['meanMs'] * work['frames']
+        max_ms = max(max_ms, work['maxMs'])
+        seconds += took
+    return {'framesPerSecond': round(counted / seconds, 1), 'workMeanMs': round(work_ms / counted, 2),
+            'workMaxMs': round(max_ms, 2), 'playFrames': counted, 'chunksLeftOut': left_out, 'matches': matches}
 
 
 # Where a frame's time goes, from a DevTools trace: the page's animation-frame callbacks (the game's
@@ -577,10 +638,82 @@ def floor_fps(game, frames=300):
     return round(frames / ((game.page.eval('performance.now()') - start) / 1000), 1)
 
 
+# The browser's own start: a bare page with a canvas of the same size, its WebGL context made with
+# the attributes SDL asks for, cleared in its first animation frame and timed there, as the game's
+# first frame is. A fixed loop of arithmetic shows the CPU throttle at work.
+BARE_PAGE = """<!doctype html><html><head><meta charset="utf-8"></head><body style="margin:0;overflow:hidden">
+<canvas style="width:100vw;height:100vh;display:block"></canvas><script>
+const c = document.querySelector('canvas');
+c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+let t = performance.now();
+const gl = c.getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false});
+window.ccContextMs = performance.now() - t;
+requestAnimationFrame(() => {
+  gl.clearColor(0.04, 0.24, 0.36, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+  window.ccFirstFrameMs = performance.now();
+  t = performance.now();
+  let s = 0;
+  for (let i = 0; i < 2e6; ++i) s += Math.sqrt(i);
+  window.ccLoopMs = performance.now() - t + 0 * s;
+});
+</script></body></html>"""
+
+# Chromium's two ways of running WebGL here: in its own process without a GPU process
+# (`--disable-gpu`, as the journey runs) and in the GPU process on SwiftShader, as a browser with a
+# GPU it cannot use would.
+FIRST_FRAME_CONFIGS = [('disableGpu', False), ('gpuProcess', True)]
+
+
+def first_frames(site, runs=3):
+    """First visits from fresh profiles: the game's first frame beside a bare WebGL page's, in both
+    configurations, unthrottled and with the CPU throttled 4x. Fresh browsers for each load, the game
+    and the bare page in turn."""
+    print('first frames, the game beside a bare WebGL page', flush=True)
+    bare_dir = tempfile.mkdtemp(prefix='cc-bare-')
+    with open(os.path.join(bare_dir, 'index.html'), 'w') as f:
+        f.write(BARE_PAGE)
+    servers = {'game': Server(site), 'bare': Server(bare_dir)}
+    marks = {'game': 'typeof Module !== "undefined" && Module.ccFirstFrameMs > 0 && Module.ccFirstFrameMs',
+             'bare': 'window.ccLoopMs >= 0 && window.ccFirstFrameMs'}
+    out = {}
+    try:
+        for config, gpu in FIRST_FRAME_CONFIGS:
+            out[config] = {}
+            for rate in (1, 4):
+                got = {'game': [], 'bare': [], 'bareContextMs': [], 'bareLoopMs': []}
+                for _ in range(runs):
+                    for which in ('game', 'bare'):
+                        browser = cdp.Browser(W, H, gpu=gpu)
+                        try:
+                            page = browser.page()
+                            Game(page)
+                            if rate > 1:
+                                page.send('Emulation.setCPUThrottlingRate', rate=rate)
+                            page.send('Page.navigate', url=servers[which].url)
+                            got[which].append(round(page.wait_for(marks[which], timeout=90), 1))
+                            if which == 'bare':
+                                got['bareContextMs'].append(round(page.eval('ccContextMs'), 1))
+                                got['bareLoopMs'].append(round(page.eval('ccLoopMs'), 1))
+                            page.close()
+                        finally:
+                            browser.close()
+                game, bare = statistics.median(got['game']), statistics.median(got['bare'])
+                got.update(gameMedian=game, bareMedian=bare, differenceMs=round(game - bare, 1))
+                out[config][f'cpuThrottle{rate}x'] = got
+                print(' ', config, f'{rate}x', got, flush=True)
+    finally:
+        for server in servers.values():
+            server.stop()
+        shutil.rmtree(bare_dir, ignore_errors=True)
+    return out
+
+
 def figures(browser, server, site, native=None):
     """Speed and size as a player meets them: first frame, frame rate and frame work per mode."""
     print('figures', flush=True)
-    out = {'viewport': [W, H]}
+    out = {'viewport': [W, H], 'chromiumFlags': 'headless, --disable-gpu, --use-angle=swiftshader',
+           'loadAverage': [round(x, 1) for x in os.getloadavg()]}
     total = gz = 0
     for name in sorted(os.listdir(site)):
         with open(os.path.join(site, name), 'rb') as f:
@@ -605,26 +738,21 @@ def figures(browser, server, site, native=None):
     out['modes'] = {}
     for scene, mode in MODES:
         floor_before = floor_fps(game)
-        args = match_args(scene, mode)
-        game.open(server.url + '?' + '&'.join('arg=' + a for a in args))
-        game.frames(300)  # past the banner and the countdown: the bots play
-        page.eval('Module.ccall("cc_frame_work", "string", [], []), 0')
-        start = page.eval('performance.now()')
-        game.frames(300)
-        seconds = (page.eval('performance.now()') - start) / 1000
-        work = json.loads(page.eval('Module.ccall("cc_frame_work", "string", [], [])'))
-        out['modes'][scene] = {'framesPerSecond': round(work['frames'] / seconds, 1),
-                               'workMeanMs': round(work['meanMs'], 2), 'workMaxMs': round(work['maxMs'], 2)}
+        args = ['--state', STATE] + match_args(scene, mode)
+        out['modes'][scene] = play_window(game, server.url + '?' + '&'.join('arg=' + a for a in args))
+        # Traced on from there, in the game's page (the bare page below navigates away from it).
+        out['modes'][scene]['perFrame'] = frame_split(game)
+        out['modes'][scene]['perFrame']['inPlayAfter'] = in_play(game.state())
         # Just before and after, for the load of the moment.
         out['modes'][scene]['floorFramesPerSecond'] = [floor_before, floor_fps(game)]
-        out['modes'][scene]['perFrame'] = frame_split(game)
         step = step_ms_browser(game, server, scene, mode)
-        out['modes'][scene]['stepMs'] = round(step, 3)
+        out['modes'][scene]['stepMs'] = round(step, 4)
         if native:
             ref = step_ms_native(native, scene, mode)
-            out['modes'][scene]['nativeStepMs'] = round(ref, 3)
+            out['modes'][scene]['nativeStepMs'] = round(ref, 4)
             out['modes'][scene]['stepRatio'] = round(step / ref, 2) if ref > 0 else None
         print(' ', scene, out['modes'][scene], flush=True)
+    out['loadAverage'].append(round(os.getloadavg()[0], 1))
     print('  main started, first frame', out['startMs'], 'download', total, 'gzip', gz, flush=True)
     print('  start-up marks, first visit', out['startMarks']['firstVisit'], flush=True)
     errors = game.collect_errors()
@@ -661,6 +789,7 @@ def main():
                 fresh.close()
                 server2.stop()
             errors += more
+            found['firstFrame'] = first_frames(args.site)
             with open(args.figures, 'w') as f:
                 json.dump(found, f, indent=2)
         check(not errors, 'no console error' + ('' if not errors else ': ' + ' | '.join(errors)[:2000]))

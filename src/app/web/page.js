@@ -42,16 +42,30 @@ function openSettingsEarly() {
 }
 openSettingsEarly();
 
-// The game's settings folder lives in IndexedDB, read before the game starts: while its code still
-// compiles, not after.
+// The game's settings folder lives in IndexedDB, read before the game starts. Its database is opened
+// while the game's code still compiles, but the files are made only once the game's memory exists:
+// the file system cannot write before, and an IndexedDB that answers first (Firefox's) left the
+// settings file empty, to be set aside as broken with every setting in it.
 function readSettings() {
   FS.mkdir(settingsRoot);
   FS.mount(IDBFS, {}, settingsRoot);
   Module.addRunDependency('settings');
-  FS.syncfs(true, (err) => {
+  IDBFS.getDB(settingsRoot, () => {});  // kept open for the read below
+  whenMemory(() => FS.syncfs(true, (err) => {
     if (err) console.warn('cornerclash: settings could not be read from the browser:', err);
     Module.removeRunDependency('settings');
-  });
+  }));
+}
+
+// The memory is made just before the code's own run dependency goes.
+function whenMemory(then) {
+  if (Module.HEAP8) { then(); return; }
+  let done = false;
+  Module.monitorRunDependencies = () => {
+    if (done || !Module.HEAP8) return;
+    done = true;
+    then();
+  };
 }
 
 var Module = {
