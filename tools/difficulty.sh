@@ -9,8 +9,9 @@
 # swapped between the two slots.
 #
 # Prints a Markdown table of each, matches won and points scored per level, and fails unless, in
-# every mode, hard wins more three-way matches than normal and normal more than easy, and the higher
-# level of every one-on-one pairing wins more of its matches than the lower.
+# every mode, hard scores more three-way points than normal and normal more than easy (wins alone
+# cannot order the two beaten levels once one level wins nearly every match), and the higher level of
+# every one-on-one pairing wins more of its matches than the lower.
 #
 #   tools/difficulty.sh [SEEDS] [JOBS]   (default 100 seeds: 300 three-way matches per mode and 200
 #                                          of each pairing in each seating; 6 games at a time)
@@ -103,7 +104,7 @@ for m in "${modes[@]}"; do
   scene=${m%%:*}
   read -r n w1 w2 w3 p1 p2 p3 <<<"$(tally "three-$scene-*")"
   echo "| $scene | $n | $w1 | $w2 | $w3 | $p1 | $p2 | $p3 |"
-  if ! [ "$w3" -gt "$w2" ] || ! [ "$w2" -gt "$w1" ]; then ok=0; fi
+  if ! awk -v a="$p1" -v b="$p2" -v c="$p3" 'BEGIN { exit !(c > b && b > a) }'; then ok=0; fi
 done
 echo
 echo "One-on-one:"
