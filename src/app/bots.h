@@ -31,8 +31,10 @@ namespace game::app {
 //
 // Levels 1 to 3 (easy, normal, hard) change what a person would notice: how often the bot looks
 // again, how far off its aim lands, how often it loses focus, how early it turns away from trails
-// and the water, and in push mode how far out it heads home and how often it dashes. --bots plays
-// at normal.
+// and the water, and in push mode how far out it heads home and how often and from how far it
+// dashes. Hard also minds its avatar's momentum: in trail mode it weighs headings along the path the
+// avatar will really take (TrailPlanner), in push mode it lets go before a glide carries it off and
+// dashes home from one. --bots plays at normal.
 class Bots : public BotDriver {
 public:
     struct Skill {
