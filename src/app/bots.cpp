@@ -253,7 +253,7 @@ bool Bots::Coast(engine::Engine& e, Bot& b, const Avatar& me, Vec2 pos, Vec2 cen
         if (!b.down) {
             Press(e, b, centre);
         } else {
-            MoveTo(e, b, b.finger + (pos * -1.0f).Normalized() * radius);
+            MoveTo(e, b, centre + (pos * -1.0f).Normalized() * radius);  // home, whatever it was at
             b.rescue = true;
         }
         return true;
