@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
@@ -37,7 +35,8 @@ namespace {
 
 // The page's one run: the browser calls back into it, so it outlives the call that started it.
 GameRun* pageRun = nullptr;
-std::filesystem::file_time_type settingsWritten{};
+// The store's writes already copied to the browser's storage.
+uint64_t settingsCopied = 0;
 
 // Time spent in the game's own frames since the page last asked.
 struct FrameWork {
@@ -54,11 +53,12 @@ void SaveSettingsToBrowser() {
     });
 }
 
+// Counted, not timed: the page's file system keeps whole seconds, and two saves half a second apart
+// would look like one.
 void SaveIfWritten(GameRun& run) {
-    std::error_code ec;
-    const auto t = std::filesystem::last_write_time(run.engine().prefs().path(), ec);
-    if (ec || t == settingsWritten) return;
-    settingsWritten = t;
+    const uint64_t writes = run.engine().prefs().writes();
+    if (writes == settingsCopied) return;
+    settingsCopied = writes;
     SaveSettingsToBrowser();
 }
 
@@ -105,8 +105,7 @@ void PrepareBrowser() {
 
 bool StartBrowserLoop(std::unique_ptr<GameRun>& run) {
     pageRun = run.release();
-    std::error_code ec;
-    settingsWritten = std::filesystem::last_write_time(pageRun->engine().prefs().path(), ec);
+    settingsCopied = 0;  // what start-up wrote is copied after the first frame
     // Paced by the display's refresh; Run returns at once and the page keeps the run alive.
     emscripten_set_main_loop_arg(BrowserFrame, pageRun, 0, false);
     return true;
