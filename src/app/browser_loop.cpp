@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
 
 // A named function rather than inline script: its argument has a name, not `$0`.
@@ -135,6 +137,15 @@ EMSCRIPTEN_KEEPALIVE const char* cc_frame_work() {
            ",\"maxMs\":" + std::to_string(w.maxMs) + "}";
     w = {};
     return text.c_str();
+}
+
+// The system took these touches back (a gesture, the notification shade): called by the page
+// before SDL turns the same cancel into ordinary ups.
+EMSCRIPTEN_KEEPALIVE void cc_touches_cancelled(const int32_t* ids, int count) {
+    if (!game::app::pageRun || !ids || count <= 0) return;
+    engine::Platform* platform = game::app::pageRun->platform();
+    if (!platform) return;
+    platform->CancelTouches(std::vector<int64_t>(ids, ids + count));
 }
 
 // The page is being hidden or closed: no frame may come after this one to write the settings.

@@ -82,6 +82,17 @@ function pageHidden() {
 document.addEventListener('visibilitychange', () => { if (document.hidden) pageHidden(); });
 window.addEventListener('pagehide', pageHidden);
 
+// A touch the system took back (a gesture, the notification shade, palm rejection) is no lift, but
+// SDL reports it as one, which would drop a dragged token or fire a dash: the game hears of it first,
+// in the capture phase, and those lifts end as cancels.
+function touchesCancelled(e) {
+  if (!Module.calledRun || e.target !== Module.canvas || !e.changedTouches.length) return;
+  // As SDL keeps them: 32-bit.
+  const ids = new Int32Array(Array.from(e.changedTouches, (t) => t.identifier));
+  Module.ccall('cc_touches_cancelled', null, ['array', 'number'], [new Uint8Array(ids.buffer), ids.length]);
+}
+window.addEventListener('touchcancel', touchesCancelled, true);
+
 // Browsers start sound only from a user activation, which a finger gives when it lifts.
 function resumeSound() {
   const ctx = Module.SDL2 && Module.SDL2.audioContext;

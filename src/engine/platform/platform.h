@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/bitmap.h"
@@ -49,6 +51,12 @@ public:
     // True once after the player turned away: focus lost, window minimised or hidden, app or page
     // in the background.
     virtual bool TakeInterrupted() = 0;
+
+    // The system took these touches back, all at once (a system gesture, the notification shade,
+    // palm rejection): each ends as a cancel, not a release, in order with the touch's other events.
+    // For windowing layers that report a cancel as an ordinary up (SDL's in a browser): call before
+    // that up is queued. Unknown or lifted touches are ignored.
+    virtual void CancelTouches(const std::vector<int64_t>& /*touchIds*/) {}
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device

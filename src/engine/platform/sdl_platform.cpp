@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -93,6 +94,7 @@ public:
     bool ShouldStep() const override { return focused_ && !background_ && !minimized_ && !hidden_; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
     bool TakeInterrupted() override { return std::exchange(interrupted_, false); }
+    void CancelTouches(const std::vector<int64_t>& touchIds) override;
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
@@ -150,6 +152,7 @@ private:
     bool fullscreen_ = false;
     int drawW_ = 0, drawH_ = 0;
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
+    Uint32 cancelEvent_ = 0;                          // our own event: a touch the system took back
     bool mouseDown_ = false;
     Vec2 mouse_;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
@@ -179,6 +182,7 @@ bool SdlPlatform::Init(std::string& error) {
         return false;
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (const Uint32 first = SDL_RegisterEvents(1); first != static_cast<Uint32>(-1)) cancelEvent_ = first;
     // The font library loads beside the renderer's start; the text renderer's set-up waits for it.
     // Not sooner: its libraries' loading held SDL's own start back by milliseconds (the loader's lock).
     ttf::LoadAhead();
@@ -439,9 +443,33 @@ bool SdlPlatform::DetachVirtualPad(int handle) {
     return false;
 }
 
+void SdlPlatform::CancelTouches(const std::vector<int64_t>& touchIds) {
+    if (!cancelEvent_) return;
+    // Through SDL's own queue, so that a cancel comes after the touch's down and moves already
+    // queued, and before the up SDL is about to queue for it (which then finds no finger).
+    for (const int64_t id : touchIds) {
+        SDL_Event e{};
+        e.type = cancelEvent_;
+        e.user.code = static_cast<Sint32>(std::min<size_t>(touchIds.size(), 1000));
+        const auto bits = static_cast<uint64_t>(id);
+        e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits & 0xffffffffu));
+        e.user.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits >> 32));
+        SDL_PushEvent(&e);
+    }
+}
+
 void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
     Input& in = engine.input();
     const auto W = static_cast<float>(drawW_), H = static_cast<float>(drawH_);
+    if (cancelEvent_ && e.type == cancelEvent_) {
+        const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data1)) |
+                              (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data2)) << 32);
+        auto it = fingers_.find(static_cast<SDL_FingerID>(bits));
+        if (it == fingers_.end()) return;
+        in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
+        fingers_.erase(it);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
