@@ -40,6 +40,8 @@ PLAY = (729, 700)
 STICKS = [(188, 610), (1090, 610), (1090, 188), (188, 188)]  # J1 to J4
 PAUSE_MUSIC = (328, 398)  # the pause menu's music switch
 QUIT_YES = (751, 444)  # the title's quit confirmation
+GEAR = (1202, 78)  # the title's options button
+OPTIONS_MUSIC, OPTIONS_SOUND = (507, 433), (684, 433)  # the options panel's switches
 
 
 class Failure(Exception):
@@ -309,6 +311,90 @@ def pixel_ratio(browser, server):
     return errors
 
 
+def new_game(browser, url):
+    tab = browser.new_target('about:blank')
+    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game.open(url)
+    return game
+
+
+def settings_close_together(browser, server):
+    """Two settings changed five frames apart: the store saves them half a second apart, within one
+    second of the file system's clock, which keeps whole seconds."""
+    print('two settings changed close together, both kept', flush=True)
+    url = server.url + f'?arg=--state&arg={STATE}'
+    game = new_game(browser, url)
+    page = game.page
+    before = game.state()['prefs']
+    game.frames(30)
+    game.tap(GEAR)
+    game.frames(20)
+    # Just after a second begins, so that both saves fall in the same second.
+    page.eval('new Promise(r => { const f = () => Date.now() % 1000 < 40 ? r(0) : setTimeout(f, 2); f(); })',
+              await_promise=True)
+    game.tap(OPTIONS_SOUND)
+    game.frames(5)
+    game.tap(OPTIONS_MUSIC)
+    value = lambda s, key: s['prefs'].get(key, {}).get('value')
+    s = game.wait_state(lambda s: all(value(s, k) != value({'prefs': before}, k) for k in ('Son', 'Music')),
+                        'sound and music switched')
+    wanted = {k: value(s, k) for k in ('Son', 'Music')}
+    game.frames(60)
+    page.wait_for('!saving')
+    game.reload()
+    s = game.state()
+    check({k: value(s, k) for k in wanted} == wanted, f'both kept after a reload ({wanted})')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
+def touch_cancel(browser, server):
+    """A touch the browser cancels (a system gesture) is no lift: no token placed, no dash."""
+    print('cancelled touches: a token goes home, a stick lets go without a dash', flush=True)
+    game = new_game(browser, server.url + f'?arg=--state&arg={STATE}')
+    game.tap(TITLE_TAP)
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+    game.frames(90)
+    game.touch('touchStart', [TOKENS[0]])
+    game.frames(2)
+    for k in range(1, 9):
+        t = k / 8
+        game.touch('touchMove', [(TOKENS[0][0] + (CIRCLES[0][0] - TOKENS[0][0]) * t,
+                                  TOKENS[0][1] + (CIRCLES[0][1] - TOKENS[0][1]) * t)])
+        game.frames(1)
+    game.wait_state(lambda s: s['frontend']['board'] == [1, 0, 0, 0], 'the held token over J1')
+    game.touch('touchCancel', [])
+    game.frames(20)
+    check(game.state()['frontend']['board'] == [0, 0, 0, 0], 'a token whose touch was cancelled is not placed')
+    errors = game.collect_errors()
+    game.page.close()
+
+    args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0', '--set', 'numskinp1=1.0',
+            '--set', 'numskinp2=2.0']
+    game = new_game(browser, server.url + '?' + '&'.join('arg=' + a for a in args))
+    game.wait_state(lambda s: not (s['match']['countdown'] or {}).get('running'), 'the countdown to end')
+    slot = lambda: game.state()['match']['slots'][0]
+    for end in ('touchCancel', 'touchEnd'):
+        game.wait_state(lambda s: s['match']['slots'][0]['dash']['phase'] == 'ready', 'the dash ready')
+        game.touch('touchStart', [STICKS[0]])
+        game.frames(2)
+        game.touch('touchMove', [(STICKS[0][0] + 60, STICKS[0][1] - 60)])
+        game.frames(2)
+        check(slot()['joystick']['held'], 'the stick held')
+        game.touch(end, [])
+        game.frames(3)
+        s = slot()
+        if end == 'touchCancel':
+            check(not s['joystick']['held'] and s['dash']['phase'] == 'ready' and not s['joystick']['dashRequest'],
+                  'a cancelled touch lets the stick go without a dash')
+        else:
+            check(s['dash']['phase'] != 'ready', 'and a lift still dashes')
+    errors += game.collect_errors()
+    game.page.close()
+    return errors
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -501,6 +587,13 @@ def main():
               ('' if not unreadable else ': not ' + ', '.join(unreadable)))
         errors = journey(browser, server, args.shots)
         errors += pixel_ratio(browser, server)
+        # On an address of their own: fresh storage, and a server that is still there.
+        server3 = Server(args.site)
+        try:
+            errors += settings_close_together(browser, server3)
+            errors += touch_cancel(browser, server3)
+        finally:
+            server3.stop()
         if args.figures:
             # A browser of its own, so that the first visit is one.
             fresh, server2 = cdp.Browser(W, H), Server(args.site)

@@ -83,10 +83,12 @@ document.addEventListener('visibilitychange', () => { if (document.hidden) pageH
 window.addEventListener('pagehide', pageHidden);
 
 // A touch the system took back (a gesture, the notification shade, palm rejection) is no lift, but
-// SDL reports it as one, which would drop a dragged token or fire a dash: the game hears of it first,
-// in the capture phase, and those lifts end as cancels.
+// SDL reports it as one, which would drop a dragged token or fire a dash. The game hears of it here,
+// in the capture phase, and SDL not at all: its handler would also try to cancel an event that
+// cannot be, which the browser reports. SDL forgets the touch when its id goes down again.
 function touchesCancelled(e) {
   if (!Module.calledRun || e.target !== Module.canvas || !e.changedTouches.length) return;
+  e.stopImmediatePropagation();
   // As SDL keeps them: 32-bit.
   const ids = new Int32Array(Array.from(e.changedTouches, (t) => t.identifier));
   Module.ccall('cc_touches_cancelled', null, ['array', 'number'], [new Uint8Array(ids.buffer), ids.length]);

@@ -55,7 +55,8 @@ public:
     // The system took these touches back, all at once (a system gesture, the notification shade,
     // palm rejection): each ends as a cancel, not a release, in order with the touch's other events.
     // For windowing layers that report a cancel as an ordinary up (SDL's in a browser): call before
-    // that up is queued. Unknown or lifted touches are ignored.
+    // that up is queued, or instead of letting the layer see the cancel. Unknown or lifted touches
+    // are ignored.
     virtual void CancelTouches(const std::vector<int64_t>& /*touchIds*/) {}
 
     virtual FrameRenderer& renderer() = 0;
