@@ -17,6 +17,9 @@
 
 // A named function rather than inline script: its argument has a name, not `$0`.
 EM_JS(void, cc_performance_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+// Set by the page before the game starts.
+EM_JS(int, cc_page_keeps_settings, (), { return Module.ccSettingsKept == false ? 0 : 1; });
+EM_JS(int, cc_page_offers_home_screen, (), { return Module.ccHomeScreenHint ? 1 : 0; });
 #endif
 
 namespace game::app {
@@ -26,6 +29,10 @@ namespace game::app {
 void PrepareBrowser() {}
 
 void MarkStartUp(const char*) {}
+
+FrontEndSetup PageFrontEnd() {
+    return {};
+}
 
 bool StartBrowserLoop(std::unique_ptr<GameRun>&) {
     return false;
@@ -97,6 +104,13 @@ void BrowserFrame(void* arg) {
 
 void MarkStartUp(const char* name) {
     cc_performance_mark(name);
+}
+
+FrontEndSetup PageFrontEnd() {
+    FrontEndSetup setup;
+    setup.settingsKept = cc_page_keeps_settings() != 0;
+    setup.homeScreenHint = cc_page_offers_home_screen() != 0;
+    return setup;
 }
 
 void PrepareBrowser() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
 #include "assets/names.h"
@@ -106,7 +107,7 @@ engine::Label& Title(Object& parent, const std::string& text, Vec2 at, float siz
 
 }  // namespace
 
-void BuildMenuScene(engine::Scene& scene) {
+void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
     parts::Cameras cams = parts::MainAndSurround(scene, {0, kCamStartY}, kCamStartSize);
     engine::Camera& cam = *cams.main;
     engine::Camera& cam2 = *cams.surround;
@@ -133,6 +134,17 @@ void BuildMenuScene(engine::Scene& scene) {
         ui::Label(s1, "Tap", Anchor::Centre(), {0, -190}, {520, 84}, "Touchez pour jouer", 46, {0, 0, 0, 0});
     ui::Button(s1, "Options", Anchor::At(1, 1), {-70, -70}, {100, 100}, ui::Art(scene, names::kBtnOptions),
                [&menu] { menu.OptionMen(1); });
+
+    // Along the top edge, one line each: what the page around the game knows and the players should.
+    std::vector<std::string> notes;
+    if (!setup.settingsKept) notes.emplace_back("Réglages non conservés par ce navigateur");
+    if (setup.homeScreenHint) notes.emplace_back("Plein écran : Partager, puis « Sur l’écran d’accueil »");
+    for (size_t i = 0; i < notes.size(); ++i) {
+        Object& note =
+            ui::Rect(s1, "Note", Anchor::At(0.5f, 1), {0, -20 - 34 * static_cast<float>(i)}, {760, 32});
+        ui::Image(note, "Band", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f}).raycastTarget = false;
+        ui::Label(note, "Text", Anchor::Stretch(), {}, {}, notes[i], 22, kText).raycastTarget = false;
+    }
 
     // First launch: sound and music are off until someone switches them on, so say so and point at
     // the options button.
@@ -353,8 +365,8 @@ void BuildMenuScene(engine::Scene& scene) {
 
 namespace game {
 
-void RegisterMenuScene(engine::Catalog& catalog) {
-    catalog.RegisterScene(scenes::kMenu, BuildMenuScene);
+void RegisterMenuScene(engine::Catalog& catalog, const FrontEndSetup& setup) {
+    catalog.RegisterScene(scenes::kMenu, [setup](engine::Scene& scene) { BuildMenuScene(scene, setup); });
 }
 
 }  // namespace game

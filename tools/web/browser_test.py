@@ -40,6 +40,7 @@ PLAY = (729, 700)
 STICKS = [(188, 610), (1090, 610), (1090, 188), (188, 188)]  # J1 to J4
 PAUSE_MUSIC = (328, 398)  # the pause menu's music switch
 QUIT_YES = (751, 444)  # the title's quit confirmation
+SHOTS = None  # the screenshots' folder, when asked for
 GEAR = (1202, 78)  # the title's options button
 OPTIONS_MUSIC, OPTIONS_SOUND = (507, 433), (684, 433)  # the options panel's switches
 
@@ -395,6 +396,89 @@ def touch_cancel(browser, server):
     return errors
 
 
+def pref(s, key):
+    return s['prefs'].get(key, {}).get('value')
+
+
+def switch_sound(game):
+    """Flips the sound switch from the title's options panel; returns the new value."""
+    before = pref(game.state(), 'Son')
+    game.tap(GEAR)
+    game.frames(20)
+    game.tap(OPTIONS_SOUND)
+    return pref(game.wait_state(lambda s: pref(s, 'Son') != before, 'the sound switch'), 'Son')
+
+
+def no_storage(browser, server):
+    """A browser that gives the page no IndexedDB (some private modes, embedded browsers)."""
+    print('no storage: the game plays, its settings in memory, and the title says so', flush=True)
+    tab = browser.new_target('about:blank')
+    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    page = game.page
+    page.send('Page.addScriptToEvaluateOnNewDocument',
+              source='delete window.indexedDB; Object.defineProperty(window, "indexedDB", {value: undefined});')
+    game.open(server.url + f'?arg=--state&arg={STATE}')
+    check(page.eval('typeof indexedDB') == 'undefined', 'the page has no IndexedDB')
+    s = game.state()
+    check(s['scene'] == 'Menu' and page.eval('Module.ccSettingsKept') is False, 'the game starts without it')
+    game.frames(30)
+    game.shot(SHOTS, 'web-no-storage.png')
+    wanted = switch_sound(game)
+    check(pref(game.state(), 'Son') == wanted, 'a setting changes, in memory')
+    game.frames(40)
+    check(not page.eval('saving'), 'and nothing waits for a copy')
+    game.tap(TITLE_TAP)  # the options panel's close is not needed: a tap off it goes on
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
+def full_storage(browser, server):
+    """The origin's quota full: a copy fails rather than hangs, and goes through once space returns."""
+    print('full storage: a failed copy is tried again and never blocks the next', flush=True)
+    url = server.url + f'?arg=--state&arg={STATE}'
+    # A quota of a few bytes, which the browser honours only when set before the origin's first use:
+    # the database is made (that is not counted), every copy into it refused.
+    tab = browser.new_target('about:blank')
+    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    page = game.page
+    origin = server.url.rstrip('/')
+    page.send('Storage.overrideQuotaForOrigin', origin=origin, quotaSize=100)
+    game.open(url)
+    check(page.eval('settingsKept'), 'the settings were read')
+    wanted = switch_sound(game)
+    page.wait_for('failures > 0', timeout=15)
+    check(not page.eval('saving'), 'a copy the full storage refused has answered, so the next can run')
+    page.send('Storage.overrideQuotaForOrigin', origin=origin)  # space again
+    page.wait_for('failures === 0 && !saving && !retryTimer', timeout=45)
+    game.reload()
+    check(pref(game.state(), 'Son') == wanted, f'the setting is kept once space returned (sound {wanted})')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
+def deleted_storage(browser, server):
+    """The settings database deleted while the game runs (another tab, the site's data cleared by code)."""
+    print('storage deleted while playing: not blocked, and the settings written back', flush=True)
+    game = new_game(browser, server.url + f'?arg=--state&arg={STATE}')
+    page = game.page
+    wanted = switch_sound(game)
+    game.frames(60)
+    page.wait_for('!saving')
+    outcome = page.eval('new Promise(r => { const q = indexedDB.deleteDatabase(settingsRoot);'
+                        ' q.onblocked = () => r("blocked"); q.onsuccess = () => r("deleted");'
+                        ' q.onerror = () => r("failed"); })', await_promise=True)
+    check(outcome == 'deleted', f'the deletion goes through ({outcome})')
+    time.sleep(0.5)
+    page.wait_for('!saving', timeout=15)
+    game.reload()
+    check(pref(game.state(), 'Son') == wanted, f'the running game wrote its settings back (sound {wanted})')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -577,6 +661,8 @@ def main():
     args = parser.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
+    global SHOTS
+    SHOTS = args.shots
     server = Server(args.site)
     browser = cdp.Browser(W, H)
     try:
@@ -592,8 +678,15 @@ def main():
         try:
             errors += settings_close_together(browser, server3)
             errors += touch_cancel(browser, server3)
+            errors += no_storage(browser, server3)
+            errors += deleted_storage(browser, server3)
         finally:
             server3.stop()
+        server4 = Server(args.site)  # an origin never used before
+        try:
+            errors += full_storage(browser, server4)
+        finally:
+            server4.stop()
         if args.figures:
             # A browser of its own, so that the first visit is one.
             fresh, server2 = cdp.Browser(W, H), Server(args.site)

@@ -9,15 +9,69 @@ const statusBox = document.getElementById('status');
 const settingsRoot = '/libsdl';
 const settingsDbVersion = 21;  // the browser file system's own
 
-// One copy to the browser's storage at a time; a request during one runs once it is done.
-let saving = false, saveAgain = false;
+// Whether the browser keeps the settings at all: not where it has no IndexedDB (some private modes
+// and embedded browsers) or cannot read it. The game then plays with them in memory and says so.
+let settingsKept = true;
+function settingsForThisVisit(why) {
+  settingsKept = false;
+  Module.ccSettingsKept = false;
+  console.warn('cornerclash: settings kept for this visit only:', why);
+}
+function browserStorage() {
+  try { return window.indexedDB || null; } catch (e) { return null; }  // a sandboxed frame throws
+}
+
+// One copy to the browser's storage at a time; a request during one runs once it is done. A copy
+// that fails (the storage full, the database gone) is tried again a little later, and a later
+// request does not wait for that.
+let saving = false, saveAgain = false, retryTimer = 0, failures = 0;
 function saveSettings() {
+  if (!settingsKept) return;
   if (saving) { saveAgain = true; return; }
+  clearTimeout(retryTimer);
+  retryTimer = 0;
   saving = true;
   FS.syncfs(false, (err) => {
-    if (err) console.warn('cornerclash: settings not kept by the browser:', err);
     saving = false;
+    if (err) {
+      failures++;
+      if (failures === 1) console.warn('cornerclash: settings not kept by the browser yet, trying again:', err);
+      saveAgain = false;  // the next copy takes everything
+      retryTimer = setTimeout(saveSettings, Math.min(30, 2 ** (failures - 1)) * 1000);
+      return;
+    }
+    failures = 0;
     if (saveAgain) { saveAgain = false; saveSettings(); }
+  });
+}
+
+// Mends the browser file system's storage where it fails the game: a copy the browser aborts
+// (quota full) answers with an error instead of never, and a deleted or upgraded database is let go
+// at once instead of blocking whoever asked, the settings then written to the new one.
+function watchSettingsStorage() {
+  let answer = null;  // the answer of the copy now opening its transaction
+  const reconcile = IDBFS.reconcile;
+  IDBFS.reconcile = (src, dst, callback) => {
+    let answered = false;
+    answer = (err) => { if (!answered) { answered = true; callback(err); } };
+    try { return reconcile(src, dst, answer); } finally { answer = null; }
+  };
+  const getDB = IDBFS.getDB;
+  IDBFS.getDB = (name, callback) => getDB(name, (err, db) => {
+    if (db && !db.ccWatched) {
+      db.ccWatched = true;
+      const forget = () => { if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name]; };
+      db.onversionchange = () => { db.close(); forget(); saveSettings(); };
+      db.onclose = forget;  // closed by the browser itself
+      const transaction = db.transaction;
+      db.transaction = function(...args) {
+        const t = transaction.apply(this, args);
+        const reply = answer;
+        if (reply) t.addEventListener('abort', () => reply(t.error || new Error('the copy was aborted')));
+        return t;
+      };
+    }
+    callback(err, db);
   });
 }
 
@@ -30,8 +84,11 @@ function logLine(text) {
 // begun here, before the game's script has even arrived. The database is the one the file system
 // opens next (its name, version, store and index), so that it finds it made.
 function openSettingsEarly() {
+  const idb = browserStorage();
   let req;
-  try { req = indexedDB.open(settingsRoot, settingsDbVersion); } catch (e) { return; }
+  try { req = idb && idb.open(settingsRoot, settingsDbVersion); } catch (e) { return; }
+  if (!req) return;
+  req.onerror = (e) => e.preventDefault();  // the file system's own open reports it
   req.onupgradeneeded = () => {
     const db = req.result;
     const store = db.objectStoreNames.contains('FILE_DATA') ? req.transaction.objectStore('FILE_DATA')
@@ -44,15 +101,36 @@ openSettingsEarly();
 
 // The game's settings folder lives in IndexedDB, read before the game starts: while its code still
 // compiles, not after.
+// Without storage the folder stays one in memory.
 function readSettings() {
   FS.mkdir(settingsRoot);
+  if (!browserStorage()) {
+    settingsForThisVisit('this browser gives the page no IndexedDB');
+    return;
+  }
+  watchSettingsStorage();
   FS.mount(IDBFS, {}, settingsRoot);
   Module.addRunDependency('settings');
   FS.syncfs(true, (err) => {
-    if (err) console.warn('cornerclash: settings could not be read from the browser:', err);
+    if (err) {
+      FS.unmount(settingsRoot);
+      settingsForThisVisit(err);
+    }
     Module.removeRunDependency('settings');
   });
 }
+
+// Safari deletes a site's storage after a week without a visit unless it is asked to keep it; asked
+// once a finger has touched the page, since some browsers ask the player.
+function keepStorage() {
+  document.removeEventListener('touchend', keepStorage, true);
+  document.removeEventListener('mouseup', keepStorage, true);
+  const storage = navigator.storage;
+  if (!settingsKept || !storage || !storage.persist || !storage.persisted) return;
+  storage.persisted().then((yes) => yes || storage.persist()).catch(() => {});
+}
+document.addEventListener('touchend', keepStorage, true);
+document.addEventListener('mouseup', keepStorage, true);
 
 var Module = {
   canvas: document.getElementById('canvas'),
@@ -78,6 +156,8 @@ var Module = {
 
 function pageHidden() {
   if (Module.calledRun && Module._cc_page_hidden) Module._cc_page_hidden();
+  // A copy waiting to be tried again is tried now: a hidden page may never run its timer.
+  if (retryTimer) saveSettings();
 }
 document.addEventListener('visibilitychange', () => { if (document.hidden) pageHidden(); });
 window.addEventListener('pagehide', pageHidden);
