@@ -479,6 +479,29 @@ def deleted_storage(browser, server):
     return errors
 
 
+def sound_while_hidden(browser, server):
+    """The page's sound stops while it is hidden and comes back with it, and after the system took it."""
+    print('sound: stopped while hidden, back after, and after the system suspended it', flush=True)
+    game = new_game(browser, server.url)
+    page = game.page
+    game.tap(TITLE_TAP)
+    page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
+    other = page.send('Target.createTarget', url='about:blank')
+    page.wait_for('Module.SDL2.audioContext.state === "suspended"', timeout=5)
+    check(page.eval('document.visibilityState') == 'hidden', 'a hidden page has its sound suspended')
+    page.send('Target.closeTarget', targetId=other['targetId'])
+    page.wait_for('document.visibilityState === "visible"')
+    page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
+    check(True, 'and running again once it is seen')
+    # As a phone call or the lock screen leaves it, with no touch to come.
+    page.eval('Module.SDL2.audioContext.suspend(), 0')
+    page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
+    check(True, 'a context the system suspended on a seen page starts again by itself')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -680,6 +703,7 @@ def main():
             errors += touch_cancel(browser, server3)
             errors += no_storage(browser, server3)
             errors += deleted_storage(browser, server3)
+            errors += sound_while_hidden(browser, server3)
         finally:
             server3.stop()
         server4 = Server(args.site)  # an origin never used before

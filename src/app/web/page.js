@@ -159,8 +159,17 @@ function pageHidden() {
   // A copy waiting to be tried again is tried now: a hidden page may never run its timer.
   if (retryTimer) saveSettings();
 }
-document.addEventListener('visibilitychange', () => { if (document.hidden) pageHidden(); });
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) {
+    pageHidden();
+    sleepSound();
+  } else {
+    wakeSound(false);
+  }
+});
 window.addEventListener('pagehide', pageHidden);
+window.addEventListener('pageshow', () => wakeSound(false));
+window.addEventListener('focus', () => wakeSound(false));
 
 // A touch the system took back (a gesture, the notification shade, palm rejection) is no lift, but
 // SDL reports it as one, which would drop a dragged token or fire a dash. The game hears of it here,
@@ -175,13 +184,33 @@ function touchesCancelled(e) {
 }
 window.addEventListener('touchcancel', touchesCancelled, true);
 
-// Browsers start sound only from a user activation, which a finger gives when it lifts.
-function resumeSound() {
+// Sound stops while the page is hidden and comes back with it. The system may also take it (a call,
+// the lock screen: "interrupted" on Safari) or leave it suspended: while the page is seen, sound once
+// started is started again at once, or at the next touch where the browser wants one. The first start
+// is always a touch's: browsers start sound only from a user activation, which a lifted finger gives.
+let soundStarted = false, watchedSound = null;
+function soundContext() {
   const ctx = Module.SDL2 && Module.SDL2.audioContext;
-  if (ctx && ctx.state === 'suspended') ctx.resume();
+  if (ctx && ctx !== watchedSound) {
+    watchedSound = ctx;
+    ctx.addEventListener('statechange', () => {
+      if (ctx.state === 'running') soundStarted = true;
+      else wakeSound(false);
+    });
+  }
+  return ctx;
+}
+function wakeSound(byTouch) {
+  const ctx = soundContext();
+  if (!ctx || document.hidden || ctx.state === 'running' || ctx.state === 'closed') return;
+  if (byTouch || soundStarted) ctx.resume().catch(() => {});
+}
+function sleepSound() {
+  const ctx = soundContext();
+  if (ctx && ctx.state === 'running') ctx.suspend().catch(() => {});
 }
 for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown'])
-  document.addEventListener(type, resumeSound, true);
+  document.addEventListener(type, () => wakeSound(true), true);
 
 // A tablet plays best fullscreen and landscape: asked once, on the first touch, where allowed.
 function fullscreenOnce() {
