@@ -29,6 +29,7 @@
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/skin_player.h"
+#include "scripts/hud/gesture_tip.h"
 #include "scripts/hud/match_results.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
@@ -92,6 +93,26 @@ constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0
 
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
 constexpr std::array<Vec2, 4> kCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+
+// What a system gesture did and how to keep it from happening again, in a few short lines.
+Object& GestureCard(Object& parent) {
+    engine::Scene& scene = parent.scene();
+    constexpr Vec2 kSize{940, 210};
+    Object& card = ui::Rect(parent, "GestureTip", Anchor::Centre(), {0, -235}, kSize);
+    ui::Image(card, "Panel", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kPanel)).raycastTarget = false;
+    const char* lines[] = {
+        "Un geste du système à quatre ou cinq doigts a mis la partie en pause.",
+        "Pour couper ces gestes : Réglages > Écran d’accueil et multitâche > Gestes.",
+        "Ou jouez avec « Accès guidé » (Réglages > Accessibilité) : rien ne quitte le jeu.",
+    };
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        ui::Label(card, "Line" + std::to_string(i + 1), Anchor::Centre(),
+                  {0, 60 - 60 * static_cast<float>(i)}, {kSize.x - 40, 56}, lines[i], 22,
+                  i == 0 ? Color{1.0f, 0.86f, 0.35f, 1} : kResultText, i == 0);
+    }
+    card.SetActive(false);
+    return card;
+}
 
 Vec2 SpawnPoint(int slot) {
     // Facing angle a points along (-sin a, cos a); spawn behind that, towards the corner.
@@ -481,6 +502,11 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     // Says which corner's pad was lost when that paused the match; empty otherwise.
     ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 172}, {900, 100}, "", 30).outline = 3;
     pause.PausedMenu = &pausePanel;
+    // Under the panel, the first time a system gesture paused a match on this device. Takes no
+    // presses: the panel's buttons and the game work through it.
+    auto& gestureTip = rules.AddScript<GestureTip>();
+    gestureTip.pause = &pause;
+    gestureTip.card = &GestureCard(pausePanel);
     // Hidden from the first frame: its shade would swallow presses before the menu starts.
     pausePanel.SetActive(false);
     pause.SonGame = &clickPause;

@@ -39,6 +39,7 @@ PUSH_CARD = (290, 380)
 PLAY = (729, 700)
 STICKS = [(188, 610), (1090, 610), (1090, 188), (188, 188)]  # J1 to J4
 PAUSE_MUSIC = (328, 398)  # the pause menu's music switch
+PAUSE_RESUME = (640, 400)
 QUIT_YES = (751, 444)  # the title's quit confirmation
 SHOTS = None  # the screenshots' folder, when asked for
 GEAR = (1202, 78)  # the title's options button
@@ -502,6 +503,35 @@ def sound_while_hidden(browser, server):
     return errors
 
 
+def system_gesture(browser, server):
+    """Four touches cancelled at once, as an iPad's multitasking gestures do, in a match."""
+    print('a system gesture: the match pauses, and the card on turning gestures off shows once', flush=True)
+    args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0']
+    for slot in range(1, 5):
+        args += ['--set', f'numskinp{slot}={slot}.0']
+    game = new_game(browser, server.url + '?' + '&'.join('arg=' + a for a in args))
+    game.wait_state(lambda s: not (s['match']['countdown'] or {}).get('running'), 'the countdown to end')
+    for time_ in (1, 2):
+        game.touch('touchStart', STICKS)
+        game.frames(3)
+        game.touch('touchCancel', [])
+        s = game.wait_state(lambda s: s['match']['pause']['paused'], 'the pause')
+        game.frames(3)
+        s = game.state()
+        if time_ == 1:
+            check(s['match']['pause']['menuShown'] and s['match']['pause']['gestureTip'],
+                  'four touches cancelled at once pause the match, with the card on the gestures')
+            check(pref(s, 'cc.gestureTip') == 1, 'remembered on this device')
+            game.shot(SHOTS, 'web-gesture-card.png')
+            game.tap(PAUSE_RESUME)
+            game.wait_state(lambda s: not s['match']['pause']['paused'], 'the match resumed')
+        else:
+            check(not s['match']['pause']['gestureTip'], 'the next gesture pauses without the card')
+    errors = game.collect_errors()
+    game.page.close()
+    return errors
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -704,6 +734,7 @@ def main():
             errors += no_storage(browser, server3)
             errors += deleted_storage(browser, server3)
             errors += sound_while_hidden(browser, server3)
+            errors += system_gesture(browser, server3)
         finally:
             server3.stop()
         server4 = Server(args.site)  # an origin never used before

@@ -104,6 +104,10 @@ public:
     // The player turned away from the game (focus lost, page hidden); a running match pauses.
     void Interrupt() { ++interruptions_; }
     uint32_t interruptions() const { return interruptions_; }
+    // The system took several touches at once (an iPad's multitasking gestures): the players may not
+    // know why the game stopped. Reported besides the interruption it also is.
+    void NoteSystemGesture() { ++systemGestures_; }
+    uint32_t systemGestures() const { return systemGestures_; }
 
     void Quit() { quit_ = true; }
     // Where a program cannot end (the browser's page), quitting goes back to a scene instead.
@@ -134,6 +138,7 @@ private:
     int screenW_ = 1280, screenH_ = 720;
     uint32_t screenVersion_ = 0;
     uint32_t interruptions_ = 0;
+    uint32_t systemGestures_ = 0;
     bool quit_ = false;
     bool overlayWasShowing_ = false;
     uint64_t frame_ = 0;

@@ -58,6 +58,9 @@ public:
     // that up is queued, or instead of letting the layer see the cancel. Unknown or lifted touches
     // are ignored.
     virtual void CancelTouches(const std::vector<int64_t>& /*touchIds*/) {}
+    // True once after the system took three or more of the game's touches at once, as a system
+    // gesture does (an iPad's four- and five-finger ones); TakeInterrupted reports it too.
+    virtual bool TakeSystemGesture() { return false; }
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device

@@ -95,6 +95,7 @@ public:
     bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
     bool TakeInterrupted() override { return std::exchange(interrupted_, false); }
     void CancelTouches(const std::vector<int64_t>& touchIds) override;
+    bool TakeSystemGesture() override { return std::exchange(systemGesture_, false); }
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
@@ -153,6 +154,10 @@ private:
     int drawW_ = 0, drawH_ = 0;
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
     Uint32 cancelEvent_ = 0;                          // our own event: a touch the system took back
+    Sint32 cancelBatch_ = 0;                          // the touches taken back together carry one number
+    Sint32 batchSeen_ = 0;
+    int batchTaken_ = 0;  // of the last batch, touches that were ours
+    bool systemGesture_ = false;
     bool mouseDown_ = false;
     Vec2 mouse_;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
@@ -444,13 +449,14 @@ bool SdlPlatform::DetachVirtualPad(int handle) {
 }
 
 void SdlPlatform::CancelTouches(const std::vector<int64_t>& touchIds) {
-    if (!cancelEvent_) return;
+    if (!cancelEvent_ || touchIds.empty()) return;
     // Through SDL's own queue, so that a cancel comes after the touch's down and moves already
     // queued, and before the up SDL is about to queue for it (which then finds no finger).
+    cancelBatch_ = cancelBatch_ == INT32_MAX ? 1 : cancelBatch_ + 1;
     for (const int64_t id : touchIds) {
         SDL_Event e{};
         e.type = cancelEvent_;
-        e.user.code = static_cast<Sint32>(std::min<size_t>(touchIds.size(), 1000));
+        e.user.code = cancelBatch_;
         const auto bits = static_cast<uint64_t>(id);
         e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits & 0xffffffffu));
         e.user.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits >> 32));
@@ -468,6 +474,14 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
         if (it == fingers_.end()) return;
         in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
         fingers_.erase(it);
+        if (e.user.code != batchSeen_) {
+            batchSeen_ = e.user.code;
+            batchTaken_ = 0;
+        }
+        if (++batchTaken_ == 3) {
+            systemGesture_ = true;
+            interrupted_ = true;
+        }
         return;
     }
     switch (e.type) {

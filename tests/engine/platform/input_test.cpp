@@ -178,6 +178,33 @@ TEST_F(InputTest, TouchesTheSystemTookBackEndAsCancelsNotReleases) {
                                     IsPointer(2, PointerPhase::Up, Vec2(80, 135))));
 }
 
+// Three or more of the game's touches taken at once is a system gesture (an iPad's four- and
+// five-finger ones), which also interrupts; fewer, or touches that were not the game's, are not.
+TEST_F(InputTest, ThreeTouchesTakenAtOnceAreASystemGesture) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int64_t>> batches;
+        bool gesture;
+    };
+    const Case cases[] = {
+        {"three at once", {{1, 2, 3}}, true},        {"four at once", {{4, 3, 2, 1}}, true},
+        {"two, then one", {{1, 2}, {3}}, false},     {"two of ours among strangers", {{1, 2, 8, 9}}, false},
+        {"one, then three", {{4}, {1, 2, 3}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SDL_FingerID f = 1; f <= 4; ++f) Finger(SDL_FINGERDOWN, f, 0.1f * static_cast<float>(f), 0.5f);
+        Pump();
+        for (const auto& batch : c.batches) platform->CancelTouches(batch);
+        Pump();
+        EXPECT_EQ(platform->TakeSystemGesture(), c.gesture);
+        EXPECT_EQ(platform->TakeInterrupted(), c.gesture);
+        EXPECT_FALSE(platform->TakeSystemGesture()) << "reported once";
+        for (SDL_FingerID f = 1; f <= 4; ++f) Finger(SDL_FINGERUP, f, 0.5f, 0.5f);
+        Pump();
+    }
+}
+
 TEST_F(InputTest, MouseIsPointerZeroAndTouchMadeMouseEventsAreIgnored) {
     Mouse(SDL_MOUSEMOTION, 5, 5);  // no button held: no pointer
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
