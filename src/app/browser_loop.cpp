@@ -9,17 +9,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
+#include "scripts/match/match_facts.h"
 
 // A named function rather than inline script: its argument has a name, not `$0`.
 EM_JS(void, cc_performance_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 // Set by the page before the game starts.
 EM_JS(int, cc_page_keeps_settings, (), { return Module.ccSettingsKept == false ? 0 : 1; });
 EM_JS(int, cc_page_offers_home_screen, (), { return Module.ccHomeScreenHint ? 1 : 0; });
+EM_JS(void, cc_keep_awake, (int on), {
+    if (Module.ccKeepAwake) Module.ccKeepAwake(on != 0);
+});
 #endif
 
 namespace game::app {
@@ -53,6 +59,17 @@ struct FrameWork {
     double totalMs = 0, maxMs = 0;
 } frameWork;
 bool firstFrameDone = false;
+bool keptAwake = false;
+
+// A match keeps the screen on: players wait their turn without touching it.
+void KeepAwakeInMatches(const engine::Engine& engine) {
+    const engine::Scene* scene = engine.scene();
+    const std::string_view name = scene ? scene->name() : std::string_view{};
+    const bool match = name == scenes::kRumble || name == scenes::kModeTron || name == scenes::kBomb;
+    if (match == keptAwake) return;
+    keptAwake = match;
+    cc_keep_awake(match ? 1 : 0);
+}
 
 // The settings folder is an IndexedDB mount: a written file reaches the browser's storage only
 // when the page copies it there.
@@ -92,6 +109,7 @@ void BrowserFrame(void* arg) {
         going = engine.LoadSceneNow(run->options().scene);
     }
     SaveIfWritten(*run);
+    KeepAwakeInMatches(engine);
     if (going) return;
     emscripten_cancel_main_loop();
     run->Finish();
@@ -160,6 +178,13 @@ EMSCRIPTEN_KEEPALIVE void cc_touches_cancelled(const int32_t* ids, int count) {
     engine::Platform* platform = game::app::pageRun->platform();
     if (!platform) return;
     platform->CancelTouches(std::vector<int64_t>(ids, ids + count));
+}
+
+// The screen's safe area (notch, home indicator) as the page's CSS gives it, in the canvas's pixels
+// from each edge.
+EMSCRIPTEN_KEEPALIVE void cc_safe_area(int left, int top, int right, int bottom) {
+    if (!game::app::pageRun) return;
+    game::app::pageRun->engine().SetSafeArea({left, top, right, bottom});
 }
 
 // The page is being hidden or closed: no frame may come after this one to write the settings.

@@ -419,7 +419,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     // Match-end menu, winner marks inside it so that play-again hides them too. The panel names the
     // winner and shows each player's score and wins; the buttons keep their places below.
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
-    ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
+    ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.35f});
     ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 20}, {640, 400}, ui::Art(scene, names::kPanel));
     ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -95}, {130, 130},
                ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); });
@@ -473,7 +473,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     // Pause panel, and an on-screen pause button for screens without a Back key.
     auto& pause = rules.AddScript<PauseMenu>();
     Object& pausePanel = ui::Rect(hud, "PausePanel", Anchor::Stretch(), {}, {});
-    ui::Image(pausePanel, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.5f});
+    ui::Image(pausePanel, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.5f});
     ui::Image(pausePanel, "Panel", Anchor::Centre(), {0, 0}, {760, 230}, ui::Art(scene, names::kPanel));
     struct PauseButton {
         const char* name;

@@ -93,7 +93,7 @@ void BuildWorld(engine::Scene& scene) {
 
 Object& Panel(Object& parent, const std::string& name, Vec2 size) {
     Object& root = ui::Rect(parent, name, Anchor::Stretch(), {}, {});
-    ui::Image(root, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f});
+    ui::Image(root, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.55f});
     ui::Image(root, "Panel", Anchor::Centre(), {}, size, ui::Art(parent.scene(), names::kPanel));
     return root;
 }
@@ -330,7 +330,7 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
     // Made last so that they cover everything else on the screen.
     for (int m = 0; m < 3; ++m) {
         engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
-                                           {}, {}, [&rulesPanel] { rulesPanel.Show(0); });
+                                           ui::kShadeBleed, {}, [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
         rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28);
         ui::Button(shade.object(), "Close", Anchor::Centre(),

@@ -39,7 +39,7 @@ PUSH_CARD = (290, 380)
 PLAY = (729, 700)
 STICKS = [(188, 610), (1090, 610), (1090, 188), (188, 188)]  # J1 to J4
 PAUSE_MUSIC = (328, 398)  # the pause menu's music switch
-PAUSE_RESUME = (640, 400)
+PAUSE_RESUME, PAUSE_LEAVE = (640, 400), (951, 400)
 QUIT_YES = (751, 444)  # the title's quit confirmation
 SHOTS = None  # the screenshots' folder, when asked for
 GEAR = (1202, 78)  # the title's options button
@@ -532,6 +532,84 @@ def system_gesture(browser, server):
     return errors
 
 
+def match_url(server, slots=4):
+    args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0']
+    for slot in range(1, slots + 1):
+        args += ['--set', f'numskinp{slot}={slot}.0']
+    return server.url + '?' + '&'.join('arg=' + a for a in args)
+
+
+def safe_area(browser, server):
+    """A notch at the left and a home indicator below: the sticks stay clear of them."""
+    print('safe area: the controls clear of the notch and the home indicator', flush=True)
+    tab = browser.new_target('about:blank')
+    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    page = game.page
+    page.send('Emulation.setSafeAreaInsetsOverride', insets={'top': 0, 'left': 60, 'right': 60, 'bottom': 40})
+    game.open(match_url(server))
+    game.wait_state(lambda s: not (s['match']['countdown'] or {}).get('running'), 'the countdown to end')
+    # J1's touch area starts at the safe area's corner: a finger under the notch misses it, one just
+    # inside takes it (without the insets both would).
+    held = []
+    for x in (30, 100):
+        game.touch('touchStart', [(x, 700)])
+        game.frames(3)
+        held.append(game.state()['match']['slots'][0]['joystick']['held'])
+        game.touch('touchEnd', [])
+        game.frames(3)
+    check(held == [False, True], f'a finger under the notch misses the stick, one inside it takes it ({held})')
+    game.frames(20)
+    game.shot(SHOTS, 'web-safe-area.png')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
+def iphone(browser, server):
+    """An iPhone's browser: no Fullscreen API for pages, not yet on the home screen."""
+    print('an iPhone: no fullscreen asked, no error, the home-screen hint on the title', flush=True)
+    tab = browser.new_target('about:blank')
+    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    page = game.page
+    page.send('Page.addScriptToEvaluateOnNewDocument', source='''
+        delete Element.prototype.requestFullscreen;
+        Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});
+        Object.defineProperty(Navigator.prototype, 'standalone', {get: () => false});''')
+    game.open(server.url + f'?arg=--state&arg={STATE}')
+    check(page.eval('Module.ccHomeScreenHint') is True, 'the page sees a browser that is not on the home screen')
+    game.frames(30)
+    game.shot(SHOTS, 'web-iphone-title.png')
+    game.tap(TITLE_TAP)
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen after the first touch')
+    check(page.eval('document.fullscreenElement') is None, 'and no fullscreen asked for')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
+def wake_lock(browser, server):
+    """The screen kept on during a match, asked again after the page was hidden, let go after."""
+    print('screen wake lock: during a match, again after a hidden page, not on the front end', flush=True)
+    game = new_game(browser, match_url(server))
+    page = game.page
+    page.wait_for('wakeWanted && wakeAsks === 1 && !wakeAsking', timeout=10)
+    check(page.eval('wakeLock !== null'), 'a match keeps the screen on')
+    other = page.send('Target.createTarget', url='about:blank')
+    time.sleep(0.5)
+    page.send('Target.closeTarget', targetId=other['targetId'])
+    page.wait_for('document.visibilityState === "visible"')
+    page.wait_for('wakeAsks === 2', timeout=10)
+    check(True, 'asked again once the page is seen (the browser let it go while hidden)')
+    game.frames(10)
+    game.tap(PAUSE_LEAVE)  # the pause menu opened when the page was hidden
+    game.wait_state(lambda s: s['scene'] == 'Menu', 'the front end')
+    game.frames(5)
+    check(not page.eval('wakeWanted') and page.eval('wakeLock') is None, 'the front end lets the screen sleep')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -735,6 +813,9 @@ def main():
             errors += deleted_storage(browser, server3)
             errors += sound_while_hidden(browser, server3)
             errors += system_gesture(browser, server3)
+            errors += safe_area(browser, server3)
+            errors += iphone(browser, server3)
+            errors += wake_lock(browser, server3)
         finally:
             server3.stop()
         server4 = Server(args.site)  # an origin never used before

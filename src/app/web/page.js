@@ -139,10 +139,14 @@ var Module = {
   print: (text) => console.log(text),
   printErr: logLine,
   ccSaveSettings: saveSettings,
+  ccKeepAwake: (on) => keepAwake(on),
+  // iOS gives a page fullscreen only from the home screen: until it is there, the title says how.
+  ccHomeScreenHint: 'standalone' in navigator && navigator.maxTouchPoints > 1 && !navigator.standalone,
   onRuntimeInitialized: () => {
     statusBox.remove();
     Module.ccMainStartMs = performance.now();
     Module.callMain(gameArgs);
+    tellSafeArea();
     // A headless run (--headless) has finished by now; a windowed one has just begun.
     Module.ccMainEndMs = performance.now();
     // Runs right after the game's first frame, in the same animation frame.
@@ -170,6 +174,22 @@ document.addEventListener('visibilitychange', () => {
 window.addEventListener('pagehide', pageHidden);
 window.addEventListener('pageshow', () => wakeSound(false));
 window.addEventListener('focus', () => wakeSound(false));
+
+// The screen's safe area, clear of a notch and the home indicator (the page covers the whole screen:
+// viewport-fit=cover), as CSS gives it; the game keeps its controls inside. Measured again whenever
+// the page changes size or turns.
+const safeProbe = document.createElement('div');
+safeProbe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;padding:' +
+    'env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+document.body.appendChild(safeProbe);
+function tellSafeArea() {
+  if (!Module.calledRun || !Module._cc_safe_area) return;
+  const style = getComputedStyle(safeProbe);
+  const px = (v) => Math.round((parseFloat(v) || 0) * (window.devicePixelRatio || 1));
+  Module._cc_safe_area(px(style.paddingLeft), px(style.paddingTop), px(style.paddingRight), px(style.paddingBottom));
+}
+window.addEventListener('resize', tellSafeArea);
+window.addEventListener('orientationchange', () => requestAnimationFrame(tellSafeArea));
 
 // A touch the system took back (a gesture, the notification shade, palm rejection) is no lift, but
 // SDL reports it as one, which would drop a dragged token or fire a dash. The game hears of it here,
@@ -212,17 +232,46 @@ function sleepSound() {
 for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown'])
   document.addEventListener(type, () => wakeSound(true), true);
 
-// A tablet plays best fullscreen and landscape: asked once, on the first touch, where allowed.
+// A tablet plays best fullscreen and landscape: asked once, on the first touch, where allowed. An
+// iPhone has no fullscreen for pages (the home screen gives it), an older Safari answers with no
+// promise, and iOS locks no orientation: whatever is missing is left out, quietly.
 function fullscreenOnce() {
   document.removeEventListener('touchend', fullscreenOnce, true);
   const root = document.documentElement;
-  if (document.fullscreenElement || !root.requestFullscreen ||
-      matchMedia('(display-mode: fullscreen)').matches) return;
-  root.requestFullscreen({navigationUI: 'hide'})
-      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-      .catch(() => {});
+  if (document.fullscreenElement || typeof root.requestFullscreen !== 'function' ||
+      document.fullscreenEnabled === false || matchMedia('(display-mode: fullscreen)').matches ||
+      matchMedia('(display-mode: standalone)').matches) return;
+  let asked;
+  try { asked = root.requestFullscreen({navigationUI: 'hide'}); } catch (e) { return; }
+  if (!asked || typeof asked.then !== 'function') return;
+  asked.then(() => {
+    const o = screen.orientation;
+    if (o && typeof o.lock === 'function') return o.lock('landscape');
+  }).catch(() => {});
 }
 document.addEventListener('touchend', fullscreenOnce, true);
+
+// The screen stays on during a match, where a player may wait a while without touching it. The
+// browser lets the lock go whenever the page is hidden: it is asked for again when the page is seen.
+let wakeWanted = false, wakeLock = null, wakeAsking = false, wakeAsks = 0;
+function keepAwake(on) {
+  wakeWanted = on;
+  if (on) { askWake(); return; }
+  if (wakeLock) wakeLock.release().catch(() => {});
+  wakeLock = null;
+}
+function askWake() {
+  if (!wakeWanted || wakeLock || wakeAsking || document.hidden || !navigator.wakeLock) return;
+  wakeAsking = true;
+  wakeAsks++;
+  navigator.wakeLock.request('screen').then((lock) => {
+    wakeAsking = false;
+    if (!wakeWanted) { lock.release().catch(() => {}); return; }
+    wakeLock = lock;
+    lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+  }, () => { wakeAsking = false; });
+}
+document.addEventListener('visibilitychange', () => { if (!document.hidden) askWake(); });
 
 // Registered once the game is on screen: installing it fetches every file of the page again, which
 // would compete with the page's own first loads.

@@ -98,6 +98,15 @@ public:
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     void SetScreenSize(int w, int h);
+    // The part of the screen clear of notches and a phone's home indicator, as pixels in from each
+    // edge. Overlay canvases lay their controls out inside it. A change counts as a new screen.
+    struct Insets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Insets&) const = default;
+    };
+    void SetSafeArea(Insets insets);
+    // The safe part of a screen of `w` by `h` pixels, y up; never empty.
+    Rect SafeRect(float w, float h) const;
     // Grows each time the screen's size changes, so scripts can follow a resize.
     uint32_t screenVersion() const { return screenVersion_; }
 
@@ -137,6 +146,7 @@ private:
     std::set<std::string, std::less<>> unknownLogged_;
     int screenW_ = 1280, screenH_ = 720;
     uint32_t screenVersion_ = 0;
+    Insets safeArea_;
     uint32_t interruptions_ = 0;
     uint32_t systemGestures_ = 0;
     bool quit_ = false;
