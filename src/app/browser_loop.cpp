@@ -187,6 +187,12 @@ EMSCRIPTEN_KEEPALIVE void cc_safe_area(int left, int top, int right, int bottom)
     game::app::pageRun->engine().SetSafeArea({left, top, right, bottom});
 }
 
+// The page's WebGL context was lost (1) or given back empty (0).
+EMSCRIPTEN_KEEPALIVE void cc_drawing_lost(int lost) {
+    if (!game::app::pageRun) return;
+    if (engine::Platform* platform = game::app::pageRun->platform()) platform->DrawingLost(lost != 0);
+}
+
 // The page is being hidden or closed: no frame may come after this one to write the settings.
 EMSCRIPTEN_KEEPALIVE void cc_page_hidden() {
     if (!game::app::pageRun) return;

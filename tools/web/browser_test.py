@@ -610,6 +610,46 @@ def wake_lock(browser, server):
     return errors
 
 
+# How many different colours an 8x8 grid of the canvas shows, read right after the game's drawing in
+# the same animation frame: a page that draws nothing shows one.
+CANVAS_COLOURS = '''new Promise(r => requestAnimationFrame(() => {
+  const gl = GLctx, w = gl.drawingBufferWidth, h = gl.drawingBufferHeight, px = new Uint8Array(4), seen = new Set();
+  for (let i = 0; i < 8; i++) for (let j = 0; j < 8; j++) {
+    gl.readPixels(Math.floor(w * (i + 0.5) / 8), Math.floor(h * (j + 0.5) / 8), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    seen.add(px.join());
+  }
+  r(seen.size);
+}))'''
+
+
+def drawing_lost(browser, server):
+    """The WebGL context lost and given back: the game goes on and draws again."""
+    print('a lost WebGL context: the game goes on, and draws again once it is back', flush=True)
+    game = new_game(browser, server.url + f'?arg=--state&arg={STATE}')
+    page = game.page
+    game.frames(30)
+    before = page.eval(CANVAS_COLOURS, await_promise=True)
+    check(before > 8, f'the title drawn ({before} colours in 64 points)')
+    page.eval('ccLoser = GLctx.getExtension("WEBGL_lose_context"), ccLoser.loseContext(), 0')
+    page.wait_for('GLctx.isContextLost()')
+    frame = game.state()['frame']
+    game.frames(20)
+    check(game.state()['frame'] > frame, 'the game goes on while its drawing is lost')
+    page.eval('ccLoser.restoreContext(), 0')
+    page.wait_for('!GLctx.isContextLost()')
+    game.frames(30)
+    after = page.eval(CANVAS_COLOURS, await_promise=True)
+    check(after > 8, f'and draws again once it is back ({after} colours)')
+    game.tap(TITLE_TAP)
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+    game.frames(90)
+    check(page.eval(CANVAS_COLOURS, await_promise=True) > 8, 'new pictures too')
+    game.shot(SHOTS, 'web-after-context-loss.png')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -816,6 +856,7 @@ def main():
             errors += safe_area(browser, server3)
             errors += iphone(browser, server3)
             errors += wake_lock(browser, server3)
+            errors += drawing_lost(browser, server3)
         finally:
             server3.stop()
         server4 = Server(args.site)  # an origin never used before

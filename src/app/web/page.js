@@ -144,6 +144,7 @@ var Module = {
   ccHomeScreenHint: 'standalone' in navigator && navigator.maxTouchPoints > 1 && !navigator.standalone,
   onRuntimeInitialized: () => {
     statusBox.remove();
+    keepCanvasHandlers();
     Module.ccMainStartMs = performance.now();
     Module.callMain(gameArgs);
     tellSafeArea();
@@ -190,6 +191,26 @@ function tellSafeArea() {
 }
 window.addEventListener('resize', tellSafeArea);
 window.addEventListener('orientationchange', () => requestAnimationFrame(tellSafeArea));
+
+// A lost WebGL context (a GPU reset, the browser short of memory) comes back only for a page that
+// says it wants it; the game draws nothing meanwhile and makes its drawing again once it is back.
+Module.canvas.addEventListener('webglcontextlost', (e) => {
+  e.preventDefault();
+  if (Module.calledRun && Module._cc_drawing_lost) Module._cc_drawing_lost(1);
+});
+Module.canvas.addEventListener('webglcontextrestored', () => {
+  if (Module.calledRun && Module._cc_drawing_lost) Module._cc_drawing_lost(0);
+});
+
+// Letting go of a WebGL context also drops every event handler on its canvas, SDL's touches and mouse
+// among them: the game's drawing made again after a lost context would then hear no finger.
+function keepCanvasHandlers() {
+  if (typeof JSEvents !== 'object' || typeof JSEvents.removeAllHandlersOnTarget !== 'function') return;
+  const removeAll = JSEvents.removeAllHandlersOnTarget;
+  JSEvents.removeAllHandlersOnTarget = (target, ...rest) => {
+    if (target !== Module.canvas) return removeAll(target, ...rest);
+  };
+}
 
 // A touch the system took back (a gesture, the notification shade, palm rejection) is no lift, but
 // SDL reports it as one, which would drop a dragged token or fire a dash. The game hears of it here,

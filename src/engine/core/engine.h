@@ -91,6 +91,7 @@ public:
     void SetAds(AdService* a) { services_.ads = a; }
     void SetOverlay(ModalOverlay* o) { services_.overlay = o; }
     void SetRenderer(FrameRenderer* r) { services_.renderer = r; }
+    FrameRenderer* renderer() const { return services_.renderer; }
     // Headless runs draw only the frames someone looks at.
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     void RequestDraw() { drawRequested_ = true; }

@@ -62,6 +62,11 @@ public:
     // gesture does (an iPad's four- and five-finger ones); TakeInterrupted reports it too.
     virtual bool TakeSystemGesture() { return false; }
 
+    // The drawing context went away (true: nothing is drawn meanwhile) or came back empty (false:
+    // the renderer, and every picture and text it made, is made again). A page's WebGL context does
+    // this. Handled at the next PumpEvents, in order with the other events.
+    virtual void DrawingLost(bool /*lost*/) {}
+
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device
     // The last drawn frame, whole screen, as PNG. Call after Engine::Frame and before Present.

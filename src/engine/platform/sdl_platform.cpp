@@ -96,6 +96,7 @@ public:
     bool TakeInterrupted() override { return std::exchange(interrupted_, false); }
     void CancelTouches(const std::vector<int64_t>& touchIds) override;
     bool TakeSystemGesture() override { return std::exchange(systemGesture_, false); }
+    void DrawingLost(bool lost) override;
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
@@ -125,6 +126,9 @@ private:
     VirtualPad* FindVirtual(int handle);
 
     void Handle(const SDL_Event& e, Engine& engine);
+    SDL_Renderer* NewSdlRenderer() const;
+    std::unique_ptr<SdlRenderer> NewRenderer();
+    void RemakeRenderer(Engine& engine);
     // Focus lost or the app hidden: nothing may stay held, and the game hears of it.
     void LoseInput(Engine& engine);
     void UpdateSize();
@@ -154,6 +158,7 @@ private:
     int drawW_ = 0, drawH_ = 0;
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
     Uint32 cancelEvent_ = 0;                          // our own event: a touch the system took back
+    Uint32 drawingEvent_ = 0;                         // and: the drawing context lost (code 1) or back
     Sint32 cancelBatch_ = 0;                          // the touches taken back together carry one number
     Sint32 batchSeen_ = 0;
     int batchTaken_ = 0;  // of the last batch, touches that were ours
@@ -187,7 +192,10 @@ bool SdlPlatform::Init(std::string& error) {
         return false;
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-    if (const Uint32 first = SDL_RegisterEvents(1); first != static_cast<Uint32>(-1)) cancelEvent_ = first;
+    if (const Uint32 first = SDL_RegisterEvents(2); first != static_cast<Uint32>(-1)) {
+        cancelEvent_ = first;
+        drawingEvent_ = first + 1;
+    }
     // The font library loads beside the renderer's start; the text renderer's set-up waits for it.
     // Not sooner: its libraries' loading held SDL's own start back by milliseconds (the loader's lock).
     ttf::LoadAhead();
@@ -197,7 +205,7 @@ bool SdlPlatform::Init(std::string& error) {
     if (options_.headless) {
         // Drawn into memory, no window. With alpha, so that pictures are blitted without conversion.
         offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+        if (offscreen_) sdlRenderer_ = NewSdlRenderer();
         if (!sdlRenderer_) {
             error = OneLine(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
             return false;
@@ -214,9 +222,7 @@ bool SdlPlatform::Init(std::string& error) {
         }
         fullscreen_ = options_.fullscreen;
         SetIcon();
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        sdlRenderer_ = NewSdlRenderer();
         if (!sdlRenderer_) {
             error = OneLine(std::string("cannot draw in the window: ") + SDL_GetError());
             return false;
@@ -234,12 +240,48 @@ bool SdlPlatform::Init(std::string& error) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
         log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown") +
                   (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
-    renderer_ = std::make_unique<SdlRenderer>(
-        sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
+    renderer_ = NewRenderer();
     renderer_->KeepFirstPictures(SavedPictures::ForThisBuild(options_.pictureCache));
-    renderer_->SetPaintBudget(paintBudget_);
     UpdateSize();
     return true;
+}
+
+SDL_Renderer* SdlPlatform::NewSdlRenderer() const {
+    if (offscreen_) return SDL_CreateSoftwareRenderer(offscreen_);
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlPlatform::NewRenderer() {
+    auto r = std::make_unique<SdlRenderer>(
+        sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
+    r->SetPaintBudget(paintBudget_);
+    return r;
+}
+
+void SdlPlatform::DrawingLost(bool lost) {
+    if (!drawingEvent_) return;
+    SDL_Event e{};
+    e.type = drawingEvent_;
+    e.user.code = lost ? 1 : 0;
+    SDL_PushEvent(&e);
+}
+
+void SdlPlatform::RemakeRenderer(Engine& engine) {
+    // What was made on the lost context went with it, SDL's own shaders too: the renderer is made
+    // again from nothing, and its pictures and texts as they are next drawn.
+    engine.SetRenderer(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = NewSdlRenderer();
+    if (!sdlRenderer_) {
+        log_.Warning(std::string("Cannot draw again after the drawing context came back: ") + SDL_GetError());
+        return;  // nothing is drawn; the game goes on
+    }
+    renderer_ = NewRenderer();
+    engine.SetRenderer(renderer_.get());
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -467,6 +509,13 @@ void SdlPlatform::CancelTouches(const std::vector<int64_t>& touchIds) {
 void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
     Input& in = engine.input();
     const auto W = static_cast<float>(drawW_), H = static_cast<float>(drawH_);
+    if (drawingEvent_ && e.type == drawingEvent_) {
+        if (e.user.code == 1)
+            engine.SetRenderer(nullptr);  // nothing is drawn on a lost context
+        else
+            RemakeRenderer(engine);
+        return;
+    }
     if (cancelEvent_ && e.type == cancelEvent_) {
         const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data1)) |
                               (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data2)) << 32);
@@ -499,7 +548,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            renderer_->DropTextures();
+            if (renderer_) renderer_->DropTextures();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
