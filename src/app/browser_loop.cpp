@@ -23,6 +23,7 @@ EM_JS(void, cc_performance_mark, (const char* name), { performance.mark(UTF8ToSt
 // Set by the page before the game starts.
 EM_JS(int, cc_page_keeps_settings, (), { return Module.ccSettingsKept == false ? 0 : 1; });
 EM_JS(int, cc_page_offers_home_screen, (), { return Module.ccHomeScreenHint ? 1 : 0; });
+EM_JS(int, cc_page_is_phone, (), { return Module.ccPhone ? 1 : 0; });
 EM_JS(void, cc_keep_awake, (int on), {
     if (Module.ccKeepAwake) Module.ccKeepAwake(on != 0);
 });
@@ -128,6 +129,7 @@ FrontEndSetup PageFrontEnd() {
     FrontEndSetup setup;
     setup.settingsKept = cc_page_keeps_settings() != 0;
     setup.homeScreenHint = cc_page_offers_home_screen() != 0;
+    setup.phone = cc_page_is_phone() != 0;
     return setup;
 }
 

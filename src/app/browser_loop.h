@@ -15,8 +15,8 @@ void PrepareBrowser();
 // its tests read how start-up went; does nothing elsewhere.
 void MarkStartUp(const char* name);
 
-// In a browser build, what the page found out about the browser that the title tells the players
-// (storage missing, a better way to play); the defaults elsewhere.
+// In a browser build, what the page found out about the browser: what the title tells the players
+// (storage missing, a better way to play) and whether the screen is a phone's; the defaults elsewhere.
 FrontEndSetup PageFrontEnd();
 
 // In a browser build, hands `run` to the page's animation frames and returns true: the run then

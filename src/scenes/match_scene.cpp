@@ -85,6 +85,10 @@ constexpr float kStickDeadZone = 0.15f;
 constexpr float kStickMoveThreshold = 1.0f;
 constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
 constexpr Vec2 kRuleCard{660, 200};  // above and below the round banner, inside a 4:3 screen
+// On a phone's small screen (720 units in 350 to 390 CSS px) a finger needs 44 CSS px and an eye
+// 11: what is smaller elsewhere is made this big there. A phone is wide: the cards may be too.
+constexpr float kPhoneControl = 86, kPhoneText = 22;
+constexpr Vec2 kPhoneRuleCard{900, 200};
 constexpr float kRuleCardY = 255;
 
 // Collision categories: trail segments only meet the avatars' trail sensors.
@@ -513,8 +517,9 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     pause.musicGame = &music;
     pause.musicBar = musicBar;
     pause.sonBar = soundBar;
-    ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, {76, 76}, ui::Art(scene, names::kBtnPause),
-               [&pause] { pause.PressPauseButton(); });
+    const Vec2 smallButton = setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{76, 76};
+    ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, smallButton,
+               ui::Art(scene, names::kBtnPause), [&pause] { pause.PressPauseButton(); });
 
     // The first match of a mode opens with its rules, one card per side of the table, each turned
     // to face its side, between the banner and the edges. Over the pause button for those few
@@ -526,14 +531,15 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     for (int side = 0; side < 2; ++side) {
         Object& card =
             rules::BuildCard(hud, side == 0 ? "RuleCardNear" : "RuleCardFar", modeNumber, Anchor::Centre(),
-                             {0, side == 0 ? -kRuleCardY : kRuleCardY}, kRuleCard, 20);
+                             {0, side == 0 ? -kRuleCardY : kRuleCardY},
+                             setup.phone ? kPhoneRuleCard : kRuleCard, setup.phone ? kPhoneText : 20);
         if (side == 1) card.SetLocalRotation(180);
         card.SetActive(false);
         ruleCard.cards[static_cast<size_t>(side)] = &card;
     }
 
     // The advert trigger's button, on the right edge between the corners.
-    engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
+    engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, smallButton,
                                           ui::Art(scene, names::kBtnAd), nullptr);
     adButton.object().AddScript<Pub>(setup.adGameId);
     // Without an advert service there is nothing to offer: the trigger still runs, unseen.

@@ -69,6 +69,11 @@ constexpr Vec2 kRulesPanel{900, 440};  // fits a 4:3 screen (960 canvas units wi
 constexpr float kSeatControlAside = 95;
 constexpr float kSeatControlDown = -22;
 constexpr Vec2 kSeatControlSize{120, 38};
+// On a phone's small screen (720 units in 350 to 390 CSS px) a finger needs 44 CSS px and an eye
+// 11: what is smaller elsewhere is made this big there.
+constexpr float kPhoneControl = 86, kPhoneText = 22;
+constexpr Vec2 kPhoneSeatControlSize{150, kPhoneControl};
+constexpr float kPhoneSeatControlAside = 100;
 
 void BuildWorld(engine::Scene& scene) {
     parts::Water(scene, kWaterDrift);
@@ -219,14 +224,16 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
                                       "J" + std::to_string(i + 1), 34, kText);
         pl.outline = 3;
         // Beside its circle's name, read the same way round: who plays there, a person or a computer.
+        const float seatAside = setup.phone ? kPhoneSeatControlAside : kSeatControlAside;
         const engine::IntKey seatKey = seats::kSeatKey[k];
         const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
-        engine::Button& seat =
-            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
-                       {(i == 0 || i == 2) ? -kSeatControlAside : kSeatControlAside, kSeatControlDown},
-                       kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
-        engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
-                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 17, kText);
+        engine::Button& seat = ui::Button(
+            circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
+            {(i == 0 || i == 2) ? -seatAside : seatAside, kSeatControlDown},
+            setup.phone ? kPhoneSeatControlSize : kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
+        engine::Label* seatText =
+            &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1), Anchor::Stretch(), {}, {},
+                       seats::kSeatText[level], setup.phone ? kPhoneText : 17, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
             const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
@@ -246,7 +253,9 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         board.buttons[k] = &slot;
     }
     // How pads and the free key sets join, filled in while any of them waits.
-    engine::Label& join = ui::Label(s2, "JoinHint", Anchor::Centre(), {0, 166}, {410, 60}, "", 17, kText);
+    engine::Label& join =
+        ui::Label(s2, "JoinHint", Anchor::Centre(), {0, 166}, setup.phone ? Vec2{820, 60} : Vec2{410, 60}, "",
+                  setup.phone ? kPhoneText : 17, kText);
     join.outline = 2;
     join.bold = false;
     // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
@@ -319,7 +328,8 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText)
             .outline = 3;
         // How to play this mode: its "?" opens a panel over the whole screen.
-        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34}, {72, 72},
+        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34},
+                   setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{72, 72},
                    ui::Art(scene, names::kBtnHelp), [&rulesPanel, mode] { rulesPanel.Show(mode); });
     }
     engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
@@ -334,7 +344,8 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
         rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28);
         ui::Button(shade.object(), "Close", Anchor::Centre(),
-                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16}, {76, 76},
+                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16},
+                   setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{76, 76},
                    ui::Art(scene, names::kBtnClose), [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().SetActive(false);
         rulesPanel.panels[static_cast<size_t>(m)] = &shade.object();

@@ -12,6 +12,7 @@ namespace game {
 struct FrontEndSetup {
     bool settingsKept = true;     // false: the browser keeps nothing, settings last this visit only
     bool homeScreenHint = false;  // a phone's browser, where the game plays better from the home screen
+    bool phone = false;           // a phone's small screen: the smallest controls and texts made bigger
 };
 
 // The front end: title, character selection and mode selection.

@@ -650,6 +650,30 @@ def drawing_lost(browser, server):
     return errors
 
 
+def phone(browser, server):
+    """A 915x412 phone at 2.625x: its small controls made big enough for a finger."""
+    print('a phone: the seat control big enough for a finger', flush=True)
+    tab = browser.new_target('about:blank')
+    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    page = game.page
+    page.send('Emulation.setDeviceMetricsOverride', width=915, height=412, deviceScaleFactor=2.625, mobile=True,
+              screenWidth=915, screenHeight=412)
+    game.open(server.url + f'?arg=--state&arg={STATE}')
+    check(page.eval('Module.ccPhone') is True, 'the page sees a phone')
+    game.tap((457, 206))
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+    game.frames(90)
+    # 12 CSS px from the bottom and 51 from the left: on J1's seat control as a phone has it (86 units
+    # tall: 6 to 55 CSS px from the bottom), below the one of larger screens (38 units: 19 to 41).
+    game.tap((51, 400))
+    game.wait_state(lambda s: pref(s, 'cc.seat1') == 1, "J1's seat control")
+    check(True, 'a finger 12 CSS px from the bottom reaches the seat control')
+    game.shot(SHOTS, 'web-phone-selection.png')
+    errors = game.collect_errors()
+    page.close()
+    return errors
+
+
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 
 
@@ -857,6 +881,7 @@ def main():
             errors += iphone(browser, server3)
             errors += wake_lock(browser, server3)
             errors += drawing_lost(browser, server3)
+            errors += phone(browser, server3)
         finally:
             server3.stop()
         server4 = Server(args.site)  # an origin never used before

@@ -140,6 +140,8 @@ var Module = {
   printErr: logLine,
   ccSaveSettings: saveSettings,
   ccKeepAwake: (on) => keepAwake(on),
+  // A phone's small screen, where the smallest controls and texts are made bigger.
+  ccPhone: navigator.maxTouchPoints > 0 && Math.min(screen.width, screen.height) < 500,
   // iOS gives a page fullscreen only from the home screen: until it is there, the title says how.
   ccHomeScreenHint: 'standalone' in navigator && navigator.maxTouchPoints > 1 && !navigator.standalone,
   onRuntimeInitialized: () => {
