@@ -23,6 +23,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -313,11 +314,27 @@ def pixel_ratio(browser, server):
     return errors
 
 
-def new_game(browser, url):
+def new_tab(browser):
+    """A tab of its own, closed by close_tab: a tab left open keeps its page, its settings and its
+    database connection."""
     tab = browser.new_target('about:blank')
     game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game.tab = tab['id']
+    return game
+
+
+def new_game(browser, url):
+    game = new_tab(browser)
     game.open(url)
     return game
+
+
+def close_tab(browser, game):
+    """The page's console errors, and the tab closed."""
+    errors = game.collect_errors()
+    game.page.close()
+    urllib.request.urlopen(f'http://127.0.0.1:{browser.port}/json/close/{game.tab}', timeout=10).close()
+    return errors
 
 
 def settings_close_together(browser, server):
@@ -345,9 +362,9 @@ def settings_close_together(browser, server):
     page.wait_for('!saving')
     game.reload()
     s = game.state()
-    check({k: value(s, k) for k in wanted} == wanted, f'both kept after a reload ({wanted})')
-    errors = game.collect_errors()
-    page.close()
+    kept = {k: value(s, k) for k in wanted}
+    check(kept == wanted, f'both kept after a reload ({kept}, switched to {wanted})')
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -369,8 +386,7 @@ def touch_cancel(browser, server):
     game.touch('touchCancel', [])
     game.frames(20)
     check(game.state()['frontend']['board'] == [0, 0, 0, 0], 'a token whose touch was cancelled is not placed')
-    errors = game.collect_errors()
-    game.page.close()
+    errors = close_tab(browser, game)
 
     args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0', '--set', 'numskinp1=1.0',
             '--set', 'numskinp2=2.0']
@@ -392,8 +408,7 @@ def touch_cancel(browser, server):
                   'a cancelled touch lets the stick go without a dash')
         else:
             check(s['dash']['phase'] != 'ready', 'and a lift still dashes')
-    errors += game.collect_errors()
-    game.page.close()
+    errors += close_tab(browser, game)
     return errors
 
 
@@ -413,8 +428,7 @@ def switch_sound(game):
 def no_storage(browser, server):
     """A browser that gives the page no IndexedDB (some private modes, embedded browsers)."""
     print('no storage: the game plays, its settings in memory, and the title says so', flush=True)
-    tab = browser.new_target('about:blank')
-    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game = new_tab(browser)
     page = game.page
     page.send('Page.addScriptToEvaluateOnNewDocument',
               source='delete window.indexedDB; Object.defineProperty(window, "indexedDB", {value: undefined});')
@@ -429,8 +443,7 @@ def no_storage(browser, server):
     game.frames(40)
     check(not page.eval('saving'), 'and nothing waits for a copy')
     game.tap(TITLE_TAP)  # the options panel's close is not needed: a tap off it goes on
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -440,8 +453,7 @@ def full_storage(browser, server):
     url = server.url + f'?arg=--state&arg={STATE}'
     # A quota of a few bytes, which the browser honours only when set before the origin's first use:
     # the database is made (that is not counted), every copy into it refused.
-    tab = browser.new_target('about:blank')
-    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game = new_tab(browser)
     page = game.page
     origin = server.url.rstrip('/')
     page.send('Storage.overrideQuotaForOrigin', origin=origin, quotaSize=100)
@@ -454,8 +466,7 @@ def full_storage(browser, server):
     page.wait_for('failures === 0 && !saving && !retryTimer', timeout=45)
     game.reload()
     check(pref(game.state(), 'Son') == wanted, f'the setting is kept once space returned (sound {wanted})')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -475,8 +486,7 @@ def deleted_storage(browser, server):
     page.wait_for('!saving', timeout=15)
     game.reload()
     check(pref(game.state(), 'Son') == wanted, f'the running game wrote its settings back (sound {wanted})')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -498,8 +508,7 @@ def sound_while_hidden(browser, server):
     page.eval('Module.SDL2.audioContext.suspend(), 0')
     page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
     check(True, 'a context the system suspended on a seen page starts again by itself')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -527,8 +536,7 @@ def system_gesture(browser, server):
             game.wait_state(lambda s: not s['match']['pause']['paused'], 'the match resumed')
         else:
             check(not s['match']['pause']['gestureTip'], 'the next gesture pauses without the card')
-    errors = game.collect_errors()
-    game.page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -542,8 +550,7 @@ def match_url(server, slots=4):
 def safe_area(browser, server):
     """A notch at the left and a home indicator below: the sticks stay clear of them."""
     print('safe area: the controls clear of the notch and the home indicator', flush=True)
-    tab = browser.new_target('about:blank')
-    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game = new_tab(browser)
     page = game.page
     page.send('Emulation.setSafeAreaInsetsOverride', insets={'top': 0, 'left': 60, 'right': 60, 'bottom': 40})
     game.open(match_url(server))
@@ -560,16 +567,14 @@ def safe_area(browser, server):
     check(held == [False, True], f'a finger under the notch misses the stick, one inside it takes it ({held})')
     game.frames(20)
     game.shot(SHOTS, 'web-safe-area.png')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
 def iphone(browser, server):
     """An iPhone's browser: no Fullscreen API for pages, not yet on the home screen."""
     print('an iPhone: no fullscreen asked, no error, the home-screen hint on the title', flush=True)
-    tab = browser.new_target('about:blank')
-    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game = new_tab(browser)
     page = game.page
     page.send('Page.addScriptToEvaluateOnNewDocument', source='''
         delete Element.prototype.requestFullscreen;
@@ -582,8 +587,7 @@ def iphone(browser, server):
     game.tap(TITLE_TAP)
     game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen after the first touch')
     check(page.eval('document.fullscreenElement') is None, 'and no fullscreen asked for')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -605,8 +609,7 @@ def wake_lock(browser, server):
     game.wait_state(lambda s: s['scene'] == 'Menu', 'the front end')
     game.frames(5)
     check(not page.eval('wakeWanted') and page.eval('wakeLock') is None, 'the front end lets the screen sleep')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
@@ -645,16 +648,14 @@ def drawing_lost(browser, server):
     game.frames(90)
     check(page.eval(CANVAS_COLOURS, await_promise=True) > 8, 'new pictures too')
     game.shot(SHOTS, 'web-after-context-loss.png')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 
 def phone(browser, server):
     """A 915x412 phone at 2.625x: its small controls made big enough for a finger."""
     print('a phone: the seat control big enough for a finger', flush=True)
-    tab = browser.new_target('about:blank')
-    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game = new_tab(browser)
     page = game.page
     page.send('Emulation.setDeviceMetricsOverride', width=915, height=412, deviceScaleFactor=2.625, mobile=True,
               screenWidth=915, screenHeight=412)
@@ -669,8 +670,7 @@ def phone(browser, server):
     game.wait_state(lambda s: pref(s, 'cc.seat1') == 1, "J1's seat control")
     check(True, 'a finger 12 CSS px from the bottom reaches the seat control')
     game.shot(SHOTS, 'web-phone-selection.png')
-    errors = game.collect_errors()
-    page.close()
+    errors = close_tab(browser, game)
     return errors
 
 

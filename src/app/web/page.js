@@ -1,6 +1,7 @@
 'use strict';
 // The page around the game: its options from the address, settings kept in the browser's storage,
-// sound and fullscreen on the first touch, and the offline copy.
+// sound and fullscreen on the first touch, the offline copy, and what only a page knows told to the
+// game (touches the system took back, the safe area, a lost WebGL context, a phone's screen).
 
 // ?arg=--bots&arg=1234 runs the game as `cornerclash --bots 1234`. Options only reach the game's
 // own virtual file system, never the machine's.
@@ -100,8 +101,7 @@ function openSettingsEarly() {
 openSettingsEarly();
 
 // The game's settings folder lives in IndexedDB, read before the game starts: while its code still
-// compiles, not after.
-// Without storage the folder stays one in memory.
+// compiles, not after. Without storage the folder stays one in memory.
 function readSettings() {
   FS.mkdir(settingsRoot);
   if (!browserStorage()) {
