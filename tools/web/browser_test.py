@@ -359,7 +359,8 @@ def settings_close_together(browser, server):
                         'sound and music switched')
     wanted = {k: value(s, k) for k in ('Son', 'Music')}
     game.frames(60)
-    page.wait_for('!saving')
+    page.wait_for('!saving && !retryTimer')
+    check(page.eval('failures') == 0, 'every copy to the browser went through')
     game.reload()
     s = game.state()
     kept = {k: value(s, k) for k in wanted}
