@@ -342,12 +342,19 @@ def settings_close_together(browser, server):
     second of the file system's clock, which keeps whole seconds."""
     print('two settings changed close together, both kept', flush=True)
     url = server.url + f'?arg=--state&arg={STATE}'
-    game = new_game(browser, url)
+    game = new_tab(browser)
     page = game.page
+    page.send('Page.addScriptToEvaluateOnNewDocument', source='''
+        window.ccPersistAsked = 0;
+        const persist = StorageManager.prototype.persist;
+        StorageManager.prototype.persist = function() { window.ccPersistAsked++; return persist.call(this); };''')
+    game.open(url)
     before = game.state()['prefs']
     game.frames(30)
+    check(page.eval('ccPersistAsked') == 0, 'the storage is not asked to be kept before a touch')
     game.tap(GEAR)
     game.frames(20)
+    check(page.eval('ccPersistAsked') == 1, 'and is once the first finger lifts')
     # Just after a second begins, so that both saves fall in the same second.
     page.eval('new Promise(r => { const f = () => Date.now() % 1000 < 40 ? r(0) : setTimeout(f, 2); f(); })',
               await_promise=True)
