@@ -314,6 +314,12 @@ def pixel_ratio(browser, server):
     return errors
 
 
+def title_url(server):
+    """The game at its title, whatever an earlier check left stored (leaving a match opens the front
+    end on its mode screen)."""
+    return server.url + f'?arg=--state&arg={STATE}&arg=--set&arg=Menu=0'
+
+
 def new_tab(browser):
     """A tab of its own, closed by close_tab: a tab left open keeps its page, its settings and its
     database connection."""
@@ -341,7 +347,7 @@ def settings_close_together(browser, server):
     """Two settings changed five frames apart: the store saves them half a second apart, within one
     second of the file system's clock, which keeps whole seconds."""
     print('two settings changed close together, both kept', flush=True)
-    url = server.url + f'?arg=--state&arg={STATE}'
+    url = title_url(server)
     game = new_tab(browser)
     page = game.page
     page.send('Page.addScriptToEvaluateOnNewDocument', source='''
@@ -379,7 +385,7 @@ def settings_close_together(browser, server):
 def touch_cancel(browser, server):
     """A touch the browser cancels (a system gesture) is no lift: no token placed, no dash."""
     print('cancelled touches: a token goes home, a stick lets go without a dash', flush=True)
-    game = new_game(browser, server.url + f'?arg=--state&arg={STATE}')
+    game = new_game(browser, title_url(server))
     game.tap(TITLE_TAP)
     game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
     game.frames(90)
@@ -440,7 +446,7 @@ def no_storage(browser, server):
     page = game.page
     page.send('Page.addScriptToEvaluateOnNewDocument',
               source='delete window.indexedDB; Object.defineProperty(window, "indexedDB", {value: undefined});')
-    game.open(server.url + f'?arg=--state&arg={STATE}')
+    game.open(title_url(server))
     check(page.eval('typeof indexedDB') == 'undefined', 'the page has no IndexedDB')
     s = game.state()
     check(s['scene'] == 'Menu' and page.eval('Module.ccSettingsKept') is False, 'the game starts without it')
@@ -458,7 +464,7 @@ def no_storage(browser, server):
 def full_storage(browser, server):
     """The origin's quota full: a copy fails rather than hangs, and goes through once space returns."""
     print('full storage: a failed copy is tried again and never blocks the next', flush=True)
-    url = server.url + f'?arg=--state&arg={STATE}'
+    url = title_url(server)
     # A quota of a few bytes, which the browser honours only when set before the origin's first use:
     # the database is made (that is not counted), every copy into it refused.
     game = new_tab(browser)
@@ -481,7 +487,7 @@ def full_storage(browser, server):
 def deleted_storage(browser, server):
     """The settings database deleted while the game runs (another tab, the site's data cleared by code)."""
     print('storage deleted while playing: not blocked, and the settings written back', flush=True)
-    game = new_game(browser, server.url + f'?arg=--state&arg={STATE}')
+    game = new_game(browser, title_url(server))
     page = game.page
     wanted = switch_sound(game)
     game.frames(60)
@@ -501,7 +507,7 @@ def deleted_storage(browser, server):
 def sound_while_hidden(browser, server):
     """The page's sound stops while it is hidden and comes back with it, and after the system took it."""
     print('sound: stopped while hidden, back after, and after the system suspended it', flush=True)
-    game = new_game(browser, server.url)
+    game = new_game(browser, title_url(server))
     page = game.page
     game.tap(TITLE_TAP)
     page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
@@ -588,7 +594,7 @@ def iphone(browser, server):
         delete Element.prototype.requestFullscreen;
         Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});
         Object.defineProperty(Navigator.prototype, 'standalone', {get: () => false});''')
-    game.open(server.url + f'?arg=--state&arg={STATE}')
+    game.open(title_url(server))
     check(page.eval('Module.ccHomeScreenHint') is True, 'the page sees a browser that is not on the home screen')
     game.frames(30)
     game.shot(SHOTS, 'web-iphone-title.png')
@@ -636,7 +642,7 @@ CANVAS_COLOURS = '''new Promise(r => requestAnimationFrame(() => {
 def drawing_lost(browser, server):
     """The WebGL context lost and given back: the game goes on and draws again."""
     print('a lost WebGL context: the game goes on, and draws again once it is back', flush=True)
-    game = new_game(browser, server.url + f'?arg=--state&arg={STATE}')
+    game = new_game(browser, title_url(server))
     page = game.page
     game.frames(30)
     before = page.eval(CANVAS_COLOURS, await_promise=True)
@@ -667,7 +673,7 @@ def phone(browser, server):
     page = game.page
     page.send('Emulation.setDeviceMetricsOverride', width=915, height=412, deviceScaleFactor=2.625, mobile=True,
               screenWidth=915, screenHeight=412)
-    game.open(server.url + f'?arg=--state&arg={STATE}')
+    game.open(title_url(server))
     check(page.eval('Module.ccPhone') is True, 'the page sees a phone')
     game.tap((457, 206))
     game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
