@@ -85,7 +85,8 @@ std::optional<int> GameRun::Start() {
     MarkStartUp("cc-start");
     assets::RegisterAll(catalog_.sprites, catalog_.sounds);
     MarkStartUp("cc-art-sound");
-    RegisterScenes(catalog_, MatchSetup{options.adGameId});
+    const FrontEndSetup page = PageFrontEnd();
+    RegisterScenes(catalog_, MatchSetup{options.adGameId, page.phone}, page);
     if (options.testScenes) RegisterTestScenes(catalog_);
     stateWriters_ = GameStateWriters();
     stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());

@@ -29,6 +29,7 @@
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/skin_player.h"
+#include "scripts/hud/gesture_tip.h"
 #include "scripts/hud/match_results.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
@@ -91,6 +92,10 @@ constexpr float kEndPanelY = 10;
 constexpr float kCrown = 150;
 constexpr float kCrownInset = 88;    // from the corner to the crown's middle, on both axes
 constexpr Vec2 kRuleCard{660, 200};  // above and below the round banner, inside a 4:3 screen
+// On a phone's small screen (720 units in 350 to 390 CSS px) a finger needs 44 CSS px and an eye
+// 11: what is smaller elsewhere is made this big there. A phone is wide: the cards may be too.
+constexpr float kPhoneControl = 86, kPhoneText = 22;
+constexpr Vec2 kPhoneRuleCard{900, 200};
 constexpr float kRuleCardY = 255;
 
 // Collision categories: trail segments only meet the avatars' trail sensors.
@@ -99,6 +104,26 @@ constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0
 
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
 constexpr std::array<Vec2, 4> kCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+
+// What a system gesture did and how to keep it from happening again, in a few short lines.
+Object& GestureCard(Object& parent) {
+    engine::Scene& scene = parent.scene();
+    constexpr Vec2 kSize{940, 210};
+    Object& card = ui::Rect(parent, "GestureTip", Anchor::Centre(), {0, -235}, kSize);
+    ui::Image(card, "Panel", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kPanel)).raycastTarget = false;
+    const char* lines[] = {
+        "Un geste du système à quatre ou cinq doigts a mis la partie en pause.",
+        "Pour couper ces gestes : Réglages > Écran d’accueil et multitâche > Gestes.",
+        "Ou jouez avec « Accès guidé » (Réglages > Accessibilité) : rien ne quitte le jeu.",
+    };
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        ui::Label(card, "Line" + std::to_string(i + 1), Anchor::Centre(),
+                  {0, 60 - 60 * static_cast<float>(i)}, {kSize.x - 40, 56}, lines[i], 22,
+                  i == 0 ? Color{1.0f, 0.86f, 0.35f, 1} : kResultText, i == 0);
+    }
+    card.SetActive(false);
+    return card;
+}
 
 Vec2 SpawnPoint(int slot) {
     // Facing angle a points along (-sin a, cos a); spawn behind that, towards the corner.
@@ -407,7 +432,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     // Match-end menu, winner marks inside it so that play-again hides them too. The panel names the
     // winner and shows each player's score and wins, and which corners a computer played.
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
-    ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
+    ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.35f});
     ui::Image(endMenu, "Panel", Anchor::Centre(), {0, kEndPanelY}, kEndPanel, ui::Art(scene, names::kPanel));
     ui::Caption(ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -82}, {130, 130},
                            ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); }),
@@ -468,7 +493,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     // Pause panel, and an on-screen pause button for screens without a Back key.
     auto& pause = rules.AddScript<PauseMenu>();
     Object& pausePanel = ui::Rect(hud, "PausePanel", Anchor::Stretch(), {}, {});
-    ui::Image(pausePanel, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.5f});
+    ui::Image(pausePanel, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.5f});
     ui::Image(pausePanel, "Panel", Anchor::Centre(), {0, 0}, {760, 250}, ui::Art(scene, names::kPanel));
     struct PauseButton {
         const char* name;
@@ -499,14 +524,20 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     // Says which corner's pad was lost when that paused the match; empty otherwise.
     ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 182}, {900, 100}, "", 30).outline = 3;
     pause.PausedMenu = &pausePanel;
+    // Under the panel, the first time a system gesture paused a match on this device. Takes no
+    // presses: the panel's buttons and the game work through it.
+    auto& gestureTip = rules.AddScript<GestureTip>();
+    gestureTip.pause = &pause;
+    gestureTip.card = &GestureCard(pausePanel);
     // Hidden from the first frame: its shade would swallow presses before the menu starts.
     pausePanel.SetActive(false);
     pause.SonGame = &clickPause;
     pause.musicGame = &music;
     pause.musicBar = musicBar;
     pause.sonBar = soundBar;
-    ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, {76, 76}, ui::Art(scene, names::kBtnPause),
-               [&pause] { pause.PressPauseButton(); });
+    const Vec2 smallButton = setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{76, 76};
+    ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, smallButton,
+               ui::Art(scene, names::kBtnPause), [&pause] { pause.PressPauseButton(); });
 
     // The first match of a mode opens with its rules, one card per side of the table, each turned
     // to face its side, between the banner and the edges. Over the pause button for those few
@@ -519,14 +550,15 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     for (int side = 0; side < 2; ++side) {
         Object& card =
             rules::BuildCard(hud, side == 0 ? "RuleCardNear" : "RuleCardFar", modeNumber, Anchor::Centre(),
-                             {0, side == 0 ? -kRuleCardY : kRuleCardY}, kRuleCard, 20);
+                             {0, side == 0 ? -kRuleCardY : kRuleCardY},
+                             setup.phone ? kPhoneRuleCard : kRuleCard, setup.phone ? kPhoneText : 20);
         if (side == 1) card.SetLocalRotation(180);
         card.SetActive(false);
         ruleCard.cards[static_cast<size_t>(side)] = &card;
     }
 
     // The advert trigger's button, on the right edge between the corners.
-    engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
+    engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, smallButton,
                                           ui::Art(scene, names::kBtnAd), nullptr);
     adButton.object().AddScript<Pub>(setup.adGameId);
     // Without an advert service there is nothing to offer: the trigger still runs, unseen.

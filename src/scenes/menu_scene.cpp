@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
 #include "assets/names.h"
@@ -83,6 +84,11 @@ constexpr Vec2 kPlateSize{640, 270};
 // Mode cards, and their names kept clear of the cards' edges.
 constexpr Vec2 kModeCardSize{290, 330};
 constexpr float kModeNameSize = 34;
+// On a phone's small screen (720 units in 350 to 390 CSS px) a finger needs 44 CSS px and an eye
+// 11: what is smaller elsewhere is made this big there.
+constexpr float kPhoneControl = 86, kPhoneText = 22;
+constexpr Vec2 kPhoneSeatControlSize{150, kPhoneControl};
+constexpr float kPhoneSeatControlAside = 100;
 
 void BuildWorld(engine::Scene& scene, std::array<Object*, 4>& resting) {
     parts::Water(scene, kWaterDrift);
@@ -108,7 +114,7 @@ void BuildWorld(engine::Scene& scene, std::array<Object*, 4>& resting) {
 
 Object& Panel(Object& parent, const std::string& name, Vec2 size) {
     Object& root = ui::Rect(parent, name, Anchor::Stretch(), {}, {});
-    ui::Image(root, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f});
+    ui::Image(root, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.55f});
     ui::Image(root, "Panel", Anchor::Centre(), {}, size, ui::Art(parent.scene(), names::kPanel));
     return root;
 }
@@ -122,7 +128,7 @@ engine::Label& Title(Object& parent, const std::string& text, Vec2 at, float siz
 
 }  // namespace
 
-void BuildMenuScene(engine::Scene& scene) {
+void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
     parts::Cameras cams = parts::MainAndSurround(scene, {0, kCamStartY}, kCamStartSize);
     engine::Camera& cam = *cams.main;
     engine::Camera& cam2 = *cams.surround;
@@ -150,6 +156,17 @@ void BuildMenuScene(engine::Scene& scene) {
         ui::Label(s1, "Tap", Anchor::Centre(), {0, -190}, {520, 84}, "Touchez pour jouer", 46, {0, 0, 0, 0});
     ui::Button(s1, "Options", Anchor::At(1, 1), {-70, -70}, {100, 100}, ui::Art(scene, names::kBtnOptions),
                [&menu] { menu.OptionMen(1); });
+
+    // Along the top edge, one line each: what the page around the game knows and the players should.
+    std::vector<std::string> notes;
+    if (!setup.settingsKept) notes.emplace_back("Réglages non conservés par ce navigateur");
+    if (setup.homeScreenHint) notes.emplace_back("Plein écran : Partager, puis « Sur l’écran d’accueil »");
+    for (size_t i = 0; i < notes.size(); ++i) {
+        Object& note =
+            ui::Rect(s1, "Note", Anchor::At(0.5f, 1), {0, -20 - 34 * static_cast<float>(i)}, {760, 32});
+        ui::Image(note, "Band", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f}).raycastTarget = false;
+        ui::Label(note, "Text", Anchor::Stretch(), {}, {}, notes[i], 22, kText).raycastTarget = false;
+    }
 
     // First launch: sound and music are off until someone switches them on, so say so and point at
     // the options button.
@@ -225,15 +242,16 @@ void BuildMenuScene(engine::Scene& scene) {
                                       "J" + std::to_string(i + 1), 34, kText);
         pl.outline = 3;
         // Beside its circle's name, read the same way round: who plays there, a person or a computer.
+        const float seatAside = setup.phone ? kPhoneSeatControlAside : kSeatControlAside;
         const engine::IntKey seatKey = seats::kSeatKey[k];
         const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
-        engine::Button& seat =
-            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
-                       {(i == 0 || i == 2) ? -kSeatControlAside : kSeatControlAside, kSeatControlDown},
-                       kSeatControlSize, ui::Art(scene, names::kBtnSeat), nullptr);
+        engine::Button& seat = ui::Button(
+            circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
+            {(i == 0 || i == 2) ? -seatAside : seatAside, kSeatControlDown},
+            setup.phone ? kPhoneSeatControlSize : kSeatControlSize, ui::Art(scene, names::kBtnSeat), nullptr);
         engine::Label* seatText =
             &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1), Anchor::Stretch(), {0, 2}, {},
-                       seats::kSeatText[level], kSeatTextSize, kText);
+                       seats::kSeatText[level], setup.phone ? kPhoneText : kSeatTextSize, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
             const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
@@ -254,12 +272,15 @@ void BuildMenuScene(engine::Scene& scene) {
     }
     // How pads and the free key sets join, filled in while any of them waits.
     engine::Label& join =
-        ui::Label(s2, "JoinHint", Anchor::Centre(), kJoinHintAt, kJoinHintSize, "", kJoinHintText, kText);
+        ui::Label(s2, "JoinHint", Anchor::Centre(), kJoinHintAt, setup.phone ? Vec2{820, 60} : kJoinHintSize,
+                  "", setup.phone ? kPhoneText : kJoinHintText, kText);
     join.outline = 2;
     join.bold = false;
     // While "Jouer" cannot show: what it takes. Between the plate and the bottom buttons, narrow
     // enough to clear the bottom circles on a 4:3 screen.
-    engine::Label& ready = ui::Label(s2, "ReadyHint", Anchor::Centre(), {0, -172}, {420, 60}, "", 17, kText);
+    engine::Label& ready =
+        ui::Label(s2, "ReadyHint", Anchor::Centre(), {0, -172}, setup.phone ? Vec2{820, 60} : Vec2{420, 60},
+                  "", setup.phone ? kPhoneText : 17, kText);
     ready.outline = 2;
     ready.bold = false;
     ready.raycastTarget = false;
@@ -334,7 +355,8 @@ void BuildMenuScene(engine::Scene& scene) {
                   modes[m].label, kModeNameSize, kText)
             .outline = 3;
         // How to play this mode: its "?" opens a panel over the whole screen.
-        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34}, {72, 72},
+        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34},
+                   setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{72, 72},
                    ui::Art(scene, names::kBtnHelp), [&rulesPanel, mode] { rulesPanel.Show(mode); });
     }
     engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
@@ -345,11 +367,12 @@ void BuildMenuScene(engine::Scene& scene) {
     // Made last so that they cover everything else on the screen.
     for (int m = 0; m < 3; ++m) {
         engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
-                                           {}, {}, [&rulesPanel] { rulesPanel.Show(0); });
+                                           ui::kShadeBleed, {}, [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
         rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28, true);
         ui::Button(shade.object(), "Close", Anchor::Centre(),
-                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16}, {76, 76},
+                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16},
+                   setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{76, 76},
                    ui::Art(scene, names::kBtnClose), [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().SetActive(false);
         rulesPanel.panels[static_cast<size_t>(m)] = &shade.object();
@@ -383,8 +406,8 @@ void BuildMenuScene(engine::Scene& scene) {
 
 namespace game {
 
-void RegisterMenuScene(engine::Catalog& catalog) {
-    catalog.RegisterScene(scenes::kMenu, BuildMenuScene);
+void RegisterMenuScene(engine::Catalog& catalog, const FrontEndSetup& setup) {
+    catalog.RegisterScene(scenes::kMenu, [setup](engine::Scene& scene) { BuildMenuScene(scene, setup); });
 }
 
 }  // namespace game

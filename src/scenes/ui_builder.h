@@ -35,6 +35,10 @@ engine::Object& Rect(engine::Object& parent, const std::string& name, Anchor anc
                      engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f});
 engine::Image& Image(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                      engine::Vec2 size, engine::Sprite sprite, engine::Color color = engine::Color::White());
+// What a full-screen shade adds to a stretched rectangle: canvases are laid out in the safe area,
+// and a shade still reaches the screen's edges past it.
+inline constexpr engine::Vec2 kShadeBleed{400, 400};
+
 engine::Label& Label(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                      engine::Vec2 size, std::string text, float fontSize,
                      engine::Color color = engine::Color::White(), bool bold = true);

@@ -30,6 +30,7 @@ import tempfile
 import threading
 import time
 import zlib
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -46,7 +47,11 @@ PUSH_CARD = (290, 380)
 PLAY = (729, 700)
 STICKS = [(188, 610), (1090, 610), (1090, 188), (188, 188)]  # J1 to J4
 PAUSE_MUSIC = (328, 398)  # the pause menu's music switch
+PAUSE_RESUME, PAUSE_LEAVE = (640, 400), (951, 400)
 QUIT_YES = (751, 444)  # the title's quit confirmation
+SHOTS = None  # the screenshots' folder, when asked for
+GEAR = (1202, 78)  # the title's options button
+OPTIONS_MUSIC, OPTIONS_SOUND = (507, 433), (684, 433)  # the options panel's switches
 
 
 class Failure(Exception):
@@ -463,6 +468,378 @@ def portrait(site, shots):
     finally:
         browser.close()
         server.stop()
+def title_url(server):
+    """The game at its title, whatever an earlier check left stored (leaving a match opens the front
+    end on its mode screen)."""
+    return server.url + f'?arg=--state&arg={STATE}&arg=--set&arg=Menu=0'
+
+
+def new_tab(browser):
+    """A tab of its own, closed by close_tab: a tab left open keeps its page, its settings and its
+    database connection."""
+    tab = browser.new_target('about:blank')
+    game = Game(cdp.Page(tab['webSocketDebuggerUrl']))
+    game.tab = tab['id']
+    return game
+
+
+def new_game(browser, url):
+    game = new_tab(browser)
+    game.open(url)
+    return game
+
+
+def close_tab(browser, game):
+    """The page's console errors, and the tab closed."""
+    errors = game.collect_errors()
+    game.page.close()
+    urllib.request.urlopen(f'http://127.0.0.1:{browser.port}/json/close/{game.tab}', timeout=10).close()
+    return errors
+
+
+def settings_close_together(browser, server):
+    """Two settings changed five frames apart: the store saves them half a second apart, within one
+    second of the file system's clock, which keeps whole seconds."""
+    print('two settings changed close together, both kept', flush=True)
+    url = title_url(server)
+    game = new_tab(browser)
+    page = game.page
+    page.send('Page.addScriptToEvaluateOnNewDocument', source='''
+        window.ccPersistAsked = 0;
+        const persist = StorageManager.prototype.persist;
+        StorageManager.prototype.persist = function() { window.ccPersistAsked++; return persist.call(this); };''')
+    game.open(url)
+    before = game.state()['prefs']
+    game.frames(30)
+    check(page.eval('ccPersistAsked') == 0, 'the storage is not asked to be kept before a touch')
+    game.tap(GEAR)
+    game.frames(20)
+    check(page.eval('ccPersistAsked') == 1, 'and is once the first finger lifts')
+    # Just after a second begins, so that both saves fall in the same second.
+    page.eval('new Promise(r => { const f = () => Date.now() % 1000 < 40 ? r(0) : setTimeout(f, 2); f(); })',
+              await_promise=True)
+    game.tap(OPTIONS_SOUND)
+    game.frames(5)
+    game.tap(OPTIONS_MUSIC)
+    value = lambda s, key: s['prefs'].get(key, {}).get('value')
+    s = game.wait_state(lambda s: all(value(s, k) != value({'prefs': before}, k) for k in ('Son', 'Music')),
+                        'sound and music switched')
+    wanted = {k: value(s, k) for k in ('Son', 'Music')}
+    game.frames(60)
+    page.wait_for('!saving && !retryTimer')
+    check(page.eval('failures') == 0, 'every copy to the browser went through')
+    game.reload()
+    s = game.state()
+    kept = {k: value(s, k) for k in wanted}
+    check(kept == wanted, f'both kept after a reload ({kept}, switched to {wanted})')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def touch_cancel(browser, server):
+    """A touch the browser cancels (a system gesture) is no lift: no token placed, no dash."""
+    print('cancelled touches: a token goes home, a stick lets go without a dash', flush=True)
+    game = new_game(browser, title_url(server))
+    game.tap(TITLE_TAP)
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+    game.frames(90)
+    game.touch('touchStart', [TOKENS[0]])
+    game.frames(2)
+    for k in range(1, 9):
+        t = k / 8
+        game.touch('touchMove', [(TOKENS[0][0] + (CIRCLES[0][0] - TOKENS[0][0]) * t,
+                                  TOKENS[0][1] + (CIRCLES[0][1] - TOKENS[0][1]) * t)])
+        game.frames(1)
+    game.wait_state(lambda s: s['frontend']['board'] == [1, 0, 0, 0], 'the held token over J1')
+    game.touch('touchCancel', [])
+    game.frames(20)
+    check(game.state()['frontend']['board'] == [0, 0, 0, 0], 'a token whose touch was cancelled is not placed')
+    errors = close_tab(browser, game)
+
+    args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0', '--set', 'numskinp1=1.0',
+            '--set', 'numskinp2=2.0']
+    game = new_game(browser, server.url + '?' + '&'.join('arg=' + a for a in args))
+    game.wait_state(lambda s: not (s['match']['countdown'] or {}).get('running'), 'the countdown to end')
+    slot = lambda: game.state()['match']['slots'][0]
+    for end in ('touchCancel', 'touchEnd'):
+        game.wait_state(lambda s: s['match']['slots'][0]['dash']['phase'] == 'ready', 'the dash ready')
+        game.touch('touchStart', [STICKS[0]])
+        game.frames(2)
+        game.touch('touchMove', [(STICKS[0][0] + 60, STICKS[0][1] - 60)])
+        game.frames(2)
+        check(slot()['joystick']['held'], 'the stick held')
+        game.touch(end, [])
+        game.frames(3)
+        s = slot()
+        if end == 'touchCancel':
+            check(not s['joystick']['held'] and s['dash']['phase'] == 'ready' and not s['joystick']['dashRequest'],
+                  'a cancelled touch lets the stick go without a dash')
+        else:
+            check(s['dash']['phase'] != 'ready', 'and a lift still dashes')
+    errors += close_tab(browser, game)
+    return errors
+
+
+def pref(s, key):
+    return s['prefs'].get(key, {}).get('value')
+
+
+def switch_sound(game):
+    """Flips the sound switch from the title's options panel; returns the new value."""
+    before = pref(game.state(), 'Son')
+    game.tap(GEAR)
+    game.frames(20)
+    game.tap(OPTIONS_SOUND)
+    return pref(game.wait_state(lambda s: pref(s, 'Son') != before, 'the sound switch'), 'Son')
+
+
+def no_storage(browser, server):
+    """A browser that gives the page no IndexedDB (some private modes, embedded browsers)."""
+    print('no storage: the game plays, its settings in memory, and the title says so', flush=True)
+    game = new_tab(browser)
+    page = game.page
+    page.send('Page.addScriptToEvaluateOnNewDocument',
+              source='delete window.indexedDB; Object.defineProperty(window, "indexedDB", {value: undefined});')
+    game.open(title_url(server))
+    check(page.eval('typeof indexedDB') == 'undefined', 'the page has no IndexedDB')
+    s = game.state()
+    check(s['scene'] == 'Menu' and page.eval('Module.ccSettingsKept') is False, 'the game starts without it')
+    game.frames(30)
+    game.shot(SHOTS, 'web-no-storage.png')
+    wanted = switch_sound(game)
+    check(pref(game.state(), 'Son') == wanted, 'a setting changes, in memory')
+    game.frames(40)
+    check(not page.eval('saving'), 'and nothing waits for a copy')
+    game.tap(TITLE_TAP)  # the options panel's close is not needed: a tap off it goes on
+    errors = close_tab(browser, game)
+    return errors
+
+
+def full_storage(browser, server):
+    """The origin's quota full: a copy fails rather than hangs, and goes through once space returns."""
+    print('full storage: a failed copy is tried again and never blocks the next', flush=True)
+    url = title_url(server)
+    # A quota of a few bytes, which the browser honours only when set before the origin's first use:
+    # the database is made (that is not counted), every copy into it refused.
+    game = new_tab(browser)
+    page = game.page
+    origin = server.url.rstrip('/')
+    page.send('Storage.overrideQuotaForOrigin', origin=origin, quotaSize=100)
+    game.open(url)
+    check(page.eval('settingsKept'), 'the settings were read')
+    wanted = switch_sound(game)
+    page.wait_for('failures > 0', timeout=15)
+    check(not page.eval('saving'), 'a copy the full storage refused has answered, so the next can run')
+    page.send('Storage.overrideQuotaForOrigin', origin=origin)  # space again
+    page.wait_for('failures === 0 && !saving && !retryTimer', timeout=45)
+    game.reload()
+    check(pref(game.state(), 'Son') == wanted, f'the setting is kept once space returned (sound {wanted})')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def deleted_storage(browser, server):
+    """The settings database deleted while the game runs (another tab, the site's data cleared by code)."""
+    print('storage deleted while playing: not blocked, and the settings written back', flush=True)
+    game = new_game(browser, title_url(server))
+    page = game.page
+    wanted = switch_sound(game)
+    game.frames(60)
+    page.wait_for('!saving')
+    outcome = page.eval('new Promise(r => { const q = indexedDB.deleteDatabase(settingsRoot);'
+                        ' q.onblocked = () => r("blocked"); q.onsuccess = () => r("deleted");'
+                        ' q.onerror = () => r("failed"); })', await_promise=True)
+    check(outcome == 'deleted', f'the deletion goes through ({outcome})')
+    time.sleep(0.5)
+    page.wait_for('!saving', timeout=15)
+    game.reload()
+    check(pref(game.state(), 'Son') == wanted, f'the running game wrote its settings back (sound {wanted})')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def sound_while_hidden(browser, server):
+    """The page's sound stops while it is hidden and comes back with it, and after the system took it."""
+    print('sound: stopped while hidden, back after, and after the system suspended it', flush=True)
+    game = new_game(browser, title_url(server))
+    page = game.page
+    game.tap(TITLE_TAP)
+    page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
+    other = page.send('Target.createTarget', url='about:blank')
+    page.wait_for('Module.SDL2.audioContext.state === "suspended"', timeout=5)
+    check(page.eval('document.visibilityState') == 'hidden', 'a hidden page has its sound suspended')
+    page.send('Target.closeTarget', targetId=other['targetId'])
+    page.wait_for('document.visibilityState === "visible"')
+    page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
+    check(True, 'and running again once it is seen')
+    # As a phone call or the lock screen leaves it, with no touch to come.
+    page.eval('Module.SDL2.audioContext.suspend(), 0')
+    page.wait_for('Module.SDL2.audioContext.state === "running"', timeout=5)
+    check(True, 'a context the system suspended on a seen page starts again by itself')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def system_gesture(browser, server):
+    """Four touches cancelled at once, as an iPad's multitasking gestures do, in a match."""
+    print('a system gesture: the match pauses, and the card on turning gestures off shows once', flush=True)
+    args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0']
+    for slot in range(1, 5):
+        args += ['--set', f'numskinp{slot}={slot}.0']
+    game = new_game(browser, server.url + '?' + '&'.join('arg=' + a for a in args))
+    game.wait_state(lambda s: not (s['match']['countdown'] or {}).get('running'), 'the countdown to end')
+    for time_ in (1, 2):
+        game.touch('touchStart', STICKS)
+        game.frames(3)
+        game.touch('touchCancel', [])
+        s = game.wait_state(lambda s: s['match']['pause']['paused'], 'the pause')
+        game.frames(3)
+        s = game.state()
+        if time_ == 1:
+            check(s['match']['pause']['menuShown'] and s['match']['pause']['gestureTip'],
+                  'four touches cancelled at once pause the match, with the card on the gestures')
+            check(pref(s, 'cc.gestureTip') == 1, 'remembered on this device')
+            game.shot(SHOTS, 'web-gesture-card.png')
+            game.tap(PAUSE_RESUME)
+            game.wait_state(lambda s: not s['match']['pause']['paused'], 'the match resumed')
+        else:
+            check(not s['match']['pause']['gestureTip'], 'the next gesture pauses without the card')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def match_url(server, slots=4):
+    args = ['--state', STATE, '--scene', 'Rumble', '--set', 'PlayerScriptMode=1.0']
+    for slot in range(1, slots + 1):
+        args += ['--set', f'numskinp{slot}={slot}.0']
+    return server.url + '?' + '&'.join('arg=' + a for a in args)
+
+
+def safe_area(browser, server):
+    """A notch at the left and a home indicator below: the sticks stay clear of them."""
+    print('safe area: the controls clear of the notch and the home indicator', flush=True)
+    game = new_tab(browser)
+    page = game.page
+    page.send('Emulation.setSafeAreaInsetsOverride', insets={'top': 0, 'left': 60, 'right': 60, 'bottom': 40})
+    game.open(match_url(server))
+    game.wait_state(lambda s: not (s['match']['countdown'] or {}).get('running'), 'the countdown to end')
+    # J1's touch area starts at the safe area's corner: a finger under the notch misses it, one just
+    # inside takes it (without the insets both would).
+    held = []
+    for x in (30, 100):
+        game.touch('touchStart', [(x, 700)])
+        game.frames(3)
+        held.append(game.state()['match']['slots'][0]['joystick']['held'])
+        game.touch('touchEnd', [])
+        game.frames(3)
+    check(held == [False, True], f'a finger under the notch misses the stick, one inside it takes it ({held})')
+    game.frames(20)
+    game.shot(SHOTS, 'web-safe-area.png')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def iphone(browser, server):
+    """An iPhone's browser: no Fullscreen API for pages, not yet on the home screen."""
+    print('an iPhone: no fullscreen asked, no error, the home-screen hint on the title', flush=True)
+    game = new_tab(browser)
+    page = game.page
+    page.send('Page.addScriptToEvaluateOnNewDocument', source='''
+        delete Element.prototype.requestFullscreen;
+        Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});
+        Object.defineProperty(Navigator.prototype, 'standalone', {get: () => false});''')
+    game.open(title_url(server))
+    check(page.eval('Module.ccHomeScreenHint') is True, 'the page sees a browser that is not on the home screen')
+    game.frames(30)
+    game.shot(SHOTS, 'web-iphone-title.png')
+    game.tap(TITLE_TAP)
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen after the first touch')
+    check(page.eval('document.fullscreenElement') is None, 'and no fullscreen asked for')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def wake_lock(browser, server):
+    """The screen kept on during a match, asked again after the page was hidden, let go after."""
+    print('screen wake lock: during a match, again after a hidden page, not on the front end', flush=True)
+    game = new_game(browser, match_url(server))
+    page = game.page
+    page.wait_for('wakeWanted && wakeAsks === 1 && !wakeAsking', timeout=10)
+    check(page.eval('wakeLock !== null'), 'a match keeps the screen on')
+    other = page.send('Target.createTarget', url='about:blank')
+    time.sleep(0.5)
+    page.send('Target.closeTarget', targetId=other['targetId'])
+    page.wait_for('document.visibilityState === "visible"')
+    page.wait_for('wakeAsks === 2', timeout=10)
+    check(True, 'asked again once the page is seen (the browser let it go while hidden)')
+    game.frames(10)
+    game.tap(PAUSE_LEAVE)  # the pause menu opened when the page was hidden
+    game.wait_state(lambda s: s['scene'] == 'Menu', 'the front end')
+    game.frames(5)
+    check(not page.eval('wakeWanted') and page.eval('wakeLock') is None, 'the front end lets the screen sleep')
+    errors = close_tab(browser, game)
+    return errors
+
+
+# How many different colours an 8x8 grid of the canvas shows, read right after the game's drawing in
+# the same animation frame: a page that draws nothing shows one.
+CANVAS_COLOURS = '''new Promise(r => requestAnimationFrame(() => {
+  const gl = GLctx, w = gl.drawingBufferWidth, h = gl.drawingBufferHeight, px = new Uint8Array(4), seen = new Set();
+  for (let i = 0; i < 8; i++) for (let j = 0; j < 8; j++) {
+    gl.readPixels(Math.floor(w * (i + 0.5) / 8), Math.floor(h * (j + 0.5) / 8), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    seen.add(px.join());
+  }
+  r(seen.size);
+}))'''
+
+
+def drawing_lost(browser, server):
+    """The WebGL context lost and given back: the game goes on and draws again."""
+    print('a lost WebGL context: the game goes on, and draws again once it is back', flush=True)
+    game = new_game(browser, title_url(server))
+    page = game.page
+    game.frames(30)
+    before = page.eval(CANVAS_COLOURS, await_promise=True)
+    check(before > 8, f'the title drawn ({before} colours in 64 points)')
+    page.eval('ccLoser = GLctx.getExtension("WEBGL_lose_context"), ccLoser.loseContext(), 0')
+    page.wait_for('GLctx.isContextLost()')
+    frame = game.state()['frame']
+    game.frames(20)
+    check(game.state()['frame'] > frame, 'the game goes on while its drawing is lost')
+    page.eval('ccLoser.restoreContext(), 0')
+    page.wait_for('!GLctx.isContextLost()')
+    game.frames(30)
+    after = page.eval(CANVAS_COLOURS, await_promise=True)
+    check(after > 8, f'and draws again once it is back ({after} colours)')
+    game.tap(TITLE_TAP)
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+    game.frames(90)
+    check(page.eval(CANVAS_COLOURS, await_promise=True) > 8, 'new pictures too')
+    game.shot(SHOTS, 'web-after-context-loss.png')
+    errors = close_tab(browser, game)
+    return errors
+
+
+def phone(browser, server):
+    """A 915x412 phone at 2.625x: its small controls made big enough for a finger."""
+    print('a phone: the seat control big enough for a finger', flush=True)
+    game = new_tab(browser)
+    page = game.page
+    page.send('Emulation.setDeviceMetricsOverride', width=915, height=412, deviceScaleFactor=2.625, mobile=True,
+              screenWidth=915, screenHeight=412)
+    game.open(title_url(server))
+    check(page.eval('Module.ccPhone') is True, 'the page sees a phone')
+    game.tap((457, 206))
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+    game.frames(90)
+    # 12 CSS px from the bottom and 51 from the left: on J1's seat control as a phone has it (86 units
+    # tall: 6 to 55 CSS px from the bottom), below the one of larger screens (38 units: 19 to 41).
+    game.tap((51, 400))
+    game.wait_state(lambda s: pref(s, 'cc.seat1') == 1, "J1's seat control")
+    check(True, 'a finger 12 CSS px from the bottom reaches the seat control')
+    game.shot(SHOTS, 'web-phone-selection.png')
+    errors = close_tab(browser, game)
+    return errors
 
 
 MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
@@ -769,6 +1146,8 @@ def main():
     args = parser.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
+    global SHOTS
+    SHOTS = args.shots
     server = Server(args.site)
     browser = cdp.Browser(W, H)
     try:
@@ -780,6 +1159,27 @@ def main():
         errors = journey(browser, server, args.shots)
         errors += pixel_ratio(browser, server)
         errors += portrait(args.site, args.shots)
+        # On an address of their own: fresh storage, and a server that is still there.
+        server3 = Server(args.site)
+        try:
+            errors += settings_close_together(browser, server3)
+            errors += touch_cancel(browser, server3)
+            errors += no_storage(browser, server3)
+            errors += deleted_storage(browser, server3)
+            errors += sound_while_hidden(browser, server3)
+            errors += system_gesture(browser, server3)
+            errors += safe_area(browser, server3)
+            errors += iphone(browser, server3)
+            errors += wake_lock(browser, server3)
+            errors += drawing_lost(browser, server3)
+            errors += phone(browser, server3)
+        finally:
+            server3.stop()
+        server4 = Server(args.site)  # an origin never used before
+        try:
+            errors += full_storage(browser, server4)
+        finally:
+            server4.stop()
         if args.figures:
             # A browser of its own, so that the first visit is one.
             fresh, server2 = cdp.Browser(W, H), Server(args.site)

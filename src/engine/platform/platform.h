@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/bitmap.h"
@@ -50,6 +52,21 @@ public:
     // True once after the player turned away: focus lost, window minimised or hidden, app or page
     // in the background.
     virtual bool TakeInterrupted() = 0;
+
+    // The system took these touches back, all at once (a system gesture, the notification shade,
+    // palm rejection): each ends as a cancel, not a release, in order with the touch's other events.
+    // For windowing layers that report a cancel as an ordinary up (SDL's in a browser): call before
+    // that up is queued, or instead of letting the layer see the cancel. Unknown or lifted touches
+    // are ignored.
+    virtual void CancelTouches(const std::vector<int64_t>& /*touchIds*/) {}
+    // True once after the system took three or more of the game's touches at once, as a system
+    // gesture does (an iPad's four- and five-finger ones); TakeInterrupted reports it too.
+    virtual bool TakeSystemGesture() { return false; }
+
+    // The drawing context went away (true: nothing is drawn meanwhile) or came back empty (false:
+    // the renderer, and every picture and text it made, is made again). A page's WebGL context does
+    // this. Handled at the next PumpEvents, in order with the other events.
+    virtual void DrawingLost(bool /*lost*/) {}
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -106,6 +107,9 @@ public:
     bool ShouldStep() const override { return focused_ && !background_ && !minimized_ && !hidden_; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
     bool TakeInterrupted() override { return std::exchange(interrupted_, false); }
+    void CancelTouches(const std::vector<int64_t>& touchIds) override;
+    bool TakeSystemGesture() override { return std::exchange(systemGesture_, false); }
+    void DrawingLost(bool lost) override;
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
@@ -139,6 +143,9 @@ private:
     VirtualPad* FindVirtual(int handle);
 
     void Handle(const SDL_Event& e, Engine& engine);
+    SDL_Renderer* NewSdlRenderer() const;
+    std::unique_ptr<SdlRenderer> NewRenderer();
+    void RemakeRenderer(Engine& engine);
     // Focus lost or the app hidden: nothing may stay held, and the game hears of it.
     void LoseInput(Engine& engine);
     void UpdateSize();
@@ -169,6 +176,12 @@ private:
     int drawW_ = 0, drawH_ = 0;                       // the device's, as it stands
     TurnedScreen screen_;                             // and the game's
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
+    Uint32 cancelEvent_ = 0;                          // our own event: a touch the system took back
+    Uint32 drawingEvent_ = 0;                         // and: the drawing context lost (code 1) or back
+    Sint32 cancelBatch_ = 0;                          // the touches taken back together carry one number
+    Sint32 batchSeen_ = 0;
+    int batchTaken_ = 0;  // of the last batch, touches that were ours
+    bool systemGesture_ = false;
     bool mouseDown_ = false;
     Vec2 mouse_;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
@@ -198,6 +211,10 @@ bool SdlPlatform::Init(std::string& error) {
         return false;
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (const Uint32 first = SDL_RegisterEvents(2); first != static_cast<Uint32>(-1)) {
+        cancelEvent_ = first;
+        drawingEvent_ = first + 1;
+    }
     // The font library loads beside the renderer's start; the text renderer's set-up waits for it.
     // Not sooner: its libraries' loading held SDL's own start back by milliseconds (the loader's lock).
     ttf::LoadAhead();
@@ -207,7 +224,7 @@ bool SdlPlatform::Init(std::string& error) {
     if (options_.headless) {
         // Drawn into memory, no window. With alpha, so that pictures are blitted without conversion.
         offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+        if (offscreen_) sdlRenderer_ = NewSdlRenderer();
         if (!sdlRenderer_) {
             error = OneLine(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
             return false;
@@ -224,9 +241,7 @@ bool SdlPlatform::Init(std::string& error) {
         }
         fullscreen_ = options_.fullscreen;
         SetIcon();
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        sdlRenderer_ = NewSdlRenderer();
         if (!sdlRenderer_) {
             error = OneLine(std::string("cannot draw in the window: ") + SDL_GetError());
             return false;
@@ -244,13 +259,49 @@ bool SdlPlatform::Init(std::string& error) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
         log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown") +
                   (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
-    renderer_ = std::make_unique<SdlRenderer>(
-        sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
+    renderer_ = NewRenderer();
     renderer_->KeepFirstPictures(SavedPictures::ForThisBuild(options_.pictureCache));
-    renderer_->SetPaintBudget(paintBudget_);
-    renderer_->SetTurnedCopyOnDemand(options_.headless);
     UpdateSize();
     return true;
+}
+
+SDL_Renderer* SdlPlatform::NewSdlRenderer() const {
+    if (offscreen_) return SDL_CreateSoftwareRenderer(offscreen_);
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlPlatform::NewRenderer() {
+    auto r = std::make_unique<SdlRenderer>(
+        sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
+    r->SetPaintBudget(paintBudget_);
+    r->SetTurnedCopyOnDemand(options_.headless);
+    return r;
+}
+
+void SdlPlatform::DrawingLost(bool lost) {
+    if (!drawingEvent_) return;
+    SDL_Event e{};
+    e.type = drawingEvent_;
+    e.user.code = lost ? 1 : 0;
+    SDL_PushEvent(&e);
+}
+
+void SdlPlatform::RemakeRenderer(Engine& engine) {
+    // What was made on the lost context went with it, SDL's own shaders too: the renderer is made
+    // again from nothing, and its pictures and texts as they are next drawn.
+    engine.SetRenderer(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = NewSdlRenderer();
+    if (!sdlRenderer_) {
+        log_.Warning(std::string("Cannot draw again after the drawing context came back: ") + SDL_GetError());
+        return;  // nothing is drawn; the game goes on
+    }
+    renderer_ = NewRenderer();
+    engine.SetRenderer(renderer_.get());
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -477,9 +528,49 @@ bool SdlPlatform::DetachVirtualPad(int handle) {
     return false;
 }
 
+void SdlPlatform::CancelTouches(const std::vector<int64_t>& touchIds) {
+    if (!cancelEvent_ || touchIds.empty()) return;
+    // Through SDL's own queue, so that a cancel comes after the touch's down and moves already
+    // queued, and before the up SDL is about to queue for it (which then finds no finger).
+    cancelBatch_ = cancelBatch_ == INT32_MAX ? 1 : cancelBatch_ + 1;
+    for (const int64_t id : touchIds) {
+        SDL_Event e{};
+        e.type = cancelEvent_;
+        e.user.code = cancelBatch_;
+        const auto bits = static_cast<uint64_t>(id);
+        e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits & 0xffffffffu));
+        e.user.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits >> 32));
+        SDL_PushEvent(&e);
+    }
+}
+
 void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
     Input& in = engine.input();
     const auto W = static_cast<float>(drawW_), H = static_cast<float>(drawH_);
+    if (drawingEvent_ && e.type == drawingEvent_) {
+        if (e.user.code == 1)
+            engine.SetRenderer(nullptr);  // nothing is drawn on a lost context
+        else
+            RemakeRenderer(engine);
+        return;
+    }
+    if (cancelEvent_ && e.type == cancelEvent_) {
+        const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data1)) |
+                              (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data2)) << 32);
+        auto it = fingers_.find(static_cast<SDL_FingerID>(bits));
+        if (it == fingers_.end()) return;
+        in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
+        fingers_.erase(it);
+        if (e.user.code != batchSeen_) {
+            batchSeen_ = e.user.code;
+            batchTaken_ = 0;
+        }
+        if (++batchTaken_ == 3) {
+            systemGesture_ = true;
+            interrupted_ = true;
+        }
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -495,7 +586,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            renderer_->DropTextures();
+            if (renderer_) renderer_->DropTextures();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -438,6 +438,7 @@ bool PrefsStore::WriteFile() {
     changed_.clear();
     dirty_ = false;
     lastWriteFailed_ = false;
+    ++writes_;
     return true;
 }
 

@@ -61,6 +61,9 @@ public:
     // Moves on at every change to what the store holds: a read made at the same generation
     // still stands.
     uint64_t generation() const { return generation_; }
+    // Moves on at every write that reached the file. A copy kept elsewhere (the browser's storage)
+    // follows this, not the file's time, which may keep whole seconds only.
+    uint64_t writes() const { return writes_; }
     const std::filesystem::path& path() const { return path_; }
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
 
@@ -88,6 +91,7 @@ private:
     double lastWrite_ = -1e9;
     double flushInterval_ = 0.5;
     bool lastWriteFailed_ = false;
+    uint64_t writes_ = 0;
 };
 
 // A preference read often (every frame, by many objects): the lookup is made again only after the

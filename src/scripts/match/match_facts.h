@@ -45,6 +45,8 @@ inline constexpr engine::IntKey kCpub{"cpub"};                            // run
 inline constexpr engine::IntKey kFullscreen{"app.fullscreen"};            // 1 = the window fills the screen
 // 1 once the rule card of game mode m has been shown at the start of a match (entry m - 1).
 inline constexpr engine::IntKey kRulesSeen[3] = {{"cc.rules.seen1"}, {"cc.rules.seen2"}, {"cc.rules.seen3"}};
+// 1 once a system gesture paused a match and the card on turning such gestures off was shown.
+inline constexpr engine::IntKey kGestureTip{"cc.gestureTip"};
 
 struct Known {
     const char* name;
@@ -66,6 +68,7 @@ inline constexpr Known kKnown[] = {
     {kRulesSeen[0].name, engine::PrefType::Int, "1: the push-mode rule card has been shown once"},
     {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
     {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
+    {kGestureTip.name, engine::PrefType::Int, "1: the card on the system's gestures has been shown once"},
     {"cc.seat1", engine::PrefType::Int,
      "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard"},
     {"cc.seat2", engine::PrefType::Int, "who plays slot 2"},

@@ -163,6 +163,31 @@ TEST_F(RenderTest, EqualDrawingKeysKeepTheOrderTheyWereAddedIn) {
     EXPECT_TRUE(Near(shot.At(Px(4), Py(0)), kYellow)) << Str(shot.At(Px(4), Py(0)));
 }
 
+// A page's WebGL context can be lost and given back empty: nothing is drawn meanwhile, the game goes
+// on, and once it is back the renderer is made again and draws what the scene holds, new pictures too.
+TEST_F(RenderTest, ADrawingContextLostAndGivenBackDrawsAgain) {
+    auto red = Picture("red", kRed, kRed);
+    AddSprite(red, -3, 0);
+    ASSERT_TRUE(Near(Snap().At(Px(-3), Py(0)), kRed));
+    engine::FrameRenderer* before = engine.renderer();
+
+    platform->DrawingLost(true);
+    ASSERT_TRUE(platform->PumpEvents(engine));
+    EXPECT_EQ(engine.renderer(), nullptr) << "nothing is drawn on a lost context";
+    const uint64_t frame = engine.frameCount();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine.frameCount(), frame + 1) << "the game goes on";
+
+    platform->DrawingLost(false);
+    ASSERT_TRUE(platform->PumpEvents(engine));
+    ASSERT_NE(engine.renderer(), nullptr);
+    EXPECT_NE(engine.renderer(), before) << "made again, not the one whose textures were lost";
+    AddSprite(Picture("blue", kBlue, kBlue), 3, 0);
+    auto shot = Snap();
+    EXPECT_TRUE(Near(shot.At(Px(-3), Py(0)), kRed)) << Str(shot.At(Px(-3), Py(0)));
+    EXPECT_TRUE(Near(shot.At(Px(3), Py(0)), kBlue)) << Str(shot.At(Px(3), Py(0)));
+}
+
 TEST_F(RenderTest, HiddenSpritesAreNotDrawn) {
     auto red = Picture("red", kRed, kRed);
     cam->layerMask = ~(1u << 5);

@@ -283,6 +283,32 @@ TEST_F(PrefsStoreTest, EndFrameWritesOnlyWhenDirtyAndThrottled) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
+// What follows the file (the browser's copy) must see every write, however close together: two saves
+// in one second may leave the same file time.
+TEST_F(PrefsStoreTest, EveryWriteThatReachedTheFileIsCountedAndNothingElse) {
+    PrefsStore s(log_);
+    s.Open(file_);
+    s.SetFlushInterval(0.5);
+    s.SetInt("Son", 1);
+    s.EndFrame(20.0);
+    s.SetInt("Music", 1);
+    s.EndFrame(20.5);
+    EXPECT_EQ(s.writes(), 2u) << "two saves half a second apart";
+    EXPECT_TRUE(s.Flush());
+    s.SetInt("Music", 1);
+    s.EndFrame(30.0);
+    EXPECT_EQ(s.writes(), 2u) << "nothing changed, nothing written";
+
+    fs::remove(file_);
+    fs::create_directory(file_);  // the next write fails
+    s.SetInt("Son", 0);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(s.writes(), 2u) << "a failed write is not one";
+    fs::remove(file_);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.writes(), 3u);
+}
+
 TEST_F(PrefsStoreTest, NothingIsCreatedUntilASaveThenTheFoldersAreMade) {
     const fs::path nested = dir_ / "a" / "b" / "prefs.json";
     {

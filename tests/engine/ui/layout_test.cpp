@@ -210,6 +210,42 @@ TEST_F(UiLayout, ResizesKeepAnchoredPositions) {
     }
 }
 
+// An overlay keeps its controls in the screen's safe area (clear of a notch and the home indicator),
+// scaled to that area's height; insets that would leave nothing are not taken, and a change is seen
+// as a new screen.
+TEST_F(UiLayout, OverlaysLayTheirControlsOutInTheSafeArea) {
+    engine.SetScreenSize(2400, 1080);
+    Object& root = ui_test::MakeCanvas(scene());
+    RectTransform& topRight = ui_test::AddRect(root, "TopRight", {-100, -50}, {80, 40}, {1, 1});
+    RectTransform& bottomLeft = ui_test::AddRect(root, "BottomLeft", {170, 170}, {340, 340}, {0, 0});
+    const Canvas& canvas = *root.GetComponent<Canvas>();
+    struct Case {
+        const char* name;
+        engine::Engine::Insets insets;
+        Rect safe;  // pixels, y up
+    };
+    const Case cases[] = {
+        {"a notch each side, the home indicator below", {123, 0, 123, 55}, {123, 55, 2154, 1025}},
+        {"the bar on top", {0, 60, 0, 0}, {0, 0, 2400, 1020}},
+        {"more than half the screen: not taken", {700, 0, 600, 0}, {0, 0, 2400, 1080}},
+        {"none again", {}, {0, 0, 2400, 1080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t version = engine.screenVersion();
+        engine.SetSafeArea(c.insets);
+        EXPECT_NE(engine.screenVersion(), version) << "tokens and the like follow it as a new screen";
+        Step();
+        const float sf = c.safe.h / 720.f;
+        EXPECT_FLOAT_EQ(canvas.scaleFactor(), sf);
+        EXPECT_VEC2_NEAR(topRight.object().position().xy(),
+                         Vec2(c.safe.x + c.safe.w - 100 * sf, c.safe.y + c.safe.h - 50 * sf), 0.02f);
+        EXPECT_VEC2_NEAR(bottomLeft.object().position().xy(), Vec2(c.safe.x + 170 * sf, c.safe.y + 170 * sf),
+                         0.02f);
+    }
+    engine.SetSafeArea({});
+}
+
 // A rectangle moved under a new parent starts from where it now stands, not from its old anchors.
 TEST_F(UiLayout, ReparentedRectangleKeepsItsPlace) {
     Object& root = ui_test::MakeCanvas(scene());
