@@ -13,6 +13,7 @@
 #include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/prefs/pref_key.h"
+#include "engine/prefs/pref_number.h"
 
 namespace game {
 
@@ -101,6 +102,17 @@ inline constexpr float kPush = 1.0f;
 inline constexpr float kTrail = 2.0f;
 inline constexpr float kFlag = 3.0f;
 }  // namespace modes
+
+inline constexpr int kSkinCount = 10;
+// A stored skin as a number to look things up by: 1 to 10, or 0 for anything else (the slot does not
+// play, or the value matches no skin).
+constexpr int SkinNumberOf(float stored) {
+    return engine::WholeNumberIn(stored, 1, kSkinCount).value_or(0);
+}
+// A stored game mode as 1, 2 or 3, or 0 when it is none of them.
+constexpr int ModeNumberOf(float stored) {
+    return engine::WholeNumberIn(stored, 1, 3).value_or(0);
+}
 
 // What differs between the four player slots.
 struct SlotInfo {
