@@ -1,9 +1,12 @@
 #include "engine/render/saved_pictures.h"
 
 #include <math.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "engine/io/read_file.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <elf.h>
@@ -193,8 +196,16 @@ std::filesystem::path SavedPictures::FileFor(std::string_view name, int w, int h
 bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Picture& out) const {
     const bool anySize = w == 0 && h == 0;
     if (!enabled() || (!anySize && (w <= 0 || h <= 0))) return false;
-    std::FILE* f = std::fopen(FileFor(name, w, h, variant).c_str(), "rb");
-    if (!f) return false;
+    // Opened without waiting and checked as opened: a FIFO in the cache is no picture.
+    io::ReadResult opened;
+    std::size_t size = 0;
+    const int fd = io::OpenRegularFile(FileFor(name, w, h, variant), opened, size);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     Header head{};
     Picture p;
     bool ok = std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0;
