@@ -208,6 +208,10 @@ int GameRun::Finish() {
     }
     // The store warns by itself when it cannot write; the run's settings are not lost to the run.
     prefs_->Flush();
+    // A reader gone early (`| head -1`) costs what it would have read, not the run's files.
+    if (env_.out->fail())
+        err << "cornerclash: warning: the standard output was closed before the run ended; what was "
+               "printed after that is lost\n";
     if (options_.stateFile) {
         std::string stateError;
         nlohmann::json state = BuildState(*engine_, stateWriters_);

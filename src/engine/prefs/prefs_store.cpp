@@ -38,6 +38,11 @@ constexpr double kRetryAfterFailure = 5.0;
 constexpr std::size_t kKeptBadFiles = 3;
 constexpr std::string_view kBrokenSuffix = ".broken";
 constexpr int kMaxKeptPerSecond = 100;
+// Start-up, quit and going to the background may wait this long for another instance's save; a
+// frame never waits (its save tries the lock once and comes back later).
+constexpr double kLockWait = 2.0;
+// A lock held through this many frame saves in a row (about 10 s) is worth a warning.
+constexpr int kBusyTriesBeforeWarning = 20;
 
 bool SameValue(const PrefsStore::Value& a, const PrefsStore::Value& b) {
     if (a.index() != b.index()) return false;
@@ -234,7 +239,7 @@ PrefsStore::PrefsStore(Log& log) : log_(log) {}
 
 PrefsStore::~PrefsStore() {
     try {
-        if (dirty_ && !path_.empty()) WriteFile();
+        if (dirty_ && !path_.empty()) WriteFile(kLockWait);
     } catch (...) {
     }
 }
@@ -247,7 +252,7 @@ void PrefsStore::WarnOnce(const std::string& message) {
 
 void PrefsStore::Open(const fs::path& file) {
     try {
-        if (dirty_ && !path_.empty()) WriteFile();
+        if (dirty_ && !path_.empty()) WriteFile(kLockWait);
         path_ = file;
         values_.clear();
         changed_.clear();
@@ -255,6 +260,7 @@ void PrefsStore::Open(const fs::path& file) {
         warnedUnwritable_ = false;
         lastWriteFailed_ = false;
         lastWrite_ = -1e9;
+        busyTries_ = 0;
         Load();
     } catch (...) {
         values_.clear();
@@ -273,7 +279,7 @@ void PrefsStore::Load() {
     if (target.empty()) return unusable(notAFile ? "it " + error : error);
 
     // Another instance may be saving: the file is read, and a bad one moved, between saves only.
-    io::FolderLock lock(target.parent_path());
+    io::FolderLock lock(target.parent_path(), kLockWait);
     Values loaded;
     switch (ReadSettings(target, loaded, error)) {
         case ReadOutcome::Missing:
@@ -362,16 +368,16 @@ void PrefsStore::EndFrame(double nowSeconds) {
     // A clock that went backwards must not stall saving until it catches up.
     if (nowSeconds >= lastWrite_ && nowSeconds - lastWrite_ < wait) return;
     lastWrite_ = nowSeconds;
-    WriteFile();
+    WriteFile(0);
 }
 
 bool PrefsStore::Flush() {
     if (!dirty_) return true;
     if (path_.empty()) return false;  // a store that was never opened only lives in memory
-    return WriteFile();
+    return WriteFile(kLockWait);
 }
 
-bool PrefsStore::WriteFile() {
+bool PrefsStore::WriteFile(double lockWait) {
     auto fail = [&](const std::string& why) {
         lastWriteFailed_ = true;
         WarnOnce("prefs: could not save settings to " + Shortened(path_.string()) + " (" + why +
@@ -387,8 +393,15 @@ bool PrefsStore::WriteFile() {
     // The folder is made at the first save, and only in the file's own place, not behind a link.
     if (target == path_ && !dir.empty() && !io::MakeFolders(dir, error)) return fail(error);
 
-    io::FolderLock lock(dir);
-    if (!lock.taken()) return fail("another instance keeps the settings folder locked");
+    io::FolderLock lock(dir, lockWait);
+    if (!lock.taken()) {
+        // Another instance is saving: a frame's save comes back at the next interval, without a word
+        // unless the lock stays held.
+        if (lockWait <= 0 && ++busyTries_ < kBusyTriesBeforeWarning) return false;
+        busyTries_ = 0;
+        return fail("another instance keeps the settings folder locked");
+    }
+    busyTries_ = 0;
     Values merged;
     switch (ReadSettings(target, merged, error)) {
         case ReadOutcome::Missing:

@@ -52,9 +52,11 @@ public:
     void SetFloat(const IntKey&, float) = delete;
 
     bool HasUnsavedChanges() const { return dirty_; }
-    // Called at the end of every frame: writes when something changed, at most once per interval.
+    // Called at the end of every frame: writes when something changed, at most once per interval. It
+    // never waits for another instance's lock on the folder: it tries again at the next interval.
     void EndFrame(double nowSeconds);
-    // Writes now when something changed (quit, going to the background). False if the write failed.
+    // Writes now when something changed (quit, going to the background), waiting at most 2 s for
+    // another instance's lock. False if the write failed.
     bool Flush();
 
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
@@ -67,7 +69,8 @@ public:
 private:
     friend struct PrefsStoreTestAccess;
 
-    bool WriteFile();
+    // `lockWait`: how long to wait for another instance's lock on the folder (0: try once).
+    bool WriteFile(double lockWait);
     // Moves the bad file at `target` aside; false (with the run's one warning) when it could not.
     bool KeepAside(const std::filesystem::path& target, const std::string& why, bool starting);
     // Writing an unchanged value of the same type costs nothing.
@@ -88,6 +91,7 @@ private:
     double lastWrite_ = -1e9;
     double flushInterval_ = 0.5;
     bool lastWriteFailed_ = false;
+    int busyTries_ = 0;  // frame saves in a row that found the folder locked
 };
 
 // A preference read often (every frame, by many objects): the lookup is made again only after the

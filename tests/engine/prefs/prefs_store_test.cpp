@@ -1,7 +1,9 @@
 #include "engine/prefs/prefs_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -808,6 +811,59 @@ TEST_F(PrefsStoreTest, SaveSucceedsOnceThePathBecomesWritable) {
     EXPECT_FALSE(s.HasUnsavedChanges());
     EXPECT_EQ(Reloaded(log_, path, "cpub"), PrefsStore::Value(5));
     EXPECT_EQ(Warnings(log_), 1);
+}
+
+// Another instance holding the folder's lock (another save, or a hung one): a frame's save must not
+// wait for it, and comes back once it is free; the save at quit waits, but not for ever.
+TEST_F(PrefsStoreTest, AHeldFolderLockNeverHoldsAFrame) {
+    PrefsStore s(log_);
+    s.Open(file_);
+    s.SetInt("a", 1);
+    ASSERT_TRUE(s.Flush());
+    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    s.SetInt("a", 2);
+    const auto before = std::chrono::steady_clock::now();
+    double now = 10;
+    for (int frame = 0; frame < 30; ++frame, now += 1.0 / 60) s.EndFrame(now);
+    // The old wait was 2 s a try; a frame loop that tried a few times would have taken seconds.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 1.0);
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    EXPECT_EQ(Warnings(log_), 0) << "a lock held for a moment is not worth a word";
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 1}}));
+
+    ::flock(holder, LOCK_UN);
+    for (int frame = 0; frame < 60; ++frame, now += 1.0 / 60) s.EndFrame(now);
+    EXPECT_FALSE(s.HasUnsavedChanges()) << "saved at a later frame once the lock was free";
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 2}}));
+
+    // Held through the quit: the final save gives up after its bounded wait, with one warning.
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    s.SetInt("a", 3);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(Warnings(log_), 1);
+    EXPECT_EQ(s.GetInt("a"), 3) << "kept for the run";
+    ::close(holder);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 3}}));
+}
+
+// Held for good while frames go on: one warning after a while, never one per try.
+TEST_F(PrefsStoreTest, ALockHeldForGoodIsWarnedAboutOnce) {
+    PrefsStore s(log_);
+    s.Open(file_);
+    s.SetInt("a", 1);
+    ASSERT_TRUE(s.Flush());
+    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    s.SetInt("a", 2);
+    double now = 10;
+    for (int frame = 0; frame < 60 * 120; ++frame, now += 1.0 / 60) s.EndFrame(now);
+    EXPECT_EQ(Warnings(log_), 1);
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    ::close(holder);
 }
 
 }  // namespace
