@@ -437,9 +437,16 @@ bool PrefsStore::WriteFile(double lockWait) {
         }
         text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
         text += '\n';
+        // Never write what the next start would refuse: past the limit, on one line, and if even
+        // that is too large, not at all.
+        if (text.size() > kMaxFileBytes)
+            text = doc.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
     } catch (...) {
         return fail(ErrorText(ENOMEM));
     }
+    if (text.size() > kMaxFileBytes)
+        return fail("the settings would take " + std::to_string(text.size()) + " bytes, more than the " +
+                    std::to_string(kMaxFileBytes >> 20) + " MiB a settings file may be");
 
     io::AtomicWriteOptions options;
     options.mode = 0600;  // per user, and a key may one day hold something private

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -864,6 +865,40 @@ TEST_F(PrefsStoreTest, ALockHeldForGoodIsWarnedAboutOnce) {
     EXPECT_EQ(Warnings(log_), 1);
     EXPECT_TRUE(s.HasUnsavedChanges());
     ::close(holder);
+}
+
+// The file is written indented; a store too large for that is written on one line, and one too large
+// even then is not written at all: the next start must never find a file it refuses.
+TEST_F(PrefsStoreTest, NeverWritesAFileTheNextStartWouldRefuse) {
+    struct Case {
+        int keys;
+        bool saved;
+    };
+    // 60,000 keys take about 1.1 MB indented and 0.8 MB on one line; 90,000 over 1 MiB either way.
+    for (const Case c : {Case{60000, true}, Case{90000, false}}) {
+        SCOPED_TRACE(c.keys);
+        WriteBytes(file_, "{\"old\": 1}");
+        log_.ClearCapture();
+        {
+            PrefsStore s(log_);
+            s.Open(file_);
+            char key[16];
+            for (int i = 0; i < c.keys; ++i) {
+                std::snprintf(key, sizeof key, "k%07d", i);
+                s.SetInt(key, 1);
+            }
+            EXPECT_EQ(s.Flush(), c.saved);
+            EXPECT_EQ(Warnings(log_), c.saved ? 0 : 1);
+        }
+        EXPECT_LE(fs::file_size(file_), 1u << 20);
+        PrefsStore again(log_);
+        log_.ClearCapture();
+        again.Open(file_);
+        EXPECT_EQ(Warnings(log_), 0) << "the next start reads what was written";
+        EXPECT_EQ(again.GetInt("old"), 1);
+        EXPECT_EQ(again.GetInt("k0000000"), c.saved ? 1 : 0);
+        EXPECT_EQ(again.values().size(), c.saved ? static_cast<size_t>(c.keys) + 1 : 1u);
+    }
 }
 
 }  // namespace
