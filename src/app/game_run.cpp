@@ -65,12 +65,19 @@ std::optional<int> GameRun::Start() {
         }
     }
 
+    const std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env_.userDataDir();
+
     // Output files are written at frame N or at exit: a directory that is missing or cannot be written
     // is better found now than after a long run.
     std::vector<std::pair<const char*, std::filesystem::path>> outputs;
     if (options.stateFile) outputs.emplace_back("--state", *options.stateFile);
     for (const auto& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
     for (const auto& [option, file] : outputs) {
+        if (!prefsDir.empty() && engine::IsSettingsFileOrCopy(prefsDir / kPrefsFile, file)) {
+            err << "cornerclash: " << option << ": " << engine::Shortened(file.string())
+                << " is the settings file or one of its kept copies; choose another name\n";
+            return kExitUsage;
+        }
         if (std::string problem = engine::io::WriteProblem(file); !problem.empty()) {
             err << "cornerclash: " << option << ": " << engine::Shortened(file.string()) << " " << problem
                 << "\n";
@@ -95,7 +102,6 @@ std::optional<int> GameRun::Start() {
         return kExitUsage;
     }
 
-    std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env_.userDataDir();
     if (prefsDir.empty())
         log_.Warning(
             "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative); "

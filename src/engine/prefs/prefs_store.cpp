@@ -182,43 +182,77 @@ ReadOutcome ReadSettings(const fs::path& file, Values& out, std::string& why) {
     return ReadOutcome::Loaded;
 }
 
-// "prefs.json.broken-20260105-143000", then ".01" to ".99" within the same second.
+// "prefs.json.broken-20260105-143000Z" (UTC, so a change of time zone never reorders them), then ".01"
+// to ".99" within the same second.
 std::string KeptName(const std::string& fileName) {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
     return fileName + std::string(kBrokenSuffix) + "-" + stamp;
 }
 
+bool TakeDigits(std::string_view& s, std::size_t n) {
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    s.remove_prefix(n);
+    return true;
+}
+
+// Exactly the names the game gives kept files: "<file>.broken" (older versions), and
+// "<file>.broken-YYYYMMDD-HHMMSS", with "Z" since names are in UTC, and ".NN" within one second.
+// "prefs.json.broken-notes" is the user's.
 bool IsKeptFor(std::string_view name, std::string_view fileName) {
     if (!name.starts_with(fileName)) return false;
     name.remove_prefix(fileName.size());
     if (!name.starts_with(kBrokenSuffix)) return false;
     name.remove_prefix(kBrokenSuffix.size());
-    return name.empty() || name.front() == '-';
+    if (name.empty()) return true;
+    if (name.front() != '-') return false;
+    name.remove_prefix(1);
+    if (!TakeDigits(name, 8) || name.empty() || name.front() != '-') return false;
+    name.remove_prefix(1);
+    if (!TakeDigits(name, 6)) return false;
+    if (!name.empty() && name.front() == 'Z') name.remove_prefix(1);
+    if (name.empty()) return true;
+    if (name.front() != '.') return false;
+    name.remove_prefix(1);
+    return TakeDigits(name, 2) && name.empty();
 }
 
 // Only plain files of ours are ever deleted: a folder or link with such a name is the user's.
-bool IsPlainFile(const fs::path& p) {
+bool IsPlainFile(const fs::path& p, struct stat* out = nullptr) {
     struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (out) *out = st;
+    return true;
 }
 
-// Oldest first, since the names carry the time; the old unstamped name sorts before them all.
+// Oldest first by modification time (names by a clock that may have gone back say little); the one
+// just kept is the newest, whatever the clock did.
 void DropOldKept(const fs::path& dir, const std::string& fileName, const fs::path& newest) {
-    std::vector<fs::path> kept;
+    struct Kept {
+        fs::path path;
+        struct timespec mtime;
+    };
+    std::vector<Kept> kept;
     std::error_code ec;
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (IsKeptFor(it->path().filename().string(), fileName) && IsPlainFile(it->path()) &&
-            it->path() != newest)
-            kept.push_back(it->path());
+        struct stat st {};
+        if (IsKeptFor(it->path().filename().string(), fileName) && it->path() != newest &&
+            IsPlainFile(it->path(), &st))
+            kept.push_back({it->path(), st.st_mtim});
     }
-    std::sort(kept.begin(), kept.end());
-    kept.push_back(newest);  // last, whatever the clock did
-    for (std::size_t i = 0; i + kKeptBadFiles < kept.size(); ++i) fs::remove(kept[i], ec);
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+        if (a.mtime.tv_sec != b.mtime.tv_sec) return a.mtime.tv_sec < b.mtime.tv_sec;
+        if (a.mtime.tv_nsec != b.mtime.tv_nsec) return a.mtime.tv_nsec < b.mtime.tv_nsec;
+        return a.path < b.path;
+    });
+    kept.push_back({newest, {}});
+    for (std::size_t i = 0; i + kKeptBadFiles < kept.size(); ++i) fs::remove(kept[i].path, ec);
 }
 
 // Temp files of writers that died mid-save. Only called under the folder's lock, while no other
@@ -234,6 +268,32 @@ void DropStaleTemps(const fs::path& dir, const std::string& fileName) {
 }
 
 }  // namespace
+
+bool IsSettingsFileOrCopy(const fs::path& settings, const fs::path& other) {
+    try {
+        std::string error;
+        bool notAFile = false;
+        fs::path a = io::WriteTarget(settings, error, notAFile);
+        if (a.empty()) a = settings;
+        fs::path b = io::WriteTarget(other, error, notAFile);
+        if (b.empty()) b = other;
+        struct stat sa {
+        }, sb{};
+        if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+            sa.st_ino == sb.st_ino)
+            return true;  // the same file under another name (a hard link)
+        std::error_code ec1, ec2;
+        const fs::path da =
+            fs::weakly_canonical(a.parent_path().empty() ? fs::path(".") : a.parent_path(), ec1);
+        const fs::path db =
+            fs::weakly_canonical(b.parent_path().empty() ? fs::path(".") : b.parent_path(), ec2);
+        if (ec1 || ec2 || da != db) return false;
+        const std::string fa = a.filename().string(), fb = b.filename().string();
+        return fb == fa || IsKeptFor(fb, fa) || io::IsTempFileFor(fb, fa) || fb == fa + ".tmp";
+    } catch (...) {
+        return false;
+    }
+}
 
 PrefsStore::PrefsStore(Log& log) : log_(log) {}
 

@@ -30,9 +30,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // Loads `file` (a missing file is an empty store). A file that does not parse is kept aside as
-    // "<file>.broken-<date>-<time>" (the newest few are kept) with a warning, and the store starts
-    // empty; while it cannot be kept aside it is never overwritten. Nothing is created until a save.
-    // Never throws.
+    // "<file>.broken-<date>-<time>Z" in UTC (the newest few by modification time are kept) with a warning,
+    // and the store starts empty; while it cannot be kept aside it is never overwritten. Nothing is created
+    // until a save. Never throws.
     void Open(const std::filesystem::path& file);
 
     int GetInt(std::string_view key) const;
@@ -93,6 +93,10 @@ private:
     bool lastWriteFailed_ = false;
     int busyTries_ = 0;  // frame saves in a row that found the folder locked
 };
+
+// Whether writing `other` would write over the settings file `settings`, a bad copy of it kept aside
+// or one of its temp files: no output of the game may be one of them.
+bool IsSettingsFileOrCopy(const std::filesystem::path& settings, const std::filesystem::path& other);
 
 // A preference read often (every frame, by many objects): the lookup is made again only after the
 // store has changed, so a read costs a comparison and always gives what the store holds.

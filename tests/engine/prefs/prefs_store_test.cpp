@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -899,6 +900,53 @@ TEST_F(PrefsStoreTest, NeverWritesAFileTheNextStartWouldRefuse) {
         EXPECT_EQ(again.GetInt("k0000000"), c.saved ? 1 : 0);
         EXPECT_EQ(again.values().size(), c.saved ? static_cast<size_t>(c.keys) + 1 : 1u);
     }
+}
+
+// Kept copies are named in UTC whatever the time zone, and the newest are told by their modification
+// times, not their names: a copy named by a clock that was ahead goes first when it is the oldest.
+// Only the game's own names take a place; the player's "prefs.json.broken-notes" is left alone.
+TEST_F(PrefsStoreTest, KeptCopiesAreNamedInUtcAndPrunedByAgeAmongTheGamesOwn) {
+    const char* oldTz = std::getenv("TZ");
+    const std::string savedTz = oldTz ? oldTz : "";
+    ::setenv("TZ", "XXX-14", 1);  // fourteen hours ahead of UTC
+    ::tzset();
+    const fs::path notes = file_.string() + ".broken-notes";
+    const fs::path ahead = file_.string() + ".broken-20991231-235959";
+    WriteBytes(notes, "the player's notes");
+    WriteBytes(ahead, "kept when the clock was wrong");
+    const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ahead.c_str(), longAgo, 0), 0);
+    for (int n = 1; n <= 3; ++n) {
+        WriteBytes(file_, "bad " + std::to_string(n));
+        const std::time_t before = std::time(nullptr);
+        PrefsStore s(log_);
+        s.Open(file_);
+        const std::time_t after = std::time(nullptr);
+        // The newest copy's name holds the UTC time it was kept.
+        fs::path newest;
+        for (const auto& k : Kept(file_))
+            if (ReadBytes(k) == "bad " + std::to_string(n)) newest = k;
+        ASSERT_FALSE(newest.empty());
+        const std::string stamp = newest.filename().string().substr(file_.filename().string().size() + 8, 16);
+        ASSERT_EQ(stamp.size(), 16u) << newest;
+        EXPECT_EQ(stamp.back(), 'Z');
+        std::tm t{};
+        ASSERT_NE(::strptime(stamp.c_str(), "%Y%m%d-%H%M%S", &t), nullptr) << stamp;
+        const std::time_t named = ::timegm(&t);
+        EXPECT_GE(named, before);
+        EXPECT_LE(named, after);
+    }
+    std::vector<std::string> kept;
+    for (const auto& k : Kept(file_))
+        if (k != notes) kept.push_back(ReadBytes(k));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"bad 1", "bad 2", "bad 3"})) << "the oldest copy went first";
+    EXPECT_EQ(ReadBytes(notes), "the player's notes");
+    if (oldTz)
+        ::setenv("TZ", savedTz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 }  // namespace
