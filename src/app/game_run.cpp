@@ -15,6 +15,7 @@
 #include "assets/icon.h"
 #include "engine/io/atomic_file.h"
 #include "scenes/scenes.h"
+#include "scripts/match/match_facts.h"
 
 namespace game::app {
 namespace {
@@ -88,6 +89,7 @@ std::optional<int> GameRun::Start() {
     log_.SetLevel(options.logLevel);
     prefs_ = std::make_unique<engine::PrefsStore>(log_);
     engine::PrefsStore& prefs = *prefs_;
+    prefs.SetKeyTypes(keys::TypeOf);
     MarkStartUp("cc-start");
     assets::RegisterAll(catalog_.sprites, catalog_.sounds);
     MarkStartUp("cc-art-sound");

@@ -123,6 +123,24 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_NE(record->ads, nullptr);
 }
 
+// A hand-edited file with a key's number in the other type: read as the person meant it, one warning
+// each, saved in the key's own type.
+TEST_F(RunTest, AHandEditedNumberOfTheOtherTypeIsReadAsMeant) {
+    std::filesystem::create_directories(prefsDir());
+    WriteFile(dir.path() / "prefs" / "prefs.json", R"({"Son": 1.0, "numskinp1": 2, "note": "mine"})");
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "3",
+                           "--prefs-dir", prefsDir(), "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = State();
+    EXPECT_EQ(state["prefs"]["Son"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
+    EXPECT_EQ(state["prefs"]["numskinp1"], (nlohmann::json{{"type", "float"}, {"value", 2.0}}));
+    EXPECT_THAT(r.log, HasSubstr("\"Son\" holds an integer"));
+    EXPECT_THAT(r.log, HasSubstr("\"numskinp1\" holds a float"));
+    const auto saved = nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json"));
+    EXPECT_EQ(saved, (nlohmann::json{{"Son", 1}, {"numskinp1", 2.0}, {"note", "mine"}}));
+    EXPECT_TRUE(saved["Son"].is_number_integer());
+}
+
 // The platform's audio device reads the run's sounds until it is gone: a run ended while the menu's
 // music plays must tear down with that library still there (ASan sees it otherwise).
 TEST_F(RunTest, ARunEndedWhileMusicPlaysKeepsTheDevicesSoundsToTheEnd) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,14 +26,22 @@ public:
     using Value = std::variant<int, float>;
 
     explicit PrefsStore(Log& log);
+
+    // The type the game reads each key as (none for a key it does not know). With it, Open reads a
+    // value written in the other numeric type ("Son": 1.0, "numskinp1": 2) as the person meant it,
+    // with one warning naming the key. Set before Open.
+    using TypeOf = std::optional<PrefType> (*)(std::string_view key);
+    void SetKeyTypes(TypeOf typeOf) { typeOf_ = typeOf; }
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // Loads `file` (a missing file is an empty store). A file that does not parse is kept aside as
     // "<file>.broken-<date>-<time>Z" in UTC (the newest few by modification time are kept) with a warning,
-    // and the store starts empty; while it cannot be kept aside it is never overwritten. Nothing is created
-    // until a save. Never throws.
+    // and the store starts empty; while it cannot be kept aside it is never overwritten. A value that is
+    // not a number the store holds (a string, an object, a number out of range) is not loaded, and the
+    // saves keep it in the file as it was until the key is written. Nothing is created until a save.
+    // Never throws.
     void Open(const std::filesystem::path& file);
 
     int GetInt(std::string_view key) const;
@@ -76,6 +85,7 @@ private:
     // Writing an unchanged value of the same type costs nothing.
     void Store(std::string_view key, Value value);
     void Load();
+    void ReadOtherTypes();
     void WarnOnce(const std::string& message);
 
     // Tests only: runs after the temp file is written and synced, before it is renamed into place.
@@ -91,7 +101,8 @@ private:
     double lastWrite_ = -1e9;
     double flushInterval_ = 0.5;
     bool lastWriteFailed_ = false;
-    int busyTries_ = 0;  // frame saves in a row that found the folder locked
+    int busyTries_ = 0;
+    TypeOf typeOf_ = nullptr;  // frame saves in a row that found the folder locked
 };
 
 // Whether writing `other` would write over the settings file `settings`, a bad copy of it kept aside

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -401,14 +402,9 @@ TEST_F(PrefsStoreTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         {"garbage text", "hello, world"},
         {"array at top", "[1, 2]"},
         {"number at top", "5"},
-        {"string value", R"({"a": "x"})"},
-        {"bool value", R"({"a": true})"},
-        {"null value", R"({"a": null})"},
-        {"nested object", R"({"a": {"b": 1}})"},
-        {"nested array", R"({"a": [1]})"},
-        {"int above range", R"({"a": 2147483648})"},
-        {"int below range", R"({"a": -2147483649})"},
-        {"float out of range", R"({"a": 1e39})"},
+        {"nested too deep", "{\"a\": " + std::string(64, '[') + std::string(64, ']') + "}"},
+        {"a value after the object", R"({"a": 1} 2)"},
+        {"float out of range", R"({"a": 1e39})"},  // the parser's own refusal: past float range
         {"trailing garbage", R"({"a": 1} x)"},
         {"two objects", "{}{}"},
         {"invalid utf-8 key", "{\"\xff\": 1}"},
@@ -947,6 +943,71 @@ TEST_F(PrefsStoreTest, KeptCopiesAreNamedInUtcAndPrunedByAgeAmongTheGamesOwn) {
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+// Values the store does not hold are not the file's ruin: they are left as they were through every
+// save, until the game writes the key. Numbers of the other type are read as meant for known keys.
+std::optional<PrefType> TestKeyTypes(std::string_view key) {
+    if (key == "Son" || key == "big") return PrefType::Int;
+    if (key == "numskinp1" || key == "half") return PrefType::Float;
+    return std::nullopt;
+}
+
+TEST_F(PrefsStoreTest, ValuesOfOtherKindsAreKeptAndTheOtherNumericTypeIsReadAsMeant) {
+    const nlohmann::json kept = nlohmann::json::parse(R"({
+        "text": "x", "yes": true, "none": null, "obj": {"b": [1, 2.5, "c"]}, "list": [1],
+        "over": 2147483648, "under": -2147483649})");
+    nlohmann::json file = kept;
+    file["Son"] = 1.0;
+    file["numskinp1"] = 2;
+    file["half"] = 3;
+    file["big"] = 2.5;  // no integer: reads 0, as any other value of the wrong type
+    file["plain"] = 7;
+    WriteBytes(file_, file.dump(2));
+    {
+        PrefsStore s(log_);
+        s.SetKeyTypes(TestKeyTypes);
+        s.Open(file_);
+        EXPECT_EQ(s.GetInt("Son"), 1);
+        EXPECT_EQ(s.GetFloat("numskinp1"), 2.0f);
+        EXPECT_EQ(s.GetFloat("half"), 3.0f);
+        EXPECT_EQ(s.GetInt("big"), 0);
+        EXPECT_EQ(s.GetInt("plain"), 7);
+        EXPECT_EQ(s.values().count("text"), 0u) << "the game never reads the others";
+        std::vector<std::string> warned;
+        for (const auto& l : log_.captured())
+            if (l.level == LogLevel::Warning) warned.push_back(l.text);
+        ASSERT_EQ(warned.size(), 3u);
+        EXPECT_NE(warned[0].find("\"Son\" holds an integer; the file's 1.0 is read as 1"), std::string::npos)
+            << warned[0];
+        EXPECT_NE(warned[1].find("\"half\""), std::string::npos) << warned[1];
+        EXPECT_NE(warned[2].find("\"numskinp1\" holds a float; the file's 2 is read as 2.0"),
+                  std::string::npos)
+            << warned[2];
+        s.SetInt("plain", 8);
+        ASSERT_TRUE(s.Flush());
+    }
+    nlohmann::json saved = nlohmann::json::parse(ReadBytes(file_));
+    for (const auto& [key, value] : kept.items()) EXPECT_EQ(saved[key], value) << key;
+    EXPECT_TRUE(saved["Son"].is_number_integer()) << "saved in its own type, so the warning comes once";
+    EXPECT_EQ(saved["Son"], 1);
+    EXPECT_TRUE(saved["numskinp1"].is_number_float());
+    EXPECT_EQ(saved["plain"], 8);
+    EXPECT_EQ(saved["big"], 2.5);
+
+    // A second start: no warning; the game writing a kept key replaces it.
+    log_.ClearCapture();
+    {
+        PrefsStore s(log_);
+        s.SetKeyTypes(TestKeyTypes);
+        s.Open(file_);
+        EXPECT_EQ(Warnings(log_), 0);
+        s.SetInt("text", 5);
+        ASSERT_TRUE(s.Flush());
+    }
+    saved = nlohmann::json::parse(ReadBytes(file_));
+    EXPECT_EQ(saved["text"], 5);
+    EXPECT_EQ(saved["obj"], kept["obj"]);
 }
 
 }  // namespace
