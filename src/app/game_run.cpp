@@ -106,7 +106,9 @@ std::optional<int> GameRun::Start() {
 
     if (prefsDir.empty())
         log_.Warning(
-            "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative); "
+            "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative, or HOME "
+            "is "
+            "not a folder); "
             "settings are kept for this run only");
     else
         prefs.Open(prefsDir / kPrefsFile);

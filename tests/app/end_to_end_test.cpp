@@ -143,6 +143,18 @@ TEST_F(EndToEndTest, AClosedOutputLeavesTheSettingsSavedAndTheStateWritten) {
               (nlohmann::json{{"x", 5}}));
 }
 
+// A HOME that is not there is the user's to make: with XDG_DATA_HOME of no use, the run keeps its
+// settings in memory and makes no folder anywhere.
+TEST_F(EndToEndTest, AMissingHomeIsNeverMade) {
+    const auto home = dir.path() / "nohome";
+    const auto r = RunGame(dir.path(), {"--headless", "--frames", "3", "--set", "Son=1"},
+                           {{"HOME", home.string()}, {"XDG_DATA_HOME", "rel"}, {"XDG_CACHE_HOME", "rel"}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(home));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "rel"));
+    EXPECT_THAT(r.err, HasSubstr("no per-user data directory"));
+}
+
 TEST_F(EndToEndTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
     std::filesystem::create_directories(prefsDir());
     WriteFile(dir.path() / "prefs" / "prefs.json", "{\"Son\": 1,,");

@@ -7,6 +7,7 @@
 // `player` fields. SlotIndexOfNumber is the one way from a number to an index, and a number that
 // is not a slot gives kNoSlot; every slot lookup answers kNoSlot and indices outside 0..3 with none.
 #include <array>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -51,6 +52,9 @@ struct Known {
     const char* name;
     engine::PrefType type;
     const char* meaning;
+    // The integers the game gives the key meaning; others are refused from the command line.
+    int lo = std::numeric_limits<int>::min();
+    int hi = std::numeric_limits<int>::max();
 };
 // Every key the game reads, for the command line's type check and the docs. Add new keys here.
 inline constexpr Known kKnown[] = {
@@ -68,11 +72,18 @@ inline constexpr Known kKnown[] = {
     {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
     {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
     {"cc.seat1", engine::PrefType::Int,
-     "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard"},
-    {"cc.seat2", engine::PrefType::Int, "who plays slot 2"},
-    {"cc.seat3", engine::PrefType::Int, "who plays slot 3"},
-    {"cc.seat4", engine::PrefType::Int, "who plays slot 4"},
+     "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard", 0, 3},
+    {"cc.seat2", engine::PrefType::Int, "who plays slot 2", 0, 3},
+    {"cc.seat3", engine::PrefType::Int, "who plays slot 3", 0, 3},
+    {"cc.seat4", engine::PrefType::Int, "who plays slot 4", 0, 3},
 };
+
+// The game's entry for `name`; none for a key it does not know.
+constexpr const Known* Find(std::string_view name) {
+    for (const Known& k : kKnown)
+        if (name == k.name) return &k;
+    return nullptr;
+}
 
 // The type the game reads `name` as; none for a key it does not know.
 constexpr std::optional<engine::PrefType> TypeOf(std::string_view name) {
