@@ -15,8 +15,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
-#include "engine/io/read_file.h"
 #include "engine/io/user_data_dir.h"
+#include "engine/platform/pad_mappings.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/sdl_audio.h"
@@ -32,10 +32,6 @@ namespace {
 // pictures of a first screen take well over 100 ms in the browser's first tier.
 constexpr double kPagePaintBudget = 0.010;
 #endif
-
-// A real mappings database is about half a megabyte; SDL's load of a file four times this size
-// would hold the game for seconds.
-constexpr std::size_t kMaxPadMappingsBytes = 1 << 20;
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 // SDL turns SIGTERM and SIGINT into a quit; a closed terminal (SIGHUP) must end the run the same way,
@@ -132,7 +128,6 @@ private:
     void UpdateSize();
     void OpenAudio();
     void OpenPads();
-    void AddPadMappings(const std::filesystem::path& file);
     void SetIcon();
     Vec2 WindowToScreen(float x, float y) const;
 
@@ -333,30 +328,10 @@ void SdlPlatform::OpenPads() {
     // Pads are optional: a machine without them, or without the subsystem, plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
-        if (!options_.padMappings.empty()) AddPadMappings(options_.padMappings);
+        if (!options_.padMappings.empty()) AddPadMappingsFile(options_.padMappings, log_);
     } else {
         log_.Warning(std::string("No pads: ") + OneLine(SDL_GetError()));
     }
-}
-
-void SdlPlatform::AddPadMappings(const std::filesystem::path& file) {
-    // Read once by us, so that a FIFO or a device in its place is refused rather than waited on, and
-    // a huge file never reaches SDL's parser, whose time grows with the square of the file's length.
-    std::string text;
-    const io::ReadResult read = io::ReadRegularFile(file, kMaxPadMappingsBytes, text);
-    const std::string name = Shortened(file.string());
-    if (read.status == io::ReadStatus::Missing) return;
-    if (!read.ok()) {
-        log_.Warning("Pad mappings " + name + " not used: it " + read.error +
-                     (read.status == io::ReadStatus::TooLarge ? ", the most a mappings file may be" : ""));
-        return;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    const int added = rw ? SDL_GameControllerAddMappingsFromRW(rw, 1) : -1;
-    if (added < 0)
-        log_.Warning("Cannot read the pad mappings " + name + ": " + OneLine(SDL_GetError()));
-    else
-        log_.Info("Pad mappings: " + std::to_string(added) + " from " + name);
 }
 
 void SdlPlatform::LoseInput(Engine& engine) {
