@@ -33,8 +33,9 @@ std::string Read(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Kept for the whole process (never destroyed), since the exit handler that removes it runs last.
 const fs::path& Sandbox() {
-    static const fs::path dir = [] {
+    static const fs::path* dir = [] {
         std::string tmpl = (fs::temp_directory_path() / "cc-out-fuzz-XXXXXX").string();
         FUZZ_CHECK(::mkdtemp(tmpl.data()) != nullptr, "cannot make the work directory");
         const fs::path d(tmpl);
@@ -56,9 +57,9 @@ const fs::path& Sandbox() {
             fs::permissions(Sandbox() / "ro", fs::perms::owner_all, ec);
             fs::remove_all(Sandbox(), ec);
         });
-        return d;
+        return new fs::path(d);
     }();
-    return dir;
+    return *dir;
 }
 
 // Every name in the sandbox with its kind and, for files, contents.

@@ -18,17 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Kept for the whole process (never destroyed), since the exit handler that removes it runs last.
 const fs::path& WorkDir() {
-    static const fs::path dir = [] {
+    static const fs::path* dir = [] {
         std::string tmpl = (fs::temp_directory_path() / "cc-pads-fuzz-XXXXXX").string();
         FUZZ_CHECK(::mkdtemp(tmpl.data()) != nullptr, "cannot make the work directory");
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(WorkDir(), ec);
         });
-        return fs::path(tmpl);
+        return new fs::path(tmpl);
     }();
-    return dir;
+    return *dir;
 }
 
 }  // namespace
