@@ -27,18 +27,19 @@ namespace fs = std::filesystem;
 using engine::PrefsStore;
 using Values = std::map<std::string, PrefsStore::Value, std::less<>>;
 
-// One directory per process: parallel fuzzing jobs must not share a file.
+// One directory per process: parallel fuzzing jobs must not share a file. Never destroyed, since the
+// exit handler that removes it runs after the destructors of statics made before it.
 const fs::path& WorkDir() {
-    static const fs::path dir = [] {
+    static const fs::path* dir = [] {
         std::string tmpl = (fs::temp_directory_path() / "cc-prefs-fuzz-XXXXXX").string();
         FUZZ_CHECK(::mkdtemp(tmpl.data()) != nullptr, "cannot make the work directory");
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(WorkDir(), ec);
         });
-        return fs::path(tmpl);
+        return new fs::path(tmpl);
     }();
-    return dir;
+    return *dir;
 }
 
 void WriteBytes(const fs::path& file, std::string_view bytes) {
