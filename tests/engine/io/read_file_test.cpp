@@ -38,6 +38,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
         {"past the limit", [](const fs::path& p) { std::ofstream(p) << std::string(17, 'x'); },
          ReadStatus::TooLarge, "is larger than 16 bytes", ""},
         {"missing", [](const fs::path&) {}, ReadStatus::Missing, "", ""},
+#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, ReadStatus::NotAFile,
          "is a FIFO", ""},
         {"a link to a FIFO",
@@ -46,6 +47,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
              fs::create_symlink(d / "fifo2", p);
          },
          ReadStatus::NotAFile, "is a FIFO", ""},
+#endif
         {"a directory", [](const fs::path& p) { fs::create_directory(p); }, ReadStatus::NotAFile,
          "is a directory", ""},
         {"a link to a file",
@@ -54,6 +56,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
              fs::create_symlink(d / "real", p);
          },
          ReadStatus::Ok, "", "via link"},
+#ifndef __EMSCRIPTEN__  // nor sockets
         {"a socket",
          [](const fs::path& p) {
              const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -64,6 +67,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
              ::close(s);
          },
          ReadStatus::NotAFile, "", ""},
+#endif
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -187,8 +187,10 @@ TEST_F(PadTest, AMappingsFileThatIsNotOneOrTooLargeIsRefusedWithOneWarning) {
              }
          },
          "is larger than 1 MiB"},
+#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
          "is a FIFO"},
+#endif
         {"a directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
          "is a directory"},
         {"one line", [](const std::filesystem::path& f) { std::ofstream(f) << "# nothing but a comment\n"; },
