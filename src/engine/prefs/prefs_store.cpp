@@ -385,7 +385,9 @@ PrefsStore::PrefsStore(Log& log) : log_(log) {}
 
 PrefsStore::~PrefsStore() {
     try {
-        if (dirty_ && !path_.empty()) WriteFile(kLockWait);
+        // After a save that just gave up on the lock (the Flush at exit), one more try without waiting:
+        // the wait at exit stays one bounded wait.
+        if (dirty_ && !path_.empty()) WriteFile(lastWriteFailed_ ? 0 : kLockWait);
     } catch (...) {
     }
 }
