@@ -278,8 +278,8 @@ engine::Object& SegmentTemplate(engine::Scene& scene, int slot) {
     auto& sr = t.AddComponent<engine::SpriteRenderer>();
     sr.sprite = ui::Art(scene, names::kCircle);
     sr.size = {kSegmentRadius * 2.4f, kSegmentRadius * 2.4f};
-    int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[slot]));
-    sr.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    const int skin = SkinNumberOf(scene.engine().prefs().GetFloat(keys::kNumSkin[slot]));
+    sr.color = assets::SkinTrailColor(skin != 0 ? skin : slot + 1);
     sr.sortingOrder = 2;
     return t;
 }
@@ -330,8 +330,8 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     engine::Label& score = ui::Label(canvas, "Score" + std::to_string(slot + 1), at,
                                      {inward.x * (kStickZone + 60), inward.y * 165}, {160, 90}, "0", 64);
     score.outline = 3;
-    int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
-    score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    const int skin = SkinNumberOf(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
+    score.color = assets::SkinTrailColor(skin != 0 ? skin : slot + 1);
     b.slotColours[i] = score.color;
     b.scores[i] = &score;
     if (across) {

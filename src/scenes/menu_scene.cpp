@@ -244,7 +244,7 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         // Beside its circle's name, read the same way round: who plays there, a person or a computer.
         const float seatAside = setup.phone ? kPhoneSeatControlAside : kSeatControlAside;
         const engine::IntKey seatKey = seats::kSeatKey[k];
-        const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
+        const int level = seats::LevelOf(scene.engine().prefs().Get(seatKey));
         engine::Button& seat = ui::Button(
             circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
             {(i == 0 || i == 2) ? -seatAside : seatAside, kSeatControlDown},
@@ -254,7 +254,7 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
                        seats::kSeatText[level], setup.phone ? kPhoneText : kSeatTextSize, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
-            const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
+            const int next = (seats::LevelOf(prefs.Get(seatKey)) + 1) % (seats::kLevels + 1);
             prefs.Set(seatKey, next);
             seatText->SetText(seats::kSeatText[next]);
             if (prefs.Get(keys::kSon) == 1) {

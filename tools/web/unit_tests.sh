@@ -29,6 +29,9 @@ skip=(
   'SdlAudio.MusicLoopsOnItsOwnChannelUntilStopped' 'HeldBackSound.*' 'SoundLibraryTest.HeldSoundsWaitForStartMakingThenGoToAWorker'
   # No /proc in a page's file system, and no limit on a name's length to make a rename fail.
   'AtomicFileTest.TheSystemsOwnLinksToAPipeAreRefused' 'PrefsStoreTest.ABadFileThatCannotBeKeptAsideIsNeverOverwritten'
+  'RunTest.OutputNamesAtTheSystemsLimitsAreCheckedBeforeTheRun'
+  # One page is one instance: its file system's flock always succeeds, so no lock is ever held.
+  'PrefsStoreTest.AHeldFolderLockNeverHoldsAFrame' 'PrefsStoreTest.ALockHeldForGoodIsWarnedAboutOnce'
   # Virtual pads through SDL's controller layer: SDL's web build maps every pad with the browser's
   # standard layout ("Standard Gamepad"), so a virtual pad's buttons land elsewhere and a mapping file
   # for the desktop's platform is not used. The page's real pads are standard ones.

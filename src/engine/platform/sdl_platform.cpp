@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/user_data_dir.h"
+#include "engine/platform/pad_mappings.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/screen_turn.h"
@@ -416,16 +417,7 @@ void SdlPlatform::OpenPads() {
     // Pads are optional: a machine without them, or without the subsystem, plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
-        std::error_code ec;
-        if (!options_.padMappings.empty() && std::filesystem::is_regular_file(options_.padMappings, ec)) {
-            const int added = SDL_GameControllerAddMappingsFromFile(options_.padMappings.string().c_str());
-            if (added < 0)
-                log_.Warning("Cannot read the pad mappings " + options_.padMappings.string() + ": " +
-                             OneLine(SDL_GetError()));
-            else
-                log_.Info("Pad mappings: " + std::to_string(added) + " from " +
-                          options_.padMappings.string());
-        }
+        if (!options_.padMappings.empty()) AddPadMappingsFile(options_.padMappings, log_);
     } else {
         log_.Warning(std::string("No pads: ") + OneLine(SDL_GetError()));
     }

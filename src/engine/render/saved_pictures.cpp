@@ -2,12 +2,15 @@
 
 #include <math.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "engine/io/read_file.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <elf.h>
@@ -199,8 +202,16 @@ bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Pict
     const bool anySize = w == 0 && h == 0;
     if (!enabled() || (!anySize && (w <= 0 || h <= 0))) return false;
     const std::filesystem::path file = FileFor(name, w, h, variant);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
+    // Opened without waiting and checked as opened: a FIFO in the cache is no picture.
+    io::ReadResult opened;
+    std::size_t size = 0;
+    const int fd = io::OpenRegularFile(file, opened, size);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     Header head{};
     Picture p;
     bool ok = std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0;

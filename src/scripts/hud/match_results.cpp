@@ -27,8 +27,9 @@ std::string SlotName(int slot) {
 Standings::Lineup LineupOf(const SkinPlayer* skin, const engine::PrefsStore& prefs) {
     Standings::Lineup l{};
     for (int i = 0; i < 4; ++i) {
-        const int skinNumber = skin ? static_cast<int>(skin->skinOf(i)) : 0;
-        l[static_cast<size_t>(i)] = skinNumber == 0 ? 0 : skinNumber + 100 * prefs.Get(seats::kSeatKey[i]);
+        const int skinNumber = skin ? SkinNumberOf(skin->skinOf(i)) : 0;
+        const int level = seats::LevelOf(prefs.Get(seats::kSeatKey[i]));
+        l[static_cast<size_t>(i)] = skinNumber == 0 ? 0 : skinNumber + 100 * level;
     }
     return l;
 }

@@ -9,8 +9,8 @@ namespace game {
 
 void RuleCard::OnStart() {
     Hide();
-    const int mode = static_cast<int>(prefs().Get(keys::kPlayerScriptMode));
-    if (mode < 1 || mode > 3 || static_cast<float>(mode) != prefs().Get(keys::kPlayerScriptMode)) return;
+    const int mode = ModeNumberOf(prefs().Get(keys::kPlayerScriptMode));
+    if (mode == 0) return;
     const engine::IntKey& seen = keys::kRulesSeen[mode - 1];
     if (prefs().Get(seen) == 1) return;
     auto plays = [this](int slot) { return prefs().Get(kSlots[static_cast<size_t>(slot)].skinKey) != 0.0f; };
