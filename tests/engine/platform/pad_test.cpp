@@ -203,8 +203,11 @@ TEST_F(PadTest, AMappingsFileThatIsNotOneOrTooLargeIsRefusedWithOneWarning) {
         c.make(file);
         StartPlatform([&](engine::PlatformOptions& o) { o.padMappings = file; });
         log.ClearCapture();
+        // Headless, the pads start (and their mappings are read) with the first virtual pad.
+        const int pad = platform->AttachVirtualPad();
         Pump();
         Pump();
+        if (pad >= 0) platform->DetachVirtualPad(pad);
         std::vector<std::string> warnings;
         for (const auto& line : log.captured())
             if (line.level == engine::LogLevel::Warning) warnings.push_back(line.text);
