@@ -97,6 +97,7 @@ public:
 
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
+    // Ignored while the input is shut (Input::Shut).
     void SetScreenSize(int w, int h);
     // Grows each time the screen's size changes, so scripts can follow a resize.
     uint32_t screenVersion() const { return screenVersion_; }
