@@ -485,6 +485,8 @@ bool ParseReplay(std::string_view text, std::string_view name, Replay& out, std:
             return fail("frame " + std::to_string(f) + " is not played: the run had " +
                         std::to_string(r.frames) + " frames");
         last = f;
+        if (r.events.size() >= kMaxReplayEvents)
+            return fail("more than " + std::to_string(kMaxReplayEvents) + " events");
         ReplayEvent e;
         e.frame = f;
         std::string message;

@@ -53,7 +53,9 @@ struct Replay {
 };
 
 // Bounds a file must keep; anything beyond them is refused, never cut short.
-inline constexpr std::uintmax_t kMaxReplayBytes = 256u << 20;
+// Hours of four fingers moving at a touch screen's rate; held in memory, some 350 MB at the most.
+inline constexpr std::uintmax_t kMaxReplayBytes = 128u << 20;
+inline constexpr size_t kMaxReplayEvents = 4'000'000;
 inline constexpr size_t kMaxReplayLine = 512;
 inline constexpr size_t kMaxReplayPrefs = 4096;
 inline constexpr size_t kMaxPadName = 128;
