@@ -262,6 +262,10 @@ std::string GameRun::WriteStateNow() {
     return state.dump();
 }
 
+std::string GameRun::RecordingNow() const {
+    return recorder_ ? WriteReplay(recorder_->Finish(engine_->frameCount())) : std::string();
+}
+
 int GameRun::Finish() {
     if (finished_) return 0;
     finished_ = true;
@@ -278,7 +282,7 @@ int GameRun::Finish() {
     // The store warns by itself when it cannot write; the run's settings are not lost to the run.
     prefs_->Flush();
     if (recorder_) {
-        const std::string text = WriteReplay(recorder_->Finish(engine_->frameCount()));
+        const std::string text = RecordingNow();
         const engine::io::AtomicWriteResult written =
             engine::io::WriteFileAtomically(*options_.recordFile, text);
         if (!written.ok) {

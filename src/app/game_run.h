@@ -39,6 +39,8 @@ public:
 
     // The --state summary of this moment, written to the --state file when one was asked for.
     std::string WriteStateNow();
+    // With --record, the recording up to this frame, as its file would hold it; otherwise empty.
+    std::string RecordingNow() const;
 
     engine::Engine& engine() { return *engine_; }
     const AppOptions& options() const { return options_; }

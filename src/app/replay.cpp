@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -11,6 +12,7 @@
 
 #include "app/numbers.h"
 #include "engine/core/engine.h"
+#include "engine/core/float_chars.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "scripts/match/match_facts.h"
@@ -25,12 +27,17 @@ using engine::InputEvent;
 using engine::PointerPhase;
 using Kind = ReplayEvent::Kind;
 
-// Shortest text that reads back to the same bits (from_chars and to_chars agree on that).
-template <class T>
-std::string Exact(T v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+// Text that reads back to the same bits.
+std::string Exact(float v) {
+    char buf[128];
+    const auto r = engine::FloatToCharsFixed(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+}
+
+std::string Exact(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
 }
 
 char PhaseLetter(PointerPhase p) {
@@ -586,7 +593,7 @@ void Recorder::Take(uint64_t frame) {
     journal_.clear();
 }
 
-Replay Recorder::Finish(uint64_t frames) {
+Replay Recorder::Finish(uint64_t frames) const {
     Replay r = replay_;
     r.frames = frames;
     // Anything that came after the last frame was never played: it stays out.

@@ -89,7 +89,7 @@ public:
     // The player's fullscreen choice was stored; it counts as coming before the next frame.
     void NoteFullscreen(bool on);
     // The run so far, ended after `frames` frames.
-    Replay Finish(uint64_t frames);
+    Replay Finish(uint64_t frames) const;
 
 private:
     engine::Engine& engine_;
