@@ -119,6 +119,11 @@ std::optional<int> GameRun::Start() {
     if (options.testScenes) RegisterTestScenes(catalog_);
     stateWriters_ = GameStateWriters();
     stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
+    if (!catalog_.HasScene(options.scene) && replay_) {
+        err << "cornerclash: --replay: the recording opens the scene \"" << engine::Shortened(options.scene)
+            << "\", which this build does not have\n";
+        return kExitUsage;
+    }
     if (!catalog_.HasScene(options.scene)) {
         const bool testScene = options.scene == kPlaygroundScene || options.scene == kGalleryScene;
         err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene) << "\""

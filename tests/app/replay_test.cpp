@@ -400,6 +400,19 @@ TEST_F(ReplayRun, AFileOfAnotherBuildOrABrokenOneIsRefusedBeforeTheGameStarts) {
     EXPECT_THAT(r.err, HasSubstr("not a readable file"));
 }
 
+// Pointer positions are the recorded screen's: a window that draws another size (SDL's dummy display,
+// fullscreen, is 1024x768) plays no replay, and says how to watch it instead.
+TEST_F(ReplayRun, AWindowOfAnotherSizeIsRefused) {
+    auto r = Game({"--headless", "--frames", "10", "--record", In("r.replay").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = RunGame(dir.path(),
+                {"--replay", In("r.replay").string(), "--fullscreen", "--state", In("s.json").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("the recording's screen is 1280x720 pixels, but this window draws 1024x768; "
+                                 "replay it with --headless"));
+    EXPECT_FALSE(std::filesystem::exists(In("s.json")));
+}
+
 // A recording is an output like the state file: a place it cannot be written is found before the run.
 TEST_F(ReplayRun, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     auto r = Game({"--headless", "--frames", "5", "--record", In("no/such/dir/r.replay").string()});
