@@ -264,62 +264,58 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     bool noAds = false;
     std::vector<std::string> sets, screenshots;
 
-    auto* sceneOption = app.add_option("--scene", options.scene, "Scene to open")
-                            ->type_name("NAME")
-                            ->capture_default_str()
-                            ->check(Check<std::string>(ParseNonEmpty, ""));
+    app.add_option("--scene", options.scene, "Scene to open")
+        ->type_name("NAME")
+        ->capture_default_str()
+        ->check(Check<std::string>(ParseNonEmpty, ""));
     auto* fullscreen =
         app.add_flag("--fullscreen", options.fullscreen, "Open fullscreen (F11 or Alt+Enter toggle)");
-    auto* windowOption = app.add_option("--window", window, "Window size, or the screen size when headless")
-                             ->type_name("WxH")
-                             ->default_str("1280x720")
-                             ->check(CLI::Validator(
-                                 [](std::string& s) {
-                                     int w = 0, h = 0;
-                                     std::string e;
-                                     return ParseWindowSize(s, w, h, e) ? std::string() : e;
-                                 },
-                                 ""));
+    app.add_option("--window", window, "Window size, or the screen size when headless")
+        ->type_name("WxH")
+        ->default_str("1280x720")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                int w = 0, h = 0;
+                std::string e;
+                return ParseWindowSize(s, w, h, e) ? std::string() : e;
+            },
+            ""));
     app.add_flag("--headless", options.headless, "No window and no audio device; runs as fast as it can")
         ->excludes(fullscreen);
     app.add_option("--frames", frames, "Stop after N frames (default: run until closed or quit)")
         ->type_name("N")
         ->check(Check<uint64_t>(ParseFrames, ""));
-    auto* dtOption = app.add_option("--dt", dt, "Seconds of game time per frame, above 0 and at most 0.25")
-                         ->type_name("SECONDS")
-                         ->default_str("1/60")
-                         ->check(Check<double>(ParseDt, ""));
-    auto* prefsDirOption = app.add_option("--prefs-dir", prefsDir,
-                                          "Directory of prefs.json (default: the per-user data directory)")
-                               ->type_name("DIR")
-                               ->check(Check<std::string>(ParseNonEmpty, ""));
-    auto* setOption =
-        app.add_option("--set", sets, "Store a preference before start: 1 is an integer, 1.0 or 1e0 a float")
-            ->type_name("KEY=VALUE")
-            ->check(Check<PrefAssignment>(ParsePrefAssignment, ""));
+    app.add_option("--dt", dt, "Seconds of game time per frame, above 0 and at most 0.25")
+        ->type_name("SECONDS")
+        ->default_str("1/60")
+        ->check(Check<double>(ParseDt, ""));
+    app.add_option("--prefs-dir", prefsDir, "Directory of prefs.json (default: the per-user data directory)")
+        ->type_name("DIR")
+        ->check(Check<std::string>(ParseNonEmpty, ""));
+    app.add_option("--set", sets, "Store a preference before start: 1 is an integer, 1.0 or 1e0 a float")
+        ->type_name("KEY=VALUE")
+        ->check(Check<PrefAssignment>(ParsePrefAssignment, ""));
     auto* botsOption = app.add_option("--bots", bots, "Computer players in these slots, e.g. 1234")
                            ->type_name("SLOTS")
                            ->check(Check<std::vector<int>>(ParseBotSlots, ""));
-    auto* soakOption =
-        app.add_flag("--soak", options.soak,
-                     "The bots play again after every match; matches, trail segments and memory are reported")
-            ->needs(botsOption);
-    auto* testScenesOption =
-        app.add_flag("--test-scenes", options.testScenes,
-                     "Also offer the Playground and Gallery scenes, made for tests and tools (not the game)");
-    auto* inputOption = app.add_option("--input", inputFile, "Scripted input file (see docs/cli.md)")
-                            ->type_name("FILE")
-                            ->check(Check<std::string>(ParseNonEmpty, ""));
+    app.add_flag("--soak", options.soak,
+                 "The bots play again after every match; matches, trail segments and memory are reported")
+        ->needs(botsOption);
+    app.add_flag("--test-scenes", options.testScenes,
+                 "Also offer the Playground and Gallery scenes, made for tests and tools (not the game)");
+    app.add_option("--input", inputFile, "Scripted input file (see docs/cli.md)")
+        ->type_name("FILE")
+        ->check(Check<std::string>(ParseNonEmpty, ""));
     app.add_option("--screenshot", screenshots, "Save the screen after frame FRAME (0 = first) as PNG")
         ->type_name("FRAME:FILE")
         ->check(Check<ScreenshotRequest>(ParseScreenshot, ""));
     app.add_option("--state", stateFile, "Write a JSON summary at exit")
         ->type_name("FILE")
         ->check(Check<std::string>(ParseNonEmpty, ""));
-    auto* seedOption = app.add_option("--seed", seed, "Random seed")
-                           ->type_name("N")
-                           ->default_str("1")
-                           ->check(Check<uint32_t>(ParseSeed, ""));
+    app.add_option("--seed", seed, "Random seed")
+        ->type_name("N")
+        ->default_str("1")
+        ->check(Check<uint32_t>(ParseSeed, ""));
     auto* adsOption =
         app.add_option("--ads", adChoice,
                        "test: show the local test card after some matches; off: no adverts (default: the "
@@ -331,21 +327,16 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->type_name("LEVEL")
         ->default_str("info")
         ->check(Check<engine::LogLevel>(ParseLogLevel, ""));
-    auto* noAdsOption =
-        app.add_flag("--no-ads", noAds, "No adverts: the same as --ads off")->excludes(adsOption);
-    auto* recordOption =
-        app.add_option("--record", recordFile,
-                       "Write at exit what this run needs to replay itself: settings, seed, screen, input")
-            ->type_name("FILE")
-            ->check(Check<std::string>(ParseNonEmpty, ""));
-    // Whatever the recording started with is the run's: nothing on the command line may change it.
+    app.add_flag("--no-ads", noAds, "No adverts: the same as --ads off")->excludes(adsOption);
+    app.add_option("--record", recordFile,
+                   "Write at exit what this run needs to replay itself: settings, seed, screen, input")
+        ->type_name("FILE")
+        ->check(Check<std::string>(ParseNonEmpty, ""));
     app.add_option("--replay", replayFile,
                    "Play a --record file back, headless or in a window of its screen's size, to the frame "
                    "it ended")
         ->type_name("FILE")
-        ->check(Check<std::string>(ParseNonEmpty, ""))
-        ->excludes(recordOption, sceneOption, windowOption, dtOption, prefsDirOption, setOption, botsOption,
-                   soakOption, testScenesOption, inputOption, seedOption, adsOption, noAdsOption);
+        ->check(Check<std::string>(ParseNonEmpty, ""));
     // No default shown: the identifier does not belong in help text or logs.
     app.add_option("--ad-game-id", adGameId, "Advert service game identifier, 7 digits")
         ->type_name("ID")
@@ -357,6 +348,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         if (e.get_exit_code() == 0) return app.exit(e, out, err);
         err << "cornerclash: " << e.what() << "\nRun with --help for more information.\n";
         return 2;
+    }
+
+    // Whatever the recording started with is the run's: nothing on the command line may change it.
+    if (!replayFile.empty()) {
+        for (const char* fixed : {"--record", "--scene", "--window", "--dt", "--prefs-dir", "--set", "--bots",
+                                  "--soak", "--test-scenes", "--input", "--seed", "--ads", "--no-ads"}) {
+            if (app.count(fixed) == 0) continue;
+            err << "cornerclash: --replay: " << fixed
+                << " cannot go with a replay, which has the recording's own\nRun with --help for more "
+                   "information.\n";
+            return 2;
+        }
     }
 
     // Every value has passed its check, so these conversions succeed.

@@ -436,7 +436,7 @@ TEST_F(ReplayRun, TheRecordingsSettingsAreTheReplays) {
         SCOPED_TRACE(option);
         r = RunGame(dir.path(), {"--headless", "--replay", In("r.replay").string(), option});
         EXPECT_EQ(r.code, 2);
-        EXPECT_THAT(r.err, HasSubstr("excludes"));
+        EXPECT_THAT(r.err, HasSubstr("cannot go with a replay"));
     }
     r = RunGame(dir.path(),
                 {"--headless", "--replay", In("r.replay").string(), "--frames", "25", "--state",
