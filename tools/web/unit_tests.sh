@@ -21,7 +21,8 @@ cmake --build "$build" -j"$jobs" --target cc_tests
 # What a page cannot do, left out here rather than weakened; everything else runs as on the desktop.
 skip=(
   # Starting other programs (the game's binary, cmake, a forked saver): a page has no processes.
-  'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' 'InstallTest.*'
+  'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' 'InstallTest.*' 'ReplayRun.*'
+  '*ReplayEachMode.*'
   'PrefsStoreTest.KilledMidSaveLeavesAConsistentFile' 'PrefsStoreTest.CrashBetweenTempFileAndRenameKeepsOldFile'
   'PrefsStoreTest.InstancesSavingAtOnceNeverTearTheFileOrLoseASave'
   # SDL's dummy audio device needs a thread, and the page's own needs Web Audio: node has neither.
