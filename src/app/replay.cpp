@@ -111,10 +111,52 @@ bool Coordinate(std::string_view s, float& out) {
     return true;
 }
 
+bool Plain(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
+}
+
 bool KeyName(std::string_view key) {
-    return !key.empty() && key.size() <= kMaxKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
-    });
+    return !key.empty() && key.size() <= kMaxKeyLength && std::all_of(key.begin(), key.end(), Plain);
+}
+
+// A setting's key as one word: the settings file may hold any key, spaces and all; every byte but
+// the plain ones is written %XX.
+std::string EncodeKey(std::string_view key) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : key) {
+        if (Plain(c)) {
+            out += c;
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+bool DecodeKey(std::string_view word, std::string& key) {
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (Plain(word[i])) {
+            out += word[i];
+            continue;
+        }
+        if (word[i] != '%' || i + 2 >= word.size() || hex(word[i + 1]) < 0 || hex(word[i + 2]) < 0)
+            return false;
+        const char c = static_cast<char>(hex(word[i + 1]) * 16 + hex(word[i + 2]));
+        if (Plain(c)) return false;  // written plain, or it would read back two ways
+        out += c;
+        i += 2;
+    }
+    if (out.empty()) return false;
+    key = std::move(out);
+    return true;
 }
 
 bool Slots(std::string_view text, std::vector<int>& out) {
@@ -333,9 +375,9 @@ std::string WriteReplay(const Replay& r) {
     out += std::string("ads ") + AdsName(s.ads) + "\n";
     for (const PrefAssignment& p : s.prefs) {
         if (const int* i = std::get_if<int>(&p.value))
-            out += "set int " + p.key + " " + std::to_string(*i) + "\n";
+            out += "set int " + EncodeKey(p.key) + " " + std::to_string(*i) + "\n";
         else
-            out += "set float " + p.key + " " + Exact(std::get<float>(p.value)) + "\n";
+            out += "set float " + EncodeKey(p.key) + " " + Exact(std::get<float>(p.value)) + "\n";
     }
     out += "frames " + std::to_string(r.frames) + "\n";
     out += "events\n";
@@ -442,9 +484,11 @@ bool ParseReplay(std::string_view text, std::string_view name, Replay& out, std:
             return fail("expected a setting (set int KEY VALUE, set float KEY VALUE) or the \"frames\" line");
         if (s.prefs.size() >= kMaxReplayPrefs)
             return fail("more than " + std::to_string(kMaxReplayPrefs) + " settings");
-        if (!KeyName(t[2])) return fail("expected a setting's key, got " + Quote(t[2]));
         PrefAssignment a;
-        a.key = std::string(t[2]);
+        if (!DecodeKey(t[2], a.key))
+            return fail(
+                "expected a setting's key (bytes other than letters, digits, '_', '.' and '-' as %XX), got " +
+                Quote(t[2]));
         if (std::any_of(s.prefs.begin(), s.prefs.end(),
                         [&](const PrefAssignment& p) { return p.key == a.key; }))
             return fail("the setting " + Quote(a.key) + " is given twice");

@@ -51,7 +51,8 @@ Replay EveryKind() {
     r.start.bots = {4, 2};
     r.start.soak = true;
     r.start.ads = game::app::AdChoice::Test;
-    r.start.prefs = {{"Son", 1}, {"numskinp1", 0.1f}, {"neg", -2147483647 - 1}, {"tiny", 1e-45f}};
+    r.start.prefs = {
+        {"Son", 1}, {"numskinp1", 0.1f}, {"neg", -2147483647 - 1}, {"tiny", 1e-45f}, {"a key, 100% é", 3}};
     r.frames = 50;
     using K = InputEvent::Kind;
     r.events = {
@@ -135,6 +136,8 @@ TEST(ReplayFileTest, AnythingOutOfOrderOrBoundsIsRefusedWithItsLine) {
         {"a setting twice", "set int Son 1\n", "set int Son 1\nset float Son 1\n",
          "r:13: the setting \"Son\" is given twice"},
         {"a setting's key", "set int Son 1", "set int So/n 1", "r:12:"},
+        {"a plain byte written %XX", "set int Son 1", "set int S%6Fn 1", "r:12: expected a setting's key"},
+        {"a %XX cut short", "set int Son 1", "set int Son%2 1", "r:12: expected a setting's key"},
         {"an integer too large", "set int Son 1", "set int Son 2147483648",
          "r:12: expected a 32-bit integer"},
         {"no frames line", "frames 50\n", "", "r:13: expected a setting"},
