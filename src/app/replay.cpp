@@ -66,11 +66,15 @@ const char* AdsName(AdChoice a) {
     return "platform";
 }
 
+bool Control(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
 std::string Quote(std::string_view s) {
     constexpr size_t kShown = 40;
     std::string q(s.substr(0, kShown));
     for (char& c : q)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        if (Control(c)) c = '?';
     if (s.size() > kShown) q += "...";
     return "\"" + q + "\"";
 }
@@ -350,7 +354,7 @@ std::string Line(uint64_t frame, const ReplayEvent& e) {
 // A pad's name as the file can hold it: one line, within the bound.
 std::string Printable(std::string name) {
     for (char& c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+        if (Control(c)) c = ' ';
     if (name.size() > kMaxPadName) name.resize(kMaxPadName);
     return name;
 }
@@ -415,9 +419,7 @@ bool ParseReplay(std::string_view text, std::string_view name, Replay& out, std:
         }
         if (line.size() > kMaxReplayLine)
             return fail("a line is at most " + std::to_string(kMaxReplayLine) + " bytes");
-        for (char c : line)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                return fail("control character in the line");
+        if (std::any_of(line.begin(), line.end(), Control)) return fail("control character in the line");
         t = Tokens(line);
         if (t.empty() || t[0] != key) return fail("expected the \"" + std::string(key) + "\" line");
         if (t.size() != args + 1)
@@ -480,6 +482,7 @@ bool ParseReplay(std::string_view text, std::string_view name, Replay& out, std:
         if (!t.empty() && t[0] == "frames") break;
         if (line.size() > kMaxReplayLine)
             return fail("a line is at most " + std::to_string(kMaxReplayLine) + " bytes");
+        if (std::any_of(line.begin(), line.end(), Control)) return fail("control character in the line");
         if (t.size() != 4 || t[0] != "set" || (t[1] != "int" && t[1] != "float"))
             return fail("expected a setting (set int KEY VALUE, set float KEY VALUE) or the \"frames\" line");
         if (s.prefs.size() >= kMaxReplayPrefs)
@@ -521,9 +524,7 @@ bool ParseReplay(std::string_view text, std::string_view name, Replay& out, std:
         }
         if (line.size() > kMaxReplayLine)
             return fail("a line is at most " + std::to_string(kMaxReplayLine) + " bytes");
-        for (char c : line)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                return fail("control character in the line");
+        if (std::any_of(line.begin(), line.end(), Control)) return fail("control character in the line");
         t = Tokens(line);
         if (t.size() < 2) return fail("expected FRAME EVENT, or the \"end\" line");
         long long frame = 0;
