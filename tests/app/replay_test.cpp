@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/fake_platform.h"
+#include "app/options.h"
 #include "app/replay.h"
 #include "engine/core/input.h"
 #include "support/run_game.h"
@@ -450,6 +454,98 @@ TEST_F(ReplayRun, TheRecordingsSettingsAreTheReplays) {
     EXPECT_EQ(s["frame"], 25);
     EXPECT_EQ(s["prefs"]["cc.seat2"]["value"], 3);
     EXPECT_FALSE(std::filesystem::exists(In("home"))) << "a replay keeps away from the player's settings";
+}
+
+// The whole app in this process, paced on a fake platform whose window does what `pump` does at
+// each of its event pumps (numbered from 0).
+using Pump = std::function<void(int n, engine::Engine&, testing_support::FakePlatform&)>;
+
+int RunInProcess(std::vector<std::string> args, Pump pump, std::string& err) {
+    args.insert(args.begin(), "cornerclash");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, errors;
+    game::app::Environment env;
+    auto record = std::make_shared<testing_support::FakePlatformRecord>();
+    env.createPlatform = [&](const engine::PlatformOptions& o, engine::Log&, std::string&) {
+        record->options = o;
+        auto p = std::make_unique<testing_support::FakePlatform>(record);
+        p->onPump = [pump, n = 0](engine::Engine& e, testing_support::FakePlatform& fake) mutable {
+            pump(n++, e, fake);
+            return true;
+        };
+        return std::unique_ptr<engine::Platform>(std::move(p));
+    };
+    env.userDataDir = [] { return std::filesystem::path(); };
+    env.displayAvailable = [] { return true; };
+    env.out = &out;
+    env.err = &errors;
+    game::app::AppOptions options;
+    int code = 0;
+    if (auto exit =
+            game::app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, out, errors))
+        code = *exit;
+    else
+        code = game::app::Run(options, env);
+    err = errors.str();
+    return code;
+}
+
+// Everything a desktop window brings besides fingers: a resize, the player turning away, fullscreen
+// chosen, a key set, a pad that comes and goes, everything let go on a focus loss. Replayed in a window
+// whose own fingers, size, focus and fullscreen do something else all along: the same state.
+TEST(ReplayInProcess, AWindowsResizeFocusAndFullscreenReplayAndItsOwnInputIsShutOut) {
+    testing_support::TempDir dir;
+    const auto file = [&](const char* name) { return (dir.path() / name).string(); };
+    namespace Key = engine::Key;
+    const Pump player = [](int n, engine::Engine& e, testing_support::FakePlatform& p) {
+        engine::Input& in = e.input();
+        if (n == 5) in.QueuePointer(1, PointerPhase::Down, {640, 360});
+        if (n == 6) in.QueuePointer(1, PointerPhase::Up, {640, 360});
+        if (n == 60) e.SetScreenSize(1024, 600);
+        if (n == 90) p.interrupted = true;
+        if (n == 100) p.fullscreenNow = true;
+        if (n == 130) in.SetKey(Key::RightCtrl, true);
+        if (n == 132) in.SetKey(Key::RightCtrl, false);
+        if (n == 150) in.ConnectPad(77, "Fake pad");
+        if (n == 160) in.SetPadButton(77, engine::PadButton::A, true);
+        if (n == 162) in.SetPadButton(77, engine::PadButton::A, false);
+        if (n == 170) in.SetPadStick(77, {0.5f, -0.25f});
+        if (n == 180) in.SetKey(Key::Down, true);
+        if (n == 200) {
+            in.ReleaseAllKeys();
+            in.ReleasePads();
+        }
+        if (n == 230) in.DisconnectPad(77);
+    };
+    std::string err;
+    ASSERT_EQ(RunInProcess({"--frames", "300", "--prefs-dir", file("prefs"), "--state", file("played.json"),
+                            "--record", file("r.replay")},
+                           player, err),
+              0)
+        << err;
+    const std::string recorded = ReadFile(file("r.replay"));
+    for (const char* kind : {" size 1024 600\n", " int\n", " fs 1\n", " k 285 1\n", " pc 77 Fake pad\n",
+                             " pb 77 0 1\n", " ps 77 0.5 -0.25\n", " rk\n", " rp\n", " pd 77\n"})
+        EXPECT_THAT(recorded, HasSubstr(kind));
+    const json played = json::parse(ReadFile(file("played.json")));
+    ASSERT_EQ(played["frontend"]["screen"], 2);
+    ASSERT_EQ(played["prefs"]["app.fullscreen"]["value"], 1);
+
+    const Pump stranger = [](int n, engine::Engine& e, testing_support::FakePlatform& p) {
+        engine::Input& in = e.input();
+        in.QueuePointer(500 + n % 2, n % 2 ? PointerPhase::Up : PointerPhase::Down, {640, 360});
+        in.SetKey(n % 3 ? Key::Return : Key::Escape, n % 2 == 0);
+        if (n == 3) in.ConnectPad(5, "Someone else's pad");
+        in.SetPadButton(5, engine::PadButton::B, n % 2 == 0);
+        e.SetScreenSize(800 + n % 7, 480);
+        p.interrupted = n % 10 == 0;
+        p.fullscreenNow = n % 4 == 0;
+    };
+    ASSERT_EQ(RunInProcess({"--replay", file("r.replay"), "--state", file("replayed.json")}, stranger, err),
+              0)
+        << err;
+    EXPECT_EQ(ReadFile(file("replayed.json")), ReadFile(file("played.json")));
 }
 
 }  // namespace

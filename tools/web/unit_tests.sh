@@ -35,7 +35,7 @@ skip=(
   # for the desktop's platform is not used. The page's real pads are standard ones.
   'PadTest.TwoPadsKeepTheirOwnButtonsAndSticks' 'PadTest.MappingsFromTheUsersFileAreUsed'
   # A windowed run is handed to the page's frames, which come only once the suite has returned.
-  'RunTest.TheRememberedFullscreenChoiceOpensTheWindow'
+  'RunTest.TheRememberedFullscreenChoiceOpensTheWindow' 'ReplayInProcess.*'
   # A page has no build identity to read, so it keeps no first frame between runs.
   'UiRenderTest.AFirstFrameReadsThePicturesTheLastOneKept'
 )
