@@ -183,6 +183,8 @@ public:
         size_t end = text_.find('\n', pos_);
         if (end == std::string_view::npos) end = text_.size();
         line = text_.substr(pos_, end - pos_);
+        // A file passed through a Windows editor reads the same.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos_ = end + 1;
         ++number_;
         return true;
@@ -589,8 +591,13 @@ bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& err
 }
 
 std::string ReplayRefusal(const ReplayStart& start, std::string_view version, std::string_view build) {
-    auto named = [](std::string_view v, std::string_view b) {
-        return "cornerclash " + std::string(v) + (b.empty() ? "" : " (build " + std::string(b) + ")");
+    // The file's words are cut short in the message, like any value shown back.
+    auto shown = [](std::string_view w) {
+        constexpr size_t kShown = 40;
+        return std::string(w.substr(0, kShown)) + (w.size() > kShown ? "..." : "");
+    };
+    auto named = [&](std::string_view v, std::string_view b) {
+        return "cornerclash " + shown(v) + (b.empty() ? "" : " (build " + shown(b) + ")");
     };
     if (start.version == version && start.build == build) return {};
     return "made by " + named(start.version, start.build) + ", and this is " + named(version, build) +

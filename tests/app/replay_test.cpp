@@ -126,6 +126,17 @@ struct Broken {
     std::string message;   // the error holds this
 };
 
+// Line ends of a Windows editor read as plain ones.
+TEST(ReplayFileTest, CarriageReturnsAtLineEndsReadTheSame) {
+    const Replay r = EveryKind();
+    std::string text = WriteReplay(r), crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(crlf, "r", back, error)) << error;
+    EXPECT_EQ(WriteReplay(back), text);
+}
+
 TEST(ReplayFileTest, AnythingOutOfOrderOrBoundsIsRefusedWithItsLine) {
     Replay good = EveryKind();
     good.start.prefs.resize(1);
@@ -189,6 +200,9 @@ TEST(ReplayFileTest, OnlyTheBuildThatRecordedItPlaysIt) {
     EXPECT_THAT(game::app::ReplayRefusal(s, "1.2.0", "bbbb"), HasSubstr("(build bbbb)"));
     s.build.clear();
     EXPECT_THAT(game::app::ReplayRefusal(s, "1.2.0", "aaaa"), StartsWith("made by cornerclash 1.2.0, and"));
+    s.version = std::string(300, '9');
+    EXPECT_THAT(game::app::ReplayRefusal(s, "1.2.0", ""),
+                StartsWith("made by cornerclash " + std::string(40, '9') + "..., and"));
 }
 
 // The input's journal: every change that changes something, in order, and made again by Apply; while
