@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for SECONDS (default 60) on a copy of its seed corpus.
-# Usage: tools/fuzz.sh [SECONDS] [TARGET...]   targets: prefs, input, pad_mappings, output_path (default: all)
+# Usage: tools/fuzz.sh [SECONDS] [TARGET...]   targets: prefs, input, pad_mappings, output_path, replay (default: all)
 # Exits non-zero on any crash, leak, timeout or broken check, naming the saved input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ seconds=${1:-60}
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: tools/fuzz.sh [SECONDS] [TARGET...]" >&2; exit 2; }
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(prefs input pad_mappings output_path)
+[ ${#targets[@]} -eq 0 ] && targets=(prefs input pad_mappings output_path replay)
 for i in "${!targets[@]}"; do
   t=${targets[$i]%_fuzz}_fuzz
   [ -d "fuzz/corpus/$t" ] || { echo "unknown fuzz target: ${targets[$i]}" >&2; exit 2; }
@@ -35,7 +35,7 @@ for t in "${targets[@]}"; do
   cp -R "fuzz/corpus/$t/." "$run/corpus/"  # the fuzzer adds to this copy, never to the committed seeds
   echo "== $t: ${seconds} s"
   start=$(date +%s)
-  # Inputs stay small (a settings file, a script of a few hundred lines); one taking seconds is a hang.
+  # Inputs stay small (a settings file, a script or a replay of a few hundred lines); one taking seconds is a hang.
   if TMPDIR="$PWD/$run/tmp" "build/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -dict="fuzz/dict/$t.dict" -artifact_prefix="$run/artifacts/" \
       "$run/corpus" >"$run/log" 2>&1; then

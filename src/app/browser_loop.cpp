@@ -162,6 +162,14 @@ EMSCRIPTEN_KEEPALIVE const char* cc_state() {
     return text.c_str();
 }
 
+// With --record, the recording up to this frame (a page's run never reaches its end, where the file
+// is written); otherwise empty.
+EMSCRIPTEN_KEEPALIVE const char* cc_replay() {
+    static std::string text;
+    text = game::app::pageRun ? game::app::pageRun->RecordingNow() : std::string();
+    return text.c_str();
+}
+
 // The work of the frames since the last call, as JSON: how many, the mean and the longest, in ms.
 EMSCRIPTEN_KEEPALIVE const char* cc_frame_work() {
     static std::string text;

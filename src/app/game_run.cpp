@@ -1,5 +1,6 @@
 #include "app/game_run.h"
 
+#include <algorithm>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "assets/assets.h"
 #include "assets/icon.h"
 #include "engine/io/atomic_file.h"
+#include "engine/render/saved_pictures.h"
 #include "scenes/scenes.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/seats.h"
@@ -43,6 +45,34 @@ std::optional<int> GameRun::Start() {
     }
 
     // Everything read from outside is checked before anything is opened or written.
+    if (options.replayFile) {
+        Replay replay;
+        std::string error;
+        if (!LoadReplay(*options.replayFile, replay, error)) {
+            err << "cornerclash: --replay: " << error << "\n";
+            return kExitUsage;
+        }
+        if (std::string why =
+                ReplayRefusal(replay.start, ProgramVersion(), engine::SavedPictures::BuildIdentity());
+            !why.empty()) {
+            err << "cornerclash: --replay: " << engine::Shortened(options.replayFile->string()) << " was "
+                << why << "\n";
+            return kExitUsage;
+        }
+        // The run is the recording's: its settings, its screen, and no further than it went.
+        const ReplayStart& s = replay.start;
+        options_.seed = s.seed;
+        options_.dt = s.dt;
+        options_.width = s.width;
+        options_.height = s.height;
+        options_.scene = s.scene;
+        options_.testScenes = s.testScenes;
+        options_.bots = s.bots;
+        options_.soak = s.soak;
+        options_.ads = s.ads;
+        options_.frames = options.frames ? std::min(*options.frames, replay.frames) : replay.frames;
+        replay_.emplace(std::move(replay));
+    }
     if (options.inputFile) {
         std::vector<ScriptEvent> events;
         std::string error;
@@ -67,12 +97,16 @@ std::optional<int> GameRun::Start() {
         }
     }
 
-    const std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env_.userDataDir();
+    // A replay never reads or writes the player's settings: it has the recording's.
+    const std::filesystem::path prefsDir = replay_            ? std::filesystem::path()
+                                           : options.prefsDir ? *options.prefsDir
+                                                              : env_.userDataDir();
 
     // Output files are written at frame N or at exit: a directory that is missing or cannot be written
     // is better found now than after a long run.
     std::vector<std::pair<const char*, std::filesystem::path>> outputs;
     if (options.stateFile) outputs.emplace_back("--state", *options.stateFile);
+    if (options.recordFile) outputs.emplace_back("--record", *options.recordFile);
     for (const auto& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
     for (const auto& [option, file] : outputs) {
         if (!prefsDir.empty() && engine::IsSettingsFileOrCopy(prefsDir / kPrefsFile, file)) {
@@ -99,6 +133,11 @@ std::optional<int> GameRun::Start() {
     if (options.testScenes) RegisterTestScenes(catalog_);
     stateWriters_ = GameStateWriters();
     stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
+    if (!catalog_.HasScene(options.scene) && replay_) {
+        err << "cornerclash: --replay: the recording opens the scene \"" << engine::Shortened(options.scene)
+            << "\", which this build does not have\n";
+        return kExitUsage;
+    }
     if (!catalog_.HasScene(options.scene)) {
         const bool testScene = options.scene == kPlaygroundScene || options.scene == kGalleryScene;
         err << "cornerclash: --scene: there is no scene named \"" << engine::Shortened(options.scene) << "\""
@@ -106,7 +145,14 @@ std::optional<int> GameRun::Start() {
         return kExitUsage;
     }
 
-    if (prefsDir.empty())
+    if (replay_) {
+        for (const PrefAssignment& a : replay_->start().prefs) {
+            if (const int* i = std::get_if<int>(&a.value))
+                prefs.SetInt(a.key, *i);
+            else
+                prefs.SetFloat(a.key, std::get<float>(a.value));
+        }
+    } else if (prefsDir.empty())
         log_.Warning(
             "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative, or HOME "
             "is "
@@ -129,7 +175,9 @@ std::optional<int> GameRun::Start() {
     po.headless = options.headless;
     po.width = options.width;
     po.height = options.height;
-    po.fullscreen = !options.headless && (options.fullscreen || prefs.GetInt(kFullscreenKey) == 1);
+    // A replay's window is the recorded screen's size, whatever the recorded player chose.
+    po.fullscreen =
+        !options.headless && (options.fullscreen || (!replay_ && prefs.GetInt(kFullscreenKey) == 1));
     if (!options.headless) assets::PaintIcon(po.icon, 64);
     if (!prefsDir.empty()) po.padMappings = prefsDir / kPadMappingsFile;
     if (env_.cacheDir)
@@ -157,6 +205,12 @@ std::optional<int> GameRun::Start() {
     engine.SetSeed(options.seed);
     int w = options.width, h = options.height;
     platform_->DrawableSize(w, h);
+    if (replay_ && (w != options.width || h != options.height)) {
+        // Pointer positions and the layout are the recorded screen's: any other size plays another match.
+        err << "cornerclash: --replay: the recording's screen is " << options.width << "x" << options.height
+            << " pixels, but this window draws " << w << "x" << h << "; replay it with --headless\n";
+        return kExitUsage;
+    }
     engine.SetScreenSize(w, h);
 
     if (!options.bots.empty()) {
@@ -166,6 +220,21 @@ std::optional<int> GameRun::Start() {
         for (int slot : options.bots)
             if (slot >= 1 && slot <= 4)
                 engine.session().Set(seats::kCommandLineComputer[slot - 1], Bots::kNormal);
+    }
+
+    if (options.recordFile) {
+        ReplayStart start;
+        start.version = ProgramVersion();
+        start.build = engine::SavedPictures::BuildIdentity();
+        start.seed = options.seed;
+        start.dt = options.dt;
+        start.scene = options.scene;
+        start.testScenes = options.testScenes;
+        start.bots = options.bots;
+        start.soak = options.soak;
+        start.ads = options.ads;
+        for (const auto& [key, value] : prefs.values()) start.prefs.push_back({key, value});
+        recorder_ = std::make_unique<Recorder>(engine, std::move(start));
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
@@ -183,6 +252,8 @@ std::optional<int> GameRun::Start() {
     config.bots = bots_.get();
     players_ = std::make_unique<Players>(options.bots, options.seed);
     config.players = players_.get();
+    config.recorder = recorder_.get();
+    config.replay = replay_ ? &*replay_ : nullptr;
     session_ = std::make_unique<Session>(engine, *platform_, std::move(config));
     return std::nullopt;
 }
@@ -213,6 +284,10 @@ std::string GameRun::WriteStateNow() {
     return state.dump();
 }
 
+std::string GameRun::RecordingNow() const {
+    return recorder_ ? WriteReplay(recorder_->Finish(engine_->frameCount())) : std::string();
+}
+
 int GameRun::Finish() {
     if (finished_) return 0;
     finished_ = true;
@@ -228,6 +303,16 @@ int GameRun::Finish() {
     }
     // The store warns by itself when it cannot write; the run's settings are not lost to the run.
     prefs_->Flush();
+    if (recorder_) {
+        const std::string text = RecordingNow();
+        const engine::io::AtomicWriteResult written =
+            engine::io::WriteFileAtomically(*options_.recordFile, text);
+        if (!written.ok) {
+            err << "cornerclash: --record: could not write "
+                << engine::Shortened(options_.recordFile->string()) << " (" << written.error << ")\n";
+            code = kExitFailure;
+        }
+    }
     // A reader gone early (`| head -1`) costs what it would have read, not the run's files.
     if (env_.out->fail())
         err << "cornerclash: warning: the standard output was closed before the run ended; what was "

@@ -7,6 +7,7 @@
 #include "app/bot_driver.h"
 #include "app/input_script.h"
 #include "app/players.h"
+#include "app/replay.h"
 #include "app/session.h"
 #include "app/soak.h"
 #include "app/state_writer.h"
@@ -38,6 +39,8 @@ public:
 
     // The --state summary of this moment, written to the --state file when one was asked for.
     std::string WriteStateNow();
+    // With --record, the recording up to this frame, as its file would hold it; otherwise empty.
+    std::string RecordingNow() const;
 
     engine::Engine& engine() { return *engine_; }
     // Null before Start has opened it.
@@ -48,6 +51,7 @@ private:
     AppOptions options_;
     Environment env_;
     std::optional<ScriptedInput> scripted_;
+    std::optional<ReplayFeed> replay_;
     // Everything the run owns, in the order it is made. Members go in reverse, and that IS the
     // teardown order: whatever is used goes after what uses it. The engine goes before the platform,
     // so its scene lets go of the renderer and audio device while they live; the platform before the
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<BotDriver> bots_;
     std::unique_ptr<Players> players_;
+    std::unique_ptr<Recorder> recorder_;  // listens to the engine's input: goes before it
     std::optional<SoakMonitor> soak_;
     std::unique_ptr<Session> session_;
     StepScheduler scheduler_;

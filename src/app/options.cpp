@@ -89,6 +89,10 @@ bool ParseSide(std::string_view text, int& out) {
 
 }  // namespace
 
+const char* ProgramVersion() {
+    return CC_VERSION;
+}
+
 bool ParseWindowSize(std::string_view text, int& width, int& height, std::string& error) {
     const size_t x = text.find('x');
     int w = 0, h = 0;
@@ -263,7 +267,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     app.set_version_flag("--version", std::string("cornerclash ") + CC_VERSION);
     app.get_formatter()->column_width(28);
 
-    std::string window, dt, frames, seed, bots, adChoice, adGameId, prefsDir, inputFile, stateFile, logLevel;
+    std::string window, dt, frames, seed, bots, adChoice, adGameId, prefsDir, inputFile, stateFile, logLevel,
+        recordFile, replayFile;
     bool noAds = false;
     std::vector<std::string> sets, screenshots;
 
@@ -338,6 +343,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->default_str("info")
         ->check(Check<engine::LogLevel>(ParseLogLevel, ""));
     app.add_flag("--no-ads", noAds, "No adverts: the same as --ads off")->excludes(adsOption);
+    app.add_option("--record", recordFile,
+                   "Write at exit what this run needs to replay itself: settings, seed, screen, input")
+        ->type_name("FILE")
+        ->check(Check<std::string>(ParseNonEmpty, ""));
+    app.add_option("--replay", replayFile,
+                   "Play a --record file back, headless or in a window of its screen's size, to the frame "
+                   "it ended")
+        ->type_name("FILE")
+        ->check(Check<std::string>(ParseNonEmpty, ""));
     // No default shown: the identifier does not belong in help text or logs.
     app.add_option("--ad-game-id", adGameId, "Advert service game identifier, 7 digits")
         ->type_name("ID")
@@ -349,6 +363,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         if (e.get_exit_code() == 0) return app.exit(e, out, err);
         err << "cornerclash: " << e.what() << "\nRun with --help for more information.\n";
         return 2;
+    }
+
+    // Whatever the recording started with is the run's: nothing on the command line may change it.
+    if (!replayFile.empty()) {
+        for (const char* fixed : {"--record", "--scene", "--window", "--dt", "--prefs-dir", "--set", "--bots",
+                                  "--soak", "--test-scenes", "--input", "--seed", "--ads", "--no-ads"}) {
+            if (app.count(fixed) == 0) continue;
+            err << "cornerclash: --replay: " << fixed
+                << " cannot go with a replay, which has the recording's own\nRun with --help for more "
+                   "information.\n";
+            return 2;
+        }
     }
 
     // Every value has passed its check, so these conversions succeed.
@@ -370,6 +396,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     if (!prefsDir.empty()) options.prefsDir = prefsDir;
     if (!inputFile.empty()) options.inputFile = inputFile;
     if (!stateFile.empty()) options.stateFile = stateFile;
+    if (!recordFile.empty()) options.recordFile = recordFile;
+    if (!replayFile.empty()) options.replayFile = replayFile;
     for (const auto& s : sets) {
         PrefAssignment a;
         ParsePrefAssignment(s, a, ignored);
@@ -389,6 +417,16 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
             return 2;
         }
         options.screenshots.push_back(std::move(r));
+    }
+    // Two outputs written to one file would leave only the last.
+    if (options.recordFile) {
+        const auto record = options.recordFile->lexically_normal();
+        if (shotFiles.count(record) ||
+            (options.stateFile && options.stateFile->lexically_normal() == record)) {
+            err << "cornerclash: --record: " << options.recordFile->string()
+                << " is also named by --state or --screenshot\n";
+            return 2;
+        }
     }
     return std::nullopt;
 }

@@ -48,11 +48,16 @@ struct AppOptions {
     std::optional<std::filesystem::path> inputFile;
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::filesystem::path> stateFile;
+    std::optional<std::filesystem::path> recordFile;  // --record: the run's replay, written at exit
+    std::optional<std::filesystem::path> replayFile;  // --replay: the run is that recording's
     uint32_t seed = 1;
     engine::LogLevel logLevel = engine::LogLevel::Info;  // lines below it are not printed
     AdChoice ads = AdChoice::Platform;
     std::string adGameId;  // never logged
 };
+
+// The binary's version, as --version shows it.
+const char* ProgramVersion();
 
 // Each returns false with `error` set to a message that names what is wrong; none echoes the
 // advert game id.

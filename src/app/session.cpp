@@ -6,6 +6,7 @@
 
 #include "app/bot_driver.h"
 #include "app/input_script.h"
+#include "app/replay.h"
 #include "app/step_scheduler.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -35,12 +36,15 @@ bool Session::Step(bool draw) {
     const uint64_t frame = engine_.frameCount();
     if (config_.input)
         config_.input->Inject(engine_.input(), frame, engine_.screenWidth(), engine_.screenHeight());
+    if (config_.replay) config_.replay->BeforeFrame(engine_, frame);
+    if (config_.recorder) config_.recorder->Take(frame);
     if (config_.bots) config_.bots->BeforeFrame(engine_);
     if (config_.players) config_.players->BeforeFrame(engine_);
     const auto& shots = config_.screenshots;
     const bool shot = nextShot_ < shots.size() && shots[nextShot_].frame == frame;
     if (draw || shot) engine_.RequestDraw();
     engine_.Frame(static_cast<float>(config_.dt));
+    if (config_.recorder) config_.recorder->Resume();
     for (; nextShot_ < shots.size() && shots[nextShot_].frame == frame; ++nextShot_) {
         if (!platform_.SaveScreenshot(shots[nextShot_].file))
             problems_.push_back("could not save the screenshot of frame " + std::to_string(frame) + " to " +
@@ -51,7 +55,9 @@ bool Session::Step(bool draw) {
 
 void Session::PadsThenEvents(bool& open) {
     if (config_.input) config_.input->InjectPads(platform_, engine_.frameCount(), engine_.log());
+    if (config_.replay) engine_.input().Shut(true);
     open = platform_.PumpEvents(engine_);
+    if (config_.replay) engine_.input().Shut(false);
 }
 
 void Session::RunHeadless() {
@@ -75,13 +81,16 @@ bool Session::PacedFrame(StepScheduler& scheduler, bool sleep) {
     PadsThenEvents(open);
     if (!open) return false;
     if (platform_.TakeWentToBackground()) engine_.prefs().Flush();
-    // Remember what the player chose with F11 or Alt+Enter.
+    // Remember what the player chose with F11 or Alt+Enter. A replay's window is not the recorded
+    // player's: their choices and their turning away come from the recording.
     if (platform_.fullscreen() != fullscreen_) {
         fullscreen_ = platform_.fullscreen();
-        engine_.prefs().SetInt(kFullscreenKey, fullscreen_ ? 1 : 0);
+        if (!config_.replay) engine_.prefs().SetInt(kFullscreenKey, fullscreen_ ? 1 : 0);
+        if (config_.recorder) config_.recorder->NoteFullscreen(fullscreen_);
     }
-    if (platform_.TakeSystemGesture()) engine_.NoteSystemGesture();
-    if (platform_.TakeInterrupted()) {
+    // A replay's turning away and the system's gestures come from the recording, not the window.
+    if (platform_.TakeSystemGesture() && !config_.replay) engine_.NoteSystemGesture();
+    if (platform_.TakeInterrupted() && !config_.replay) {
         // One step at once, so whatever the game does about it (a match pauses) is on screen
         // while the player is away.
         engine_.Interrupt();

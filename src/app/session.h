@@ -16,6 +16,8 @@ class Platform;
 namespace game::app {
 
 class BotDriver;
+class Recorder;
+class ReplayFeed;
 class ScriptedInput;
 class StepScheduler;
 
@@ -29,6 +31,9 @@ struct SessionConfig {
     ScriptedInput* input = nullptr;
     BotDriver* bots = nullptr;
     BotDriver* players = nullptr;  // pads, key sets and the computers chosen on the selection screen
+    Recorder* recorder = nullptr;  // --record: keeps what comes from outside
+    // --replay: plays what came from outside instead, and the window's own input is shut out.
+    ReplayFeed* replay = nullptr;
 };
 
 // The frame loops. Each game frame: scripted input and bots queue their events, the engine runs

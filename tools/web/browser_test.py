@@ -7,12 +7,12 @@ Serves SITE on 127.0.0.1 only, then: the title; four tokens dragged onto J1-J4 a
 push mode started; four sticks held and moved at once, so that all four avatars move; the page
 hidden (the match pauses); a setting changed in the pause menu surviving a reload and a closed tab;
 a reload with the server gone (the offline copy); the canvas at the device's pixel ratio; a page
-taller than wide, the game turned on it, at both of its angles; no console error. It judges the
-game's own state summary, written into the page's file system, and saves screenshots. With --figures
-it also measures the frame rate and frame work of each mode with four computer players inside play,
-the first frame's time and the download size, the first frame of a first visit beside a bare WebGL
-page's (with and without Chromium's GPU process, with and without a 4x CPU throttle), and writes them
-as JSON.
+taller than wide, the game turned on it, at both of its angles; a page's run recorded (--record) and
+replayed headless in the page to the same state; no console error. It judges the game's own state
+summary, written into the page's file system, and saves screenshots. With --figures it also measures
+the frame rate and frame work of each mode with four computer players inside play, the first frame's
+time and the download size, the first frame of a first visit beside a bare WebGL page's (with and
+without Chromium's GPU process, with and without a 4x CPU throttle), and writes them as JSON.
 """
 import argparse
 import base64
@@ -851,6 +851,39 @@ MODES = [('Rumble', '1.0'), ('ModeTron', '2.0'), ('Bomb', '3.0')]
 STEP_WINDOWS = {'Rumble': (301, 12301), 'ModeTron': (301, 6301), 'Bomb': (301, 1501)}
 
 
+def replay(browser, server):
+    """Two fingers through the title and the selection screen, recorded; the page's recording so far
+    replayed headless in the page ends in the state the page had, byte for byte."""
+    print('replay: the page recorded, then played again headless', flush=True)
+    page = browser.page()
+    game = Game(page)
+    game.open(server.url + f'?arg=--record&arg=/unwritten.replay&arg=--state&arg={STATE}')
+    game.tap(TITLE_TAP)
+    game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
+    game.frames(90)
+    drag_all(game, TOKENS[:2], CIRCLES[:2])
+    game.frames(20)
+    # The recording and the state in one call, between two frames; the file kept where the next page
+    # load finds it before the game starts (the settings folder).
+    recorded = page.eval('(() => { const r = Module.ccall("cc_replay", "string", [], []);'
+                         ' Module.ccall("cc_state", "string", [], []);'
+                         ' FS.writeFile("/libsdl/check.replay", r); return r; })()')
+    played = page.eval(f'FS.readFile("{STATE}", {{encoding: "utf8"}})')
+    check(recorded.startswith('cornerclash-replay 1\n') and ' d ' in recorded and recorded.endswith('end\n'),
+          f'the page gives its recording so far ({len(recorded)} bytes)')
+    page.eval('new Promise(r => FS.syncfs(false, () => r(0)))', await_promise=True)
+    args = ['--headless', '--replay', '/libsdl/check.replay', '--state', '/replayed.json']
+    page.send('Page.navigate', url=server.url + '?' + '&'.join('arg=' + a for a in args))
+    time.sleep(0.3)
+    page.wait_for('typeof Module !== "undefined" && Module.ccMainEndMs > 0', timeout=120)
+    try:
+        again = page.eval('FS.readFile("/replayed.json", {encoding: "utf8"})')
+    except RuntimeError:
+        raise Failure('the replay wrote no state; the page said: ' + ' | '.join(game.collect_errors()))
+    check(again == played, 'replayed headless in the page: the same state, byte for byte')
+    return game.collect_errors()
+
+
 def match_args(scene, mode):
     args = ['--scene', scene, '--bots', '1234', '--set', f'PlayerScriptMode={mode}']
     for slot in range(1, 5):
@@ -1158,6 +1191,7 @@ def main():
               ('' if not unreadable else ': not ' + ', '.join(unreadable)))
         errors = journey(browser, server, args.shots)
         errors += pixel_ratio(browser, server)
+        errors += replay(browser, server)
         errors += portrait(args.site, args.shots)
         # On an address of their own: fresh storage, and a server that is still there.
         server3 = Server(args.site)

@@ -21,7 +21,8 @@ cmake --build "$build" -j"$jobs" --target cc_tests
 # What a page cannot do, left out here rather than weakened; everything else runs as on the desktop.
 skip=(
   # Starting other programs (the game's binary, cmake, a forked saver): a page has no processes.
-  'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' '*PortraitRun.*' 'InstallTest.*'
+  'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' '*PortraitRun.*' 'InstallTest.*' 'ReplayRun.*'
+  '*ReplayEachMode.*'
   'PrefsStoreTest.KilledMidSaveLeavesAConsistentFile' 'PrefsStoreTest.CrashBetweenTempFileAndRenameKeepsOldFile'
   'PrefsStoreTest.InstancesSavingAtOnceNeverTearTheFileOrLoseASave'
   # SDL's dummy audio device needs a thread, and the page's own needs Web Audio: node has neither.
@@ -37,7 +38,7 @@ skip=(
   # for the desktop's platform is not used. The page's real pads are standard ones.
   'PadTest.TwoPadsKeepTheirOwnButtonsAndSticks' 'PadTest.MappingsFromTheUsersFileAreUsed'
   # A windowed run is handed to the page's frames, which come only once the suite has returned.
-  'RunTest.TheRememberedFullscreenChoiceOpensTheWindow'
+  'RunTest.TheRememberedFullscreenChoiceOpensTheWindow' 'ReplayInProcess.*'
   # A page has no build identity to read, so it keeps no first frame between runs.
   'UiRenderTest.AFirstFrameReadsThePicturesTheLastOneKept'
 )

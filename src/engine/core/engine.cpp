@@ -57,6 +57,8 @@ void Engine::RequestScene(std::string_view name) {
 }
 
 void Engine::SetScreenSize(int w, int h) {
+    // The screen is outside input too: while a replay holds the input, the window's size is not the game's.
+    if (input_.shut()) return;
     if (w < 1) w = 1;
     if (h < 1) h = 1;
     if (w == screenW_ && h == screenH_) return;

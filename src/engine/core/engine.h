@@ -102,6 +102,7 @@ public:
 
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
+    // Ignored while the input is shut (Input::Shut).
     void SetScreenSize(int w, int h);
     // The part of the screen clear of notches and a phone's home indicator, as pixels in from each
     // edge. Overlay canvases lay their controls out inside it. A change counts as a new screen.

@@ -72,6 +72,29 @@ struct PointerEvent {
     Vec2 delta;          // movement since the previous event of this pointer
 };
 
+// One change made to the input from outside, as the engine received it: what a recording keeps, and
+// what a replay makes again through Apply.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        Key,            // id: the key; down
+        Pointer,        // id: the pointer; phase; at
+        PadConnect,     // id: the pad; name
+        PadDisconnect,  // id
+        PadButton,      // id: the pad; button; down
+        PadStick,       // id: the pad; at: the stick as stored
+        ReleaseKeys,
+        ReleasePads,
+    };
+    Kind kind = Kind::Key;
+    int id = 0;
+    int button = 0;
+    bool down = false;
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 at{};
+    std::string name{};
+    bool operator==(const InputEvent&) const = default;
+};
+
 // Keyboard state and this frame's pointer events, filled by the platform, a script or a test.
 class Input {
 public:
@@ -109,7 +132,19 @@ public:
     const std::vector<Pad>& pads() const { return pads_; }
     const Pad* pad(int id) const;
 
+    // From now on every change is also added to `journal`, in order (none: no more). Changes that
+    // change nothing (a pad that is not connected, a key out of range) are not kept.
+    void SetJournal(std::vector<InputEvent>* journal) { journal_ = journal; }
+    // While shut, changes from outside are dropped: a replay is in control, and the window's own
+    // fingers, keys and pads must not reach the game. Apply still goes through.
+    void Shut(bool shut) { shut_ = shut; }
+    bool shut() const { return shut_; }
+    void Apply(const InputEvent& e);
+
 private:
+    void Note(InputEvent e) {
+        if (journal_) journal_->push_back(std::move(e));
+    }
     Pad* FindPad(int id);
     static bool Valid(int key) { return key >= 0 && key < 2 * Key::Count; }
     void Set(int key, bool down);
@@ -118,6 +153,8 @@ private:
     std::array<bool, 2 * Key::Count> pressed_{};
     std::vector<RawPointer> pointers_;
     std::vector<Pad> pads_;
+    std::vector<InputEvent>* journal_ = nullptr;
+    bool shut_ = false;
 };
 
 }  // namespace engine
