@@ -149,7 +149,7 @@ TEST(TextFitTest, TheModeNamesKeepClearOfTheirCardsEdges) {
         ASSERT_TRUE(t.engine.LoadSceneNow("Menu"));
         t.Run(3);
         ASSERT_TRUE(t.Get("Scene3").activeInTree());
-        for (const char* mode : {"Push", "Trail", "Flag"}) {
+        for (const char* mode : {"Push", "Trail", "Flag", "Cup"}) {
             engine::Object& card = t.Get(mode);
             engine::Object* name = nullptr;
             for (engine::Object* c : card.children())

@@ -8,6 +8,7 @@
 // is not a slot gives kNoSlot; every slot lookup answers kNoSlot and indices outside 0..3 with none.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/input.h"
@@ -45,6 +46,9 @@ inline constexpr engine::IntKey kCpub{"cpub"};                            // run
 inline constexpr engine::IntKey kFullscreen{"app.fullscreen"};            // 1 = the window fills the screen
 // 1 once the rule card of game mode m has been shown at the start of a match (entry m - 1).
 inline constexpr engine::IntKey kRulesSeen[3] = {{"cc.rules.seen1"}, {"cc.rules.seen2"}, {"cc.rules.seen3"}};
+// The points a match is played to, as chosen on the mode screen: 3, 5 or 10. Written only when a
+// player picks one, so a store that never saw the choice plays to 5.
+inline constexpr engine::IntKey kMatchPoints{"cc.matchPoints"};
 
 struct Known {
     const char* name;
@@ -66,6 +70,7 @@ inline constexpr Known kKnown[] = {
     {kRulesSeen[0].name, engine::PrefType::Int, "1: the push-mode rule card has been shown once"},
     {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
     {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
+    {kMatchPoints.name, engine::PrefType::Int, "points a match is played to: 3, 5 or 10; anything else 5"},
     {"cc.seat1", engine::PrefType::Int,
      "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard"},
     {"cc.seat2", engine::PrefType::Int, "who plays slot 2"},
@@ -86,6 +91,7 @@ inline constexpr const char* kMenu = "Menu";
 inline constexpr const char* kRumble = "Rumble";      // push mode
 inline constexpr const char* kModeTron = "ModeTron";  // trail mode
 inline constexpr const char* kBomb = "Bomb";          // flag mode
+inline constexpr const char* kPodium = "Podium";      // the end of La Coupe
 }  // namespace scenes
 
 namespace tags {
@@ -100,6 +106,8 @@ namespace modes {
 inline constexpr float kPush = 1.0f;
 inline constexpr float kTrail = 2.0f;
 inline constexpr float kFlag = 3.0f;
+// What the players call game mode m: entry m - 1.
+inline constexpr const char* kNames[3] = {"Bousculade", "Traces", "Drapeau"};
 }  // namespace modes
 
 // What differs between the four player slots.
@@ -125,9 +133,27 @@ inline constexpr std::array<SlotInfo, kSlotCount> kSlots = {{
 }};
 
 // The match's fixed numbers.
-inline constexpr float kWinScore = 5.0f;                     // the first to reach it wins the match
+inline constexpr float kWinScore =
+    5.0f;  // the first to reach it wins the match, unless another length is chosen
 inline constexpr engine::Vec3 kFlagHome{1.0f, 2.15f, 0.0f};  // where the flag starts and goes back to
 inline constexpr float kAvatarScale = 0.55f;                 // every avatar's local scale
 inline constexpr float kCarrierScale = 0.8f;                 // the flag carrier's, larger
+
+// The lengths the mode screen offers, the game's own first among equals.
+inline constexpr int kMatchLengths[3] = {3, 5, 10};
+inline constexpr int kDefaultMatchPoints = 5;
+
+// A stored length is taken only when it is one the screen offers: a hand-edited 0, -7 or 2^31 - 1
+// plays the usual match.
+constexpr int MatchPointsOf(int stored) {
+    for (int n : kMatchLengths)
+        if (stored == n) return n;
+    return kDefaultMatchPoints;
+}
+
+// "5 points pour gagner", as the rule cards put it.
+inline std::string PointsToWinWords(int points) {
+    return std::to_string(points) + " points pour gagner";
+}
 
 }  // namespace game
