@@ -27,10 +27,11 @@ using ui::Anchor;
 // Canvas units of the 1280x720 layout; the four columns and the figures fit a 4:3 screen (960 wide).
 constexpr Vec2 kWaterDrift{0.1f, 0.3f};
 constexpr float kColumnWidth = 196;
-constexpr float kGroundY = -110;  // where the blocks stand
-constexpr float kSkinSize = 104;
-constexpr Vec2 kPanel{940, 150};
-constexpr float kPanelY = -190;
+constexpr float kGroundY = -30;  // where the blocks stand
+constexpr float kSkinSize = 96;
+constexpr Vec2 kPanel{940, 124};
+constexpr float kPanelY = -197;
+constexpr float kFigureStep = 37;
 constexpr Color kText{1, 1, 1, 1};
 constexpr Color kGold{1.0f, 0.86f, 0.35f, 1};
 
@@ -71,16 +72,16 @@ void BuildPodiumScene(engine::Scene& scene) {
         col.skin->raycastTarget = false;
         col.skin->preserveAspect = true;
         col.place =
-            &ui::Label(root, "Place", Anchor::At(0.5f, 0), {0, 156}, {kColumnWidth, 56}, "", 44, kText);
+            &ui::Label(root, "Place", Anchor::At(0.5f, 0), {0, 95}, {kColumnWidth, 50}, "", 40, kText);
         col.place->outline = 3;
-        col.name = &ui::Label(root, "Name", Anchor::At(0.5f, 0), {0, 28}, {kColumnWidth, 40}, "", 32, kText);
-        col.name->outline = 3;
         // Under the ground line, on the water: dark outlines keep them readable.
+        col.name = &ui::Label(root, "Name", Anchor::At(0.5f, 0), {0, -20}, {kColumnWidth, 36}, "", 30, kText);
+        col.name->outline = 3;
         col.wins =
-            &ui::Label(root, "Wins", Anchor::At(0.5f, 0), {0, -22}, {kColumnWidth + 10, 32}, "", 24, kText);
+            &ui::Label(root, "Wins", Anchor::At(0.5f, 0), {0, -48}, {kColumnWidth + 10, 28}, "", 22, kText);
         col.wins->outline = 3;
-        col.points = &ui::Label(root, "Points", Anchor::At(0.5f, 0), {0, -50}, {kColumnWidth + 10, 30}, "",
-                                22, kText, false);
+        col.points = &ui::Label(root, "Points", Anchor::At(0.5f, 0), {0, -72}, {kColumnWidth + 10, 26}, "",
+                                20, kText, false);
         col.points->outline = 3;
         root.SetActive(false);
     }
@@ -89,15 +90,15 @@ void BuildPodiumScene(engine::Scene& scene) {
         .raycastTarget = false;
     for (int f = 0; f < 3; ++f) {
         engine::Label& line = ui::Label(canvas, "Figure" + std::to_string(f + 1), Anchor::Centre(),
-                                        {0, kPanelY + 40 - 40 * static_cast<float>(f)}, {kPanel.x - 50, 38},
-                                        "", 25, kText, false);
+                                        {0, kPanelY + kFigureStep - kFigureStep * static_cast<float>(f)},
+                                        {kPanel.x - 50, 34}, "", 24, kText, false);
         line.outline = 2;
         podium.figures[static_cast<size_t>(f)] = &line;
     }
 
-    ui::Caption(ui::Button(canvas, "BackToModes", Anchor::At(0.5f, 0), {0, 66}, {96, 96},
-                           ui::Art(scene, names::kBtnBack), [&podium] { podium.Back(); }),
-                "Modes");
+    engine::Button& back = ui::Button(canvas, "BackToModes", Anchor::At(0.5f, 0), {0, 48}, {340, 76},
+                                      ui::Art(scene, names::kBtnStart), [&podium] { podium.Back(); });
+    ui::Label(back.object(), "Label", Anchor::Stretch(), {}, {}, "Retour aux modes", 26, kText).outline = 3;
 }
 
 void RegisterPodiumScene(engine::Catalog& catalog) {

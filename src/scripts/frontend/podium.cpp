@@ -118,7 +118,7 @@ void Podium::OnStart() {
         if (col.place) {
             col.place->SetText(PlaceWords(p.place));
             if (auto* rt = col.place->object().GetComponent<engine::RectTransform>())
-                rt->SetAnchoredPosition({0, height - 34});
+                rt->SetAnchoredPosition({0, height * 0.5f});
         }
         if (col.name) col.name->SetText("J" + std::to_string(p.slot + 1));
         if (col.wins) col.wins->SetText(MatchResults::WinsWords(cup.wins(p.slot)));

@@ -32,13 +32,13 @@ public:
         engine::Label* points = nullptr;  // "12,6 points"
     };
     std::array<Column, 4> columns{};
-    std::array<engine::Label*, 3> figures{};              // scene: the evening's three figures
-    std::array<engine::Sprite, 10> skinSprites{};         // scene: skin number k is entry k - 1
-    std::array<engine::Color, 10> skinColours{};          // scene: each skin's colour, likewise
-    engine::Object* music = nullptr;                      // scene: plays while music is on
-    engine::Object* click = nullptr;                      // scene: the click sound object
-    float columnSpacing = 220;                            // canvas units between the columns' middles
-    std::array<float, 4> blockHeight{190, 140, 100, 64};  // by place
+    std::array<engine::Label*, 3> figures{};             // scene: the evening's three figures
+    std::array<engine::Sprite, 10> skinSprites{};        // scene: skin number k is entry k - 1
+    std::array<engine::Color, 10> skinColours{};         // scene: each skin's colour, likewise
+    engine::Object* music = nullptr;                     // scene: plays while music is on
+    engine::Object* click = nullptr;                     // scene: the click sound object
+    float columnSpacing = 220;                           // canvas units between the columns' middles
+    std::array<float, 4> blockHeight{160, 122, 92, 64};  // by place
 
     void OnStart() override;
     void OnUpdate(float dt) override;
