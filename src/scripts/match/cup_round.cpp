@@ -13,6 +13,11 @@
 #include "scripts/match/winner_player.h"
 
 namespace game {
+namespace {
+
+constexpr float kLongestStep = 1.0f;  // world units in one frame; a trail avatar covers about 0.05
+
+}  // namespace
 void CupRound::OnStart() {
     Cup cup(scene().engine().session());
     active = cup.playing() && prefs().Get(keys::kPlayerScriptMode) == Cup::ModeOf(cup.stage());
@@ -31,12 +36,12 @@ void CupRound::OnStart() {
 void CupRound::OnUpdate(float dt) {
     if (!active || !referee) return;
     Cup cup(scene().engine().session());
+    // Before the count: the fall that ends the match is one of the evening's too.
+    Figures(dt);
     if (referee->winner) {
         std::array<float, 4> scores{};
         for (int i = 0; i < kSlotCount; ++i) scores[static_cast<size_t>(i)] = referee->score(i);
         cup.Record(scores);
-    } else {
-        Figures(dt);
     }
     if (!nextPending) return;
     nextPending = false;
@@ -59,25 +64,28 @@ void CupRound::Figures(float dt) {
     Cup cup(scene().engine().session());
     const float mode = prefs().Get(keys::kPlayerScriptMode);
     const bool bannerRunning = banner && banner->all;
+    const bool over = referee->winner;  // the panel is up: nothing moves for the records
     for (int i = 0; i < kSlotCount; ++i) {
         const auto k = static_cast<size_t>(i);
         const Avatar* a = Avatar::FindActiveSlot(scene(), i);
         const bool dead = referee->isDeath[k];
-        const bool out = a && a->outOfArena();
-        // Into the water: out at its death, or in the frame before it, as its body is put away then.
-        if (dead && !wasDead[k] && (out || wasOut[k]) && !(a && a->traildeath)) cup.AddFall(i);
+        if (a) {
+            for (; fallsSeen[k] < a->fallsIntoWater(); ++fallsSeen[k]) cup.AddFall(i);
+        }
         const engine::Vec2 at = a ? a->object().position().xy() : engine::Vec2{};
         if (mode == modes::kTrail) {
-            // A life's trail: from the end of the banner to the avatar's death.
-            if (!a || dead || bannerRunning || wasDead[k]) {
+            // A life's trail: from the end of the banner to the avatar's death. A jump no avatar
+            // could make in a frame is its return to the spawn point, not a trail.
+            const float step = (at - lastAt[k]).Length();
+            if (!a || dead || bannerRunning || over || wasDead[k] || step > kLongestStep) {
                 run[k] = 0;
             } else {
-                run[k] += (at - lastAt[k]).Length();
+                run[k] += step;
                 cup.KeepTrail(i, run[k]);
             }
         }
         if (mode == modes::kFlag) {
-            if (a && a->drapeau && !a->Pausem) {
+            if (a && a->drapeau && !a->Pausem && !over) {
                 carry[k] += dt;
                 cup.KeepCarry(i, carry[k]);
             } else if (!(a && a->drapeau)) {
@@ -86,7 +94,6 @@ void CupRound::Figures(float dt) {
         }
         lastAt[k] = at;
         wasDead[k] = dead;
-        wasOut[k] = out;
     }
 }
 

@@ -38,7 +38,7 @@ private:
     bool active = false;
     bool nextPending = false;
     std::array<bool, 4> wasDead{};
-    std::array<bool, 4> wasOut{};
+    std::array<int, 4> fallsSeen{};
     std::array<engine::Vec2, 4> lastAt{};
     std::array<float, 4> run{};    // trail mode: distance since the avatar last came into play
     std::array<float, 4> carry{};  // flag mode: seconds of the carry going on
