@@ -75,7 +75,7 @@ void BuildPodiumScene(engine::Scene& scene) {
             &ui::Label(root, "Place", Anchor::At(0.5f, 0), {0, 95}, {kColumnWidth, 50}, "", 40, kText);
         col.place->outline = 3;
         // Under the ground line, on the water: dark outlines keep them readable.
-        col.name = &ui::Label(root, "Name", Anchor::At(0.5f, 0), {0, -20}, {kColumnWidth, 36}, "", 30, kText);
+        col.name = &ui::Label(root, "Name", Anchor::At(0.5f, 0), {0, -22}, {kColumnWidth, 40}, "", 30, kText);
         col.name->outline = 3;
         col.wins =
             &ui::Label(root, "Wins", Anchor::At(0.5f, 0), {0, -48}, {kColumnWidth + 10, 28}, "", 22, kText);
