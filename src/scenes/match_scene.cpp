@@ -419,9 +419,16 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     engine::Button& next = ui::Button(endMenu, "CupNext", Anchor::Centre(), {-100, -82}, {130, 130},
                                       ui::Art(scene, names::kBtnPlay), [&cupRound] { cupRound.Next(); });
     next.object().SetActive(false);
+    // Just over the panel, on a band of its own; shown only in a cup.
+    engine::Image& band =
+        ui::Image(endMenu, "CupBand", Anchor::Centre(), {0, kEndPanelY + kEndPanel.y * 0.5f + 26}, {620, 42},
+                  {}, {0, 0, 0, 0.6f});
+    band.raycastTarget = false;
+    band.object().SetActive(false);
     engine::Label& progress =
-        ui::Label(endMenu, "CupProgress", Anchor::Centre(), {0, -188}, {560, 34}, "", 22, kResultText, false);
+        ui::Label(band.object(), "CupProgress", Anchor::Stretch(), {}, {}, "", 24, kResultText, false);
     progress.outline = 2;
+    cupRound.progressBand = &band.object();
     cupRound.referee = &ref;
     cupRound.banner = &banner;
     cupRound.playAgain = &playAgain.object();

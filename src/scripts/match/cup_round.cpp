@@ -22,6 +22,7 @@ void CupRound::OnStart() {
     Cup cup(scene().engine().session());
     active = cup.playing() && prefs().Get(keys::kPlayerScriptMode) == Cup::ModeOf(cup.stage());
     if (next) next->SetActive(active);
+    if (progressBand) progressBand->SetActive(active);
     if (!active) return;
     if (playAgain) playAgain->SetActive(false);
     const int stage = cup.stage();

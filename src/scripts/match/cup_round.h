@@ -19,12 +19,13 @@ class WinnerPlayer;
 // exactly as it is.
 class CupRound : public engine::Script {
 public:
-    WinnerPlayer* referee = nullptr;       // scene
-    MoveText* banner = nullptr;            // scene
-    engine::Object* playAgain = nullptr;   // scene: the match-end panel's play-again, hidden in a cup
-    engine::Object* next = nullptr;        // scene: its place in a cup, hidden otherwise
-    engine::Label* nextCaption = nullptr;  // scene: "Suite", or "Podium" after the last match
-    engine::Label* progress = nullptr;     // scene: which match of the cup this is
+    WinnerPlayer* referee = nullptr;         // scene
+    MoveText* banner = nullptr;              // scene
+    engine::Object* playAgain = nullptr;     // scene: the match-end panel's play-again, hidden in a cup
+    engine::Object* next = nullptr;          // scene: its place in a cup, hidden otherwise
+    engine::Label* nextCaption = nullptr;    // scene: "Suite", or "Podium" after the last match
+    engine::Label* progress = nullptr;       // scene: which match of the cup this is
+    engine::Object* progressBand = nullptr;  // scene: what it is written on, shown only in a cup
 
     void OnStart() override;
     void OnUpdate(float dt) override;
