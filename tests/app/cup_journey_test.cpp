@@ -31,6 +31,23 @@ protected:
         EXPECT_EQ(r.code, 0) << r.err;
         return json::parse(testing_support::ReadFile(dir.path() / "state.json"), nullptr, false);
     }
+    // A fresh launch with a script of tests/app/data and no --bots.
+    json RunScript(const char* name, int frames, std::vector<std::string> more) {
+        std::filesystem::remove_all(dir.path() / "prefs");
+        std::vector<std::string> args = {"--headless",
+                                         "--prefs-dir",
+                                         (dir.path() / "prefs").string(),
+                                         "--state",
+                                         (dir.path() / "state.json").string(),
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--input",
+                                         std::string(CC_SOURCE_DIR) + "/tests/app/data/" + name};
+        args.insert(args.end(), more.begin(), more.end());
+        auto r = testing_support::RunGame(dir.path(), args, {}, 120);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return json::parse(testing_support::ReadFile(dir.path() / "state.json"), nullptr, false);
+    }
     testing_support::TempDir dir;
 };
 
@@ -76,6 +93,19 @@ TEST_F(CupJourney, LeavingAMatchOfTheCupLeavesTheCup) {
     EXPECT_TRUE(s["cup"].is_null());
     EXPECT_FALSE(s["match"]["inCup"].get<bool>());
     EXPECT_EQ(s["match"]["matchPoints"], 3.0) << "the length stays chosen";
+}
+
+// A pad plays a cup as any match: its corner stays its own, and its focus reaches « Suite ».
+TEST_F(CupJourney, APadGoesOnToTheNextMatchInItsCorner) {
+    json end = RunScript("cup_pad.txt", 4990, {"--set", "cc.seat2=1"});
+    ASSERT_EQ(end["scene"], "Rumble");
+    ASSERT_TRUE(end["match"]["winner"].get<bool>()) << "the script presses at the end of the push match";
+    json next = RunScript("cup_pad.txt", 5100, {"--set", "cc.seat2=1"});
+    ASSERT_EQ(next["scene"], "ModeTron");
+    EXPECT_TRUE(next["match"]["inCup"].get<bool>());
+    EXPECT_EQ(next["players"][0]["plays"], "pad");
+    EXPECT_EQ(next["players"][1]["plays"], "computer");
+    EXPECT_EQ(next["cup"]["stage"], 2);
 }
 
 }  // namespace

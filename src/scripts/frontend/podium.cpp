@@ -124,7 +124,9 @@ void Podium::OnStart() {
         if (col.wins) col.wins->SetText(MatchResults::WinsWords(cup.wins(p.slot)));
         if (col.points) col.points->SetText(PointsWords(cup.points(p.slot)));
     }
-    const auto words = FigureWords(cup);
+    // Opened without a cup behind it (from the command line): nobody to stand up, nothing to tell.
+    std::array<std::string, 3> words = FigureWords(cup);
+    if (ranking.empty()) words = {"Aucune coupe jouée", "", ""};
     for (size_t i = 0; i < figures.size(); ++i)
         if (figures[i]) figures[i]->SetText(words[i]);
 }
