@@ -115,16 +115,22 @@ float Bots::Rand() {
 void Bots::BeforeFrame(engine::Engine& engine) {
     engine::Scene* scene = engine.scene();
     if (!scene) return;
-    if (scene != lastScene_) {
+    // Told by the engine's count of loads, not by the scene's address: a new scene may be made
+    // where the old one was.
+    if (scene != lastScene_ || engine.sceneLoads() != loadsSeen_) {
         // A new scene: every finger is lifted.
         lastScene_ = scene;
+        loadsSeen_ = engine.sceneLoads();
         grid_.Clear();
         for (auto& b : bots_) b = Fresh(b.slot, b.skill);
         engine::Object* end = scene->Find("MatchEnd");
         playAgain_ = nullptr;
+        cupNext_ = nullptr;
         if (end)
-            for (engine::Object* c : end->children())
+            for (engine::Object* c : end->children()) {
                 if (c->name() == "PlayAgain") playAgain_ = c;
+                if (c->name() == "CupNext") cupNext_ = c;
+            }
         matchEnd_ = playAgain_ ? end : nullptr;
         menuFrames_ = 0;
         tapDown_ = false;
@@ -162,8 +168,10 @@ void Bots::Replay(engine::Engine& e) {
         tapDown_ = false;
         return;
     }
-    auto* button = playAgain_ ? playAgain_->GetComponent<engine::Button>() : nullptr;
-    auto* rect = playAgain_ ? playAgain_->GetComponent<engine::RectTransform>() : nullptr;
+    // In La Coupe the panel's way on is the next match instead.
+    engine::Object* onward = cupNext_ && cupNext_->activeSelf() ? cupNext_ : playAgain_;
+    auto* button = onward ? onward->GetComponent<engine::Button>() : nullptr;
+    auto* rect = onward ? onward->GetComponent<engine::RectTransform>() : nullptr;
     auto* canvas = rect ? rect->canvas() : nullptr;
     const bool advert = e.overlay() && e.overlay()->IsShowing();
     if (!button || !canvas || !matchEnd_->activeInTree() || !button->interactable || advert) {
@@ -173,7 +181,7 @@ void Bots::Replay(engine::Engine& e) {
     if (++menuFrames_ < kReplayDelay) return;
     menuFrames_ = 0;  // a tap that missed is tried again a while later
     engine::Rect r = rect->rect();
-    engine::Vec2 middle = playAgain_->TransformPoint({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    engine::Vec2 middle = onward->TransformPoint({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     tapAt_ = engine::UiSystem::WorldToScreenPoint(canvas->eventCamera(), {middle.x, middle.y, 0},
                                                   e.screenWidth(), e.screenHeight());
     e.input().QueuePointer(kTapPointer, engine::PointerPhase::Down, tapAt_);

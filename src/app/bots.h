@@ -117,10 +117,12 @@ private:
     TrailPlanner planner_;              // and with their ages and owners, for those who plan
     std::vector<TrailPlanner::Segment> segments_;
     engine::Scene* lastScene_ = nullptr;
+    uint64_t loadsSeen_ = 0;
     uint32_t rng_;
     bool replay_ = false;
     engine::Object* matchEnd_ = nullptr;   // the match-end menu of lastScene_
     engine::Object* playAgain_ = nullptr;  // and its play-again button
+    engine::Object* cupNext_ = nullptr;    // or, in La Coupe, its way to the next match
     int menuFrames_ = 0;                   // how long the menu has been up
     bool tapDown_ = false;                 // the tap finger is on the button
     engine::Vec2 tapAt_;

@@ -16,7 +16,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "scripts/avatars/slot_avatars.h"
+#include "scripts/frontend/match_length_choice.h"
 #include "scripts/frontend/menu.h"
+#include "scripts/frontend/podium.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/frontend/skin_player.h"
 #include "scripts/hud/gesture_tip.h"
@@ -25,6 +27,8 @@
 #include "scripts/hud/pub.h"
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/joystick.h"
+#include "scripts/match/cup.h"
+#include "scripts/match/cup_round.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/standings.h"
 #include "scripts/match/winner_player.h"
@@ -200,6 +204,8 @@ void WriteMatch(engine::Scene& scene, json& out) {
     j["mode"] = scene.engine().prefs().Get(keys::kPlayerScriptMode);
     j["round"] = ref->roundNumber();
     j["winner"] = ref->winner;
+    j["matchPoints"] = ref->winScore();
+    if (const CupRound* cup = scene.FindActive<CupRound>()) j["inCup"] = cup->inCup();
     json slots = json::array();
     for (int i = 0; i < kSlotCount; ++i) {
         json s = json::object();
@@ -229,13 +235,61 @@ void WriteFrontEnd(engine::Scene& scene, json& out) {
     }
     if (engine::Object* hint = scene.Find("ReadyHint"))
         if (auto* label = hint->GetComponent<engine::Label>()) f["readyHint"] = label->text();
+    if (const auto* length = scene.FindActive<MatchLengthChoice>()) f["matchPoints"] = length->chosen();
     out["frontend"] = f;
+}
+
+// La Coupe, in whatever scene: null until one is started in this run.
+void WriteCup(engine::Scene& scene, json& out) {
+    const Cup cup(scene.engine().session());
+    if (cup.stage() == 0) {
+        out["cup"] = nullptr;
+        return;
+    }
+    json c;
+    c["stage"] = cup.stage();
+    c["mode"] = Cup::ModeOf(cup.stage());
+    c["recorded"] = cup.recorded();
+    json slots = json::array();
+    for (int i = 0; i < kSlotCount; ++i)
+        slots.push_back({{"slot", i + 1},
+                         {"plays", cup.plays(i)},
+                         {"skin", cup.skin(i)},
+                         {"wins", cup.wins(i)},
+                         {"points", cup.points(i)},
+                         {"falls", cup.falls(i)},
+                         {"longestTrail", cup.trail(i)},
+                         {"longestCarry", cup.carry(i)}});
+    c["slots"] = std::move(slots);
+    json ranking = json::array();
+    for (const Cup::Place& p : cup.Ranking()) ranking.push_back({{"slot", p.slot + 1}, {"place", p.place}});
+    c["ranking"] = std::move(ranking);
+    out["cup"] = std::move(c);
+}
+
+void WritePodium(engine::Scene& scene, json& out) {
+    const auto* podium = scene.FindActive<Podium>();
+    if (!podium) return;
+    json p;
+    json columns = json::array();
+    for (const Podium::Column& col : podium->columns) {
+        if (!col.root || !col.root->activeInTree()) continue;
+        columns.push_back({{"place", TextOf(col.place)},
+                           {"name", TextOf(col.name)},
+                           {"wins", TextOf(col.wins)},
+                           {"points", TextOf(col.points)}});
+    }
+    p["columns"] = std::move(columns);
+    json figures = json::array();
+    for (const engine::Label* l : podium->figures) figures.push_back(TextOf(l));
+    p["figures"] = std::move(figures);
+    out["podium"] = std::move(p);
 }
 
 }  // namespace
 
 std::vector<StateWriter> GameStateWriters() {
-    return {WriteMatch, WriteFrontEnd};
+    return {WriteMatch, WriteFrontEnd, WriteCup, WritePodium};
 }
 
 }  // namespace game::app

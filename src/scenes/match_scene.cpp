@@ -37,6 +37,7 @@
 #include "scripts/hud/rule_card.h"
 #include "scripts/hud/timer.h"
 #include "scripts/joystick/variable_joystick.h"
+#include "scripts/match/cup_round.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/bot.h"
@@ -434,9 +435,31 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
     ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.35f});
     ui::Image(endMenu, "Panel", Anchor::Centre(), {0, kEndPanelY}, kEndPanel, ui::Art(scene, names::kPanel));
-    ui::Caption(ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -82}, {130, 130},
-                           ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); }),
-                "Rejouer");
+    engine::Button& playAgain =
+        ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -82}, {130, 130},
+                   ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); });
+    ui::Caption(playAgain, "Rejouer");
+    // In La Coupe play-again gives way to the next match; the panel's foot says which one this was.
+    auto& cupRound = rules.AddScript<CupRound>();
+    engine::Button& next = ui::Button(endMenu, "CupNext", Anchor::Centre(), {-100, -82}, {130, 130},
+                                      ui::Art(scene, names::kBtnPlay), [&cupRound] { cupRound.Next(); });
+    next.object().SetActive(false);
+    // Just over the panel, on a band of its own; shown only in a cup.
+    engine::Image& band =
+        ui::Image(endMenu, "CupBand", Anchor::Centre(), {0, kEndPanelY + kEndPanel.y * 0.5f + 26}, {620, 42},
+                  {}, {0, 0, 0, 0.6f});
+    band.raycastTarget = false;
+    band.object().SetActive(false);
+    engine::Label& progress =
+        ui::Label(band.object(), "CupProgress", Anchor::Stretch(), {}, {}, "", 24, kResultText, false);
+    progress.outline = 2;
+    cupRound.progressBand = &band.object();
+    cupRound.referee = &ref;
+    cupRound.banner = &banner;
+    cupRound.playAgain = &playAgain.object();
+    cupRound.next = &next.object();
+    cupRound.nextCaption = &ui::Caption(next, "Suite");
+    cupRound.progress = &progress;
     ui::Caption(ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, -82}, {130, 130},
                            ui::Art(scene, names::kBtnMenu), [&ref] { ref.restartmenu(1); }),
                 "Menu");
@@ -551,7 +574,8 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
         Object& card =
             rules::BuildCard(hud, side == 0 ? "RuleCardNear" : "RuleCardFar", modeNumber, Anchor::Centre(),
                              {0, side == 0 ? -kRuleCardY : kRuleCardY},
-                             setup.phone ? kPhoneRuleCard : kRuleCard, setup.phone ? kPhoneText : 20);
+                             setup.phone ? kPhoneRuleCard : kRuleCard, setup.phone ? kPhoneText : 20, false,
+                             MatchPointsOf(scene.engine().prefs().Get(keys::kMatchPoints)));
         if (side == 1) card.SetLocalRotation(180);
         card.SetActive(false);
         ruleCard.cards[static_cast<size_t>(side)] = &card;

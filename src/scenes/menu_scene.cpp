@@ -26,6 +26,7 @@
 #include "scripts/frontend/animated_image_ui.h"
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/camtest.h"
+#include "scripts/frontend/match_length_choice.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/resting_avatars.h"
 #include "scripts/frontend/rules_panel.h"
@@ -81,9 +82,18 @@ constexpr Vec2 kJoinHintAt{0, 166};
 constexpr Vec2 kJoinHintSize{400, 56};
 constexpr float kJoinHintText = 17;
 constexpr Vec2 kPlateSize{640, 270};
-// Mode cards, and their names kept clear of the cards' edges.
-constexpr Vec2 kModeCardSize{290, 330};
-constexpr float kModeNameSize = 34;
+// Mode cards, four abreast inside a 4:3 screen (960 canvas units wide), and their names kept clear
+// of the cards' edges.
+constexpr Vec2 kModeCardSize{222, 300};
+constexpr float kModeCardGap = 12;
+constexpr float kModeCardY = 35;
+constexpr Vec2 kModeStill{200, 154};
+constexpr float kModeNameSize = 26;
+// The points to win, bottom left, clear of the back button.
+constexpr float kLengthY = -262;
+constexpr Vec2 kLengthButton{72, 56};
+constexpr float kLengthX[3] = {-410, -328, -246};
+constexpr float kPhoneLengthX[3] = {-430, -336, -242};
 // On a phone's small screen (720 units in 350 to 390 CSS px) a finger needs 44 CSS px and an eye
 // 11: what is smaller elsewhere is made this big there.
 constexpr float kPhoneControl = 86, kPhoneText = 22;
@@ -319,16 +329,16 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         const char* label;
         const std::array<std::string_view, names::kModeFrames>& frames;
     };
-    const Mode modes[3] = {{"Push", "Bousculade", names::kModePush},
-                           {"Trail", "Traces", names::kModeTrail},
-                           {"Flag", "Drapeau", names::kModeFlag}};
+    const Mode modes[3] = {{"Push", game::modes::kNames[0], names::kModePush},
+                           {"Trail", game::modes::kNames[1], names::kModeTrail},
+                           {"Flag", game::modes::kNames[2], names::kModeFlag}};
+    auto cardX = [](int m) { return (static_cast<float>(m) - 1.5f) * (kModeCardSize.x + kModeCardGap); };
     std::array<Object*, 3> gifs{};
     for (int m = 0; m < 3; ++m) {
-        // Three cards fit a 4:3 screen (960 canvas units wide) as well as 16:9.
-        float x = -315.0f + 315.0f * static_cast<float>(m);
+        float x = cardX(m);
         int mode = m + 1;
         engine::Button& card =
-            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, kModeCardSize,
+            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, kModeCardY}, kModeCardSize,
                        ui::Art(scene, names::kModeCard), [&menu, mode] { menu.chargegame(mode); });
         engine::Image& frame = ui::Image(card.object(), "Cadre", Anchor::Stretch(), {}, {24, 24},
                                          ui::Art(scene, names::kFrameHighlight));
@@ -336,10 +346,10 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         frame.object().SetActive(false);
         menu.Cadre[static_cast<size_t>(m)] = &frame.object();
         // A still of each mode, so every card shows something before one is picked.
-        ui::Image(card.object(), "Still", Anchor::Centre(), {0, 30}, {260, 200},
+        ui::Image(card.object(), "Still", Anchor::Centre(), {0, 30}, kModeStill,
                   ui::Art(scene, modes[m].frames[0]))
             .raycastTarget = false;
-        engine::Image& gif = ui::Image(card.object(), "Preview", Anchor::Centre(), {0, 30}, {260, 200},
+        engine::Image& gif = ui::Image(card.object(), "Preview", Anchor::Centre(), {0, 30}, kModeStill,
                                        ui::Art(scene, modes[m].frames[0]));
         gif.raycastTarget = false;
         auto& sr = gif.object().AddComponent<engine::SpriteRenderer>();
@@ -351,13 +361,62 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         gif.object().AddScript<AnimatedImageUi>();
         gif.object().SetActive(false);
         gifs[static_cast<size_t>(m)] = &gif.object();
-        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {kModeCardSize.x - 40, 56},
+        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {kModeCardSize.x - 30, 56},
                   modes[m].label, kModeNameSize, kText)
             .outline = 3;
         // How to play this mode: its "?" opens a panel over the whole screen.
         ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34},
                    setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{72, 72},
                    ui::Art(scene, names::kBtnHelp), [&rulesPanel, mode] { rulesPanel.Show(mode); });
+    }
+    // La Coupe: the three modes in turn, then a podium. Its picture is the three stills under the
+    // winner's crown.
+    {
+        engine::Button& card =
+            ui::Button(s3, "Cup", Anchor::Centre(), {cardX(3), kModeCardY}, kModeCardSize,
+                       ui::Art(scene, names::kModeCard), [&menu] { menu.chargegame(Menu::kCupCard); });
+        engine::Image& frame = ui::Image(card.object(), "Cadre", Anchor::Stretch(), {}, {24, 24},
+                                         ui::Art(scene, names::kFrameHighlight));
+        frame.raycastTarget = false;
+        frame.object().SetActive(false);
+        menu.cupCadre = &frame.object();
+        for (int m = 0; m < 3; ++m) {
+            ui::Image(card.object(), std::string("Still") + modes[m].name, Anchor::Centre(),
+                      {-66.0f + 66.0f * static_cast<float>(m), 0}, {64, 50},
+                      ui::Art(scene, modes[m].frames[0]))
+                .raycastTarget = false;
+        }
+        ui::Image(card.object(), "Crown", Anchor::Centre(), {0, 78}, {96, 96},
+                  ui::Art(scene, names::kWinnerMark))
+            .raycastTarget = false;
+        engine::Label& what =
+            ui::Label(card.object(), "What", Anchor::Centre(), {0, -46}, {kModeCardSize.x - 30, 30},
+                      "3 modes à la suite", setup.phone ? kPhoneText : 19, {0.2f, 0.22f, 0.35f, 1}, false);
+        what.raycastTarget = false;
+        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {kModeCardSize.x - 30, 56}, "La Coupe",
+                  kModeNameSize, kText)
+            .outline = 3;
+    }
+    // How many points win a match, for a single mode and for each match of the cup alike.
+    auto& length = controller.AddScript<MatchLengthChoice>();
+    length.click = &click;
+    ui::Label(s3, "LengthTitle", Anchor::Centre(), {kLengthX[1], kLengthY + 50}, {280, 34},
+              "Points pour gagner", 22, kText)
+        .outline = 2;
+    for (int i = 0; i < 3; ++i) {
+        const int points = kMatchLengths[i];
+        engine::Button& b =
+            ui::Button(s3, "Length" + std::to_string(points), Anchor::Centre(),
+                       {setup.phone ? kPhoneLengthX[i] : kLengthX[i], kLengthY},
+                       setup.phone ? Vec2{kPhoneControl, kPhoneControl} : kLengthButton,
+                       ui::Art(scene, names::kBtnSeat), [&length, points] { length.Choose(points); });
+        ui::Label(b.object(), "Text", Anchor::Stretch(), {0, 2}, {}, std::to_string(points), 30, kText)
+            .outline = 2;
+        engine::Image& mark = ui::Image(b.object(), "Cadre", Anchor::Stretch(), {}, {18, 18},
+                                        ui::Art(scene, names::kFrameHighlight));
+        mark.raycastTarget = false;
+        mark.object().SetActive(false);
+        length.marks[static_cast<size_t>(i)] = &mark.object();
     }
     engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
                                       ui::Art(scene, names::kBtnPlay), [&menu] { menu.StartGame(true); });
@@ -369,7 +428,11 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
         engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
                                            ui::kShadeBleed, {}, [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-        rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28, true);
+        engine::Object& card =
+            rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28, true);
+        for (engine::Object* child : card.children())
+            if (child->name() == "Title")
+                length.ruleTitles[static_cast<size_t>(m)] = child->GetComponent<engine::Label>();
         ui::Button(shade.object(), "Close", Anchor::Centre(),
                    {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16},
                    setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{76, 76},

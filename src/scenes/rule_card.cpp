@@ -13,7 +13,7 @@ namespace names = assets::names;
 
 // Short enough for two lines at the sizes the cards use, on a 4:3 screen too.
 constexpr Mode kModes[3] = {
-    {"Bousculade : 5 points pour gagner",
+    {modes::kNames[0],
      {{{names::kRuleSpin,
         "Votre pion tourne sur lui-même. Maintenez le joystick : il fonce là où il regarde."},
        {names::kRuleDash,
@@ -21,12 +21,12 @@ constexpr Mode kModes[3] = {
        {names::kRuleWater, "Poussez les autres à l'eau : le dernier sur l'arène marque 1 point."}}},
      "Manette : maintenez A pour foncer, visez au stick, lâchez A pour la ruée. Clavier : de même avec "
      "la touche d'action et les directions."},
-    {"Traces : 5 points pour gagner",
+    {modes::kNames[1],
      {{{names::kRuleSteer, "Votre pion avance tout seul : le joystick choisit sa direction."},
        {names::kRuleTrail, "Il laisse une trace : qui la touche, vous compris, est éliminé."},
        {names::kWinnerMark, "Le dernier encore en jeu marque 1 point."}}},
      "Manette : le stick dirige à lui seul. Clavier : les touches de direction."},
-    {"Drapeau : 5 points pour gagner",
+    {modes::kNames[2],
      {{{names::kRuleSteer, "Votre pion avance tout seul : le joystick choisit sa direction."},
        {names::kRuleCarry, "Portez le drapeau : 0,6 point par seconde, mais plus gros et plus lent."},
        {names::kRuleSteal, "Percutez le porteur pour le lui voler. Tombé à l'eau : retour en 2 s."}}},
@@ -42,8 +42,14 @@ const Mode* Of(int mode) {
     return mode >= 1 && mode <= 3 ? &kModes[mode - 1] : nullptr;
 }
 
+std::string Title(int mode, int points) {
+    const Mode* m = Of(mode);
+    return m ? std::string(m->name) + " : " + PointsToWinWords(points) : std::string();
+}
+
 engine::Object& BuildCard(engine::Object& parent, const std::string& name, int mode, ui::Anchor at,
-                          engine::Vec2 position, engine::Vec2 size, float textSize, bool devices) {
+                          engine::Vec2 position, engine::Vec2 size, float textSize, bool devices,
+                          int points) {
     engine::Scene& scene = parent.scene();
     engine::Object& card = ui::Rect(parent, name, at, position, size);
     ui::Image(card, "Panel", ui::Anchor::Stretch(), {}, {}, ui::Art(scene, names::kPanel)).raycastTarget =
@@ -53,8 +59,9 @@ engine::Object& BuildCard(engine::Object& parent, const std::string& name, int m
 
     const float pad = size.y * 0.05f;
     const float titleH = textSize * 1.5f;
-    engine::Label& title = ui::Label(card, "Title", ui::Anchor::At(0.5f, 1), {0, -pad - titleH * 0.5f},
-                                     {size.x - 2 * pad, titleH}, m->title, textSize * 1.05f, kTitle);
+    engine::Label& title =
+        ui::Label(card, "Title", ui::Anchor::At(0.5f, 1), {0, -pad - titleH * 0.5f},
+                  {size.x - 2 * pad, titleH}, Title(mode, points), textSize * 1.05f, kTitle);
     title.outline = 2;
     const float devicesH = devices ? textSize * 2.0f : 0.0f;
     const float lineH = (size.y - 2 * pad - titleH - devicesH) / 3.0f;

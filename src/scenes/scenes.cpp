@@ -4,12 +4,14 @@
 #include "scenes/gallery_scene.h"
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/podium_scene.h"
 
 namespace game {
 
 void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match, const FrontEndSetup& frontEnd) {
     RegisterMenuScene(catalog, frontEnd);
     RegisterMatchScenes(catalog, match);
+    RegisterPodiumScene(catalog);
 }
 
 void RegisterTestScenes(engine::Catalog& catalog) {

@@ -331,10 +331,11 @@ TEST_F(PlayersTest, APadAloneGetsFromTheTitleIntoAMatch) {
     Press(5, PadButton::Start);  // "Jouer", now that the computer is ready too
     Frame(2);
     ASSERT_EQ(menu()->scenenumero, 3);
-    Press(5, PadButton::A);  // the card in focus: the middle one
+    Press(5, PadButton::A);  // the card in focus: the nearer of the two middle ones
     EXPECT_EQ(menu()->chosenMode(), 2);
-    Press(5, PadButton::Down);
-    Press(5, PadButton::A);  // "Play"
+    Press(5, PadButton::Down);   // the back button, under the card
+    Press(5, PadButton::Right);  // "Play"
+    Press(5, PadButton::A);
     Frame(2);
     EXPECT_EQ(scene().name(), "ModeTron");
     EXPECT_EQ(Plays(0), "pad");

@@ -298,8 +298,8 @@ TEST_P(ReplayEachMode, AFourPlayerMatchWithEveryKindOfPlayerReplaysToTheSameStat
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReplayEachMode,
-                         ::testing::Values(ModeCase{"Rumble", 260}, ModeCase{"ModeTron", 640},
-                                           ModeCase{"Bomb", 955}),
+                         ::testing::Values(ModeCase{"Rumble", 289}, ModeCase{"ModeTron", 523},
+                                           ModeCase{"Bomb", 757}),
                          [](const auto& i) { return std::string(i.param.scene); });
 
 // The file is what drives a replay: without one device's events the match goes otherwise.
@@ -345,7 +345,7 @@ TEST_F(ReplayRun, EachDevicesEventsChangeTheMatch) {
 // Recorded in a paced window (SDL's dummy driver: focus, pumping and steps as on a desktop), replayed
 // headless: the same state.
 TEST_F(ReplayRun, AWindowedRunReplaysHeadless) {
-    WriteFile(In("mixed.txt"), MixedScript(640, 400));
+    WriteFile(In("mixed.txt"), MixedScript(523, 400));
     auto r = Game({"--frames", "330", "--input", In("mixed.txt").string(), "--set", "cc.seat4=2", "--state",
                    In("played.json").string(), "--record", In("match.replay").string()});
     ASSERT_EQ(r.code, 0) << r.err;

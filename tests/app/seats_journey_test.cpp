@@ -201,14 +201,14 @@ TEST_F(SeatsJourney, InTrailAndFlagModesAStickAloneSteers) {
         const char* card;  // where the script taps its card on the mode screen
         const char* seen;
     };
-    const Mode modes[] = {{"ModeTron", "640 380", "cc.rules.seen2=1"},
-                          {"Bomb", "955 380", "cc.rules.seen3=1"}};
+    const Mode modes[] = {{"ModeTron", "523 380", "cc.rules.seen2=1"},
+                          {"Bomb", "757 380", "cc.rules.seen3=1"}};
     std::string script =
         testing_support::ReadFile(std::string(CC_SOURCE_DIR) + "/tests/app/data/seats_trail_pad.txt");
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.scene);
         std::string mine = script;
-        for (size_t at = mine.find("640 380"); at != std::string::npos; at = mine.find("640 380", at + 1))
+        for (size_t at = mine.find("523 380"); at != std::string::npos; at = mine.find("523 380", at + 1))
             mine.replace(at, 7, m.card);
         const std::vector<std::string> args = {"--set", "cc.seat2=1", "--set", m.seen};
         json held = Run(mine, 425, args);

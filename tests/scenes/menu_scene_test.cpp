@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/label.h"
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
+#include "scripts/frontend/match_length_choice.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
+#include "scripts/match/cup.h"
+#include "scripts/match/cup_round.h"
 #include "scripts/match/match_facts.h"
+#include "scripts/match/winner_player.h"
 #include "support/run_game.h"
 #include "support/scene_fixture.h"
 
@@ -129,6 +134,59 @@ TEST_F(MenuJourney, TitleToSelectionToModeToMatch) {
     Step(1);
     EXPECT_EQ(scene().name(), "ModeTron");
     EXPECT_EQ(prefs.GetFloat(game::keys::kPlayerScriptMode), 2.0f);
+}
+
+// The points to win, picked on the mode screen: kept for the next launch only once picked, shown on
+// the how-to-play panels, and played to by the match; then La Coupe, which opens on push mode.
+TEST_F(MenuJourney, TheLengthAndTheCupFromTheModeScreen) {
+    Step(2);
+    Tap({640, 360});
+    Step(90);
+    Drag(At("Token3"), At("Circle1"));
+    Drag(At("Token5"), At("Circle2"));
+    Step(5);
+    Tap(At("Start"));
+    Step(2);
+    ASSERT_EQ(Menu().scenenumero, 3);
+    auto title = [this](const char* panel) {
+        for (engine::Object* c : scene().Find(panel)->children())
+            if (c->name() == "Card")
+                for (engine::Object* t : c->children())
+                    if (t->name() == "Title") return t->GetComponent<engine::Label>()->text();
+        return std::string();
+    };
+    EXPECT_FALSE(prefs.values().contains(game::keys::kMatchPoints.name)) << "nothing stored before a pick";
+    EXPECT_EQ(title("RulesTrail"), "Traces : 5 points pour gagner");
+    EXPECT_TRUE(scene().Find("Length5")->children().back()->activeSelf()) << "the usual length is framed";
+
+    Tap(At("Length10"));
+    EXPECT_EQ(prefs.Get(game::keys::kMatchPoints), 10);
+    EXPECT_EQ(title("RulesTrail"), "Traces : 10 points pour gagner");
+    EXPECT_EQ(title("RulesPush"), "Bousculade : 10 points pour gagner");
+    // Only a length the screen offers is a choice.
+    scene().FindActive<game::MatchLengthChoice>()->Choose(7);
+    Step(1);
+    EXPECT_EQ(prefs.Get(game::keys::kMatchPoints), 10);
+    EXPECT_EQ(scene().FindActive<game::MatchLengthChoice>()->chosen(), 10);
+
+    Tap(At("Cup"));
+    EXPECT_EQ(Menu().chosenMode(), game::Menu::kCupCard);
+    EXPECT_TRUE(scene().Find("Play")->activeSelf());
+    Tap(At("Play"));
+    Step(1);
+    EXPECT_EQ(scene().name(), "Rumble");
+    EXPECT_EQ(prefs.GetFloat(game::keys::kPlayerScriptMode), 1.0f);
+    game::Cup cup(engine.session());
+    EXPECT_EQ(cup.stage(), 1);
+    EXPECT_TRUE(cup.plays(0) && cup.plays(1) && !cup.plays(2));
+    Step(1);
+    EXPECT_TRUE(scene().FindActive<game::CupRound>()->inCup());
+    EXPECT_EQ(scene().FindActive<game::WinnerPlayer>()->winScore(), 10.0f);
+
+    // Back at the front end, by whatever road: the cup is over.
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    Step(1);
+    EXPECT_EQ(cup.stage(), 0);
 }
 
 // A window or a browser page resized on the selection screen: every token lies where a board laid

@@ -9,14 +9,17 @@
 
 #include "app/players.h"
 #include "assets/assets.h"
+#include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/core/session_values.h"
 #include "engine/platform/headless.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/scenes.h"
 #include "scripts/frontend/menu.h"
+#include "scripts/match/cup.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/seats.h"
 
@@ -149,7 +152,7 @@ TEST(TextFitTest, TheModeNamesKeepClearOfTheirCardsEdges) {
         ASSERT_TRUE(t.engine.LoadSceneNow("Menu"));
         t.Run(3);
         ASSERT_TRUE(t.Get("Scene3").activeInTree());
-        for (const char* mode : {"Push", "Trail", "Flag"}) {
+        for (const char* mode : {"Push", "Trail", "Flag", "Cup"}) {
             engine::Object& card = t.Get(mode);
             engine::Object* name = nullptr;
             for (engine::Object* c : card.children())
@@ -159,6 +162,72 @@ TEST(TextFitTest, TheModeNamesKeepClearOfTheirCardsEdges) {
             ASSERT_GT(ink.w, 0.0f) << mode;
             EXPECT_TRUE(TextFit::Inside(ink, t.At(card), 20 * t.unit, 8 * t.unit))
                 << mode << " " << Str(ink) << " in " << Str(t.At(card));
+        }
+    }
+}
+
+// The podium at its most crowded: four players, every figure held by all four at once. Each word
+// inside its own room, on the screen, and the figures inside their panel.
+TEST(TextFitTest, ThePodiumsWordsKeepToTheirRoom) {
+    for (Screen s : kScreens) {
+        SCOPED_TRACE(Name(s));
+        TextFit t;
+        t.Open(s);
+        game::Cup cup(t.engine.session());
+        cup.Start({1, 2, 3, 4});
+        for (int i = 0; i < 4; ++i) {
+            for (int f = 0; f < 12; ++f) cup.AddFall(i);
+            cup.KeepTrail(i, 123.4f);
+            cup.KeepCarry(i, 88.8f);
+        }
+        for (int stage = 0; stage < 3; ++stage) {
+            cup.Record({29.9f, 29.9f, 29.9f, 29.9f});
+            cup.Advance();
+        }
+        ASSERT_TRUE(t.engine.LoadSceneNow("Podium"));
+        t.Run(2);
+        const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+        // The outer columns: the inner ones are laid out alike, farther from the edges.
+        for (int c : {1, 4})
+            for (const char* part : {"Place", "Name", "Wins", "Points"}) {
+                engine::Object* column = &t.Get("Column" + std::to_string(c));
+                engine::Object* label = nullptr;
+                for (engine::Object* o : column->children())
+                    if (o->name() == part) label = o;
+                ASSERT_NE(label, nullptr);
+                const Rect ink = t.InkOf(t.LabelOf(*label));
+                ASSERT_GT(ink.w, 0.0f) << part;
+                EXPECT_TRUE(TextFit::Inside(ink, t.At(*label), -1)) << c << part << " " << Str(ink);
+                EXPECT_TRUE(TextFit::Inside(ink, screen, 4 * t.unit)) << c << part;
+            }
+        for (int f = 1; f <= 3; ++f) {
+            engine::Label& line = t.LabelOf(t.Get("Figure" + std::to_string(f)));
+            EXPECT_NE(line.text().find("J1, J2, J3 et J4"), std::string::npos) << line.text();
+            const Rect ink = t.InkOf(line);
+            EXPECT_TRUE(TextFit::Inside(ink, t.At(t.Get("FiguresPanel")), 12 * t.unit, 4 * t.unit))
+                << line.text() << " " << Str(ink);
+        }
+    }
+}
+
+// The points to win, the mode screen's new words: on the screen and clear of each other.
+TEST(TextFitTest, TheLengthChoiceFitsTheModeScreen) {
+    for (Screen s : kScreens) {
+        SCOPED_TRACE(Name(s));
+        TextFit t;
+        t.Open(s);
+        t.prefs.Set(game::keys::kMenu, 1);
+        ASSERT_TRUE(t.engine.LoadSceneNow("Menu"));
+        t.Run(3);
+        ASSERT_TRUE(t.Get("Scene3").activeInTree());
+        const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+        const Rect title = t.InkOf(t.LabelOf(t.Get("LengthTitle")));
+        EXPECT_TRUE(TextFit::Inside(title, screen, 8 * t.unit)) << Str(title);
+        for (const char* b : {"Length3", "Length5", "Length10"}) {
+            engine::Object& button = t.Get(b);
+            EXPECT_TRUE(TextFit::Inside(t.At(button), screen, 8 * t.unit)) << b;
+            EXPECT_FALSE(t.At(button).Overlaps(title)) << b;
+            EXPECT_FALSE(t.At(button).Overlaps(t.At(t.Get("Back")))) << b;
         }
     }
 }

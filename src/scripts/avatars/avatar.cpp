@@ -283,6 +283,8 @@ void Avatar::TrailDeath() {
 }
 
 void Avatar::OutOfArenaDeath(float dt) {
+    // One fall from leaving the arena to coming back in, however many frames it is put away again.
+    if (!death) fallCounted_ = false;
     if (!death || Pausem) return;
     if (deathTimer < deathTimerCd) {
         deathTimer += dt;
@@ -300,6 +302,8 @@ void Avatar::OutOfArenaDeath(float dt) {
     HideBody();
     if (slot_.outDeathStopsBody) StopBody();
     SetDeath(true);
+    if (!fallCounted_) ++fallsIntoWater_;
+    fallCounted_ = true;
 }
 
 void Avatar::RoundReset() {

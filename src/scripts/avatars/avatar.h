@@ -41,6 +41,9 @@ public:
     bool thrustHeld() const { return avanceButton; }  // push mode, this frame
     bool spinning() const { return rotationtruej1; }  // push mode
     bool outOfArena() const { return death; }
+    // Times the avatar has gone into the water since the scene began: the evening's figures count
+    // them, as a fall ends the round in the very frame the referee sees it.
+    int fallsIntoWater() const { return fallsIntoWater_; }
 
     void OnStart() override;
     void OnUpdate(float dt) override;
@@ -175,6 +178,8 @@ private:
     void SetDeath(bool dead);
 
     const SlotInfo& slot_;
+    int fallsIntoWater_ = 0;
+    bool fallCounted_ = false;
 };
 
 }  // namespace game

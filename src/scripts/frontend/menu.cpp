@@ -1,6 +1,7 @@
 #include "scripts/frontend/menu.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -8,6 +9,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
+#include "scripts/match/cup.h"
 #include "scripts/match/match_facts.h"
 
 namespace game {
@@ -31,6 +33,8 @@ void SetActive(engine::Object* o, bool on) {
 }  // namespace
 
 void Menu::OnStart() {
+    // Back at the front end, from a match of La Coupe or from its podium: the cup is over.
+    Cup(scene().engine().session()).Leave();
     UpdateScreenCoefficient();
     if (cam) {
         camdeplacement = cam->object().position();
@@ -193,8 +197,9 @@ void Menu::LabelPulse(float dt) {
 }
 
 void Menu::ModePreview() {
-    if (scenemodenum < 1 || scenemodenum > 3 || StartPlay) return;
+    if (scenemodenum < 1 || scenemodenum > kCupCard || StartPlay) return;
     const int m = scenemodenum;
+    SetActive(cupCadre, m == kCupCard);
     SetActive(gif1, m == 1);
     SetActive(gif2, m == 2);
     SetActive(gif3, m == 3);
@@ -203,7 +208,18 @@ void Menu::ModePreview() {
 }
 
 void Menu::Launch() {
-    if (!StartPlay || scenemodenum < 1 || scenemodenum > 3) return;
+    if (!StartPlay) return;
+    if (scenemodenum == kCupCard) {
+        // La Coupe opens with its first mode, as if that card had been picked.
+        Cup cup(scene().engine().session());
+        std::array<float, 4> skins{};
+        for (int i = 0; i < kSlotCount; ++i) skins[static_cast<size_t>(i)] = prefs().Get(keys::kNumSkin[i]);
+        cup.Start(skins);
+        scene().LoadScene(Cup::SceneOf(cup.stage()));
+        prefs().Set(keys::kPlayerScriptMode, Cup::ModeOf(cup.stage()));
+        return;
+    }
+    if (scenemodenum < 1 || scenemodenum > 3) return;
     static constexpr const char* kSceneOfMode[3] = {scenes::kRumble, scenes::kModeTron, scenes::kBomb};
     scene().LoadScene(kSceneOfMode[scenemodenum - 1]);
     prefs().SetFloat(keys::kPlayerScriptMode, static_cast<float>(scenemodenum));

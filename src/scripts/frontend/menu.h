@@ -37,6 +37,9 @@ public:
     engine::Object* gif1 = nullptr;  // scene
     engine::Object* gif2 = nullptr;  // scene
     engine::Object* gif3 = nullptr;  // scene
+    // scene: the highlight frame of La Coupe's card, which `chargegame`(kCupCard) picks
+    engine::Object* cupCadre = nullptr;
+    static constexpr int kCupCard = 4;
 
     void OnStart() override;
     void OnUpdate(float dt) override;
@@ -48,7 +51,7 @@ public:
     void OptionMen(int optionnum);
     void QuitMenu(int quitnum);
 
-    // The mode picked on the mode-selection screen (0 = none yet), for the state dump.
+    // The mode picked on the mode-selection screen (0 = none yet, kCupCard La Coupe), for the state dump.
     int chosenMode() const { return scenemodenum; }
 
 private:

@@ -133,7 +133,11 @@ void MatchResults::Show() {
             names[k]->color = colours[k];
         }
         if (scores[k]) {
-            scores[k]->SetText(score);
+            // A match of another length than the usual says what it was played to.
+            const int points = static_cast<int>(referee->winScore());
+            scores[k]->SetText(points == kDefaultMatchPoints
+                                   ? std::string(score)
+                                   : std::string(score) + "<size=26>/" + std::to_string(points) + "</size>");
             scores[k]->color = colours[k];
         }
         if (wins[k]) wins[k]->SetText(WinsWords(standings.wins(i)));

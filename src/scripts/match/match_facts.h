@@ -9,6 +9,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/input.h"
@@ -49,6 +50,9 @@ inline constexpr engine::IntKey kFullscreen{"app.fullscreen"};            // 1 =
 inline constexpr engine::IntKey kRulesSeen[3] = {{"cc.rules.seen1"}, {"cc.rules.seen2"}, {"cc.rules.seen3"}};
 // 1 once a system gesture paused a match and the card on turning such gestures off was shown.
 inline constexpr engine::IntKey kGestureTip{"cc.gestureTip"};
+// The points a match is played to, as chosen on the mode screen: 3, 5 or 10. Written only when a
+// player picks one, so a store that never saw the choice plays to 5.
+inline constexpr engine::IntKey kMatchPoints{"cc.matchPoints"};
 
 struct Known {
     const char* name;
@@ -74,6 +78,7 @@ inline constexpr Known kKnown[] = {
     {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
     {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
     {kGestureTip.name, engine::PrefType::Int, "1: the card on the system's gestures has been shown once"},
+    {kMatchPoints.name, engine::PrefType::Int, "points a match is played to: 3, 5 or 10; anything else 5"},
     {"cc.seat1", engine::PrefType::Int,
      "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard", 0, 3},
     {"cc.seat2", engine::PrefType::Int, "who plays slot 2", 0, 3},
@@ -101,6 +106,7 @@ inline constexpr const char* kMenu = "Menu";
 inline constexpr const char* kRumble = "Rumble";      // push mode
 inline constexpr const char* kModeTron = "ModeTron";  // trail mode
 inline constexpr const char* kBomb = "Bomb";          // flag mode
+inline constexpr const char* kPodium = "Podium";      // the end of La Coupe
 }  // namespace scenes
 
 namespace tags {
@@ -115,6 +121,8 @@ namespace modes {
 inline constexpr float kPush = 1.0f;
 inline constexpr float kTrail = 2.0f;
 inline constexpr float kFlag = 3.0f;
+// What the players call game mode m: entry m - 1.
+inline constexpr const char* kNames[3] = {"Bousculade", "Traces", "Drapeau"};
 }  // namespace modes
 
 inline constexpr int kSkinCount = 10;
@@ -151,9 +159,27 @@ inline constexpr std::array<SlotInfo, kSlotCount> kSlots = {{
 }};
 
 // The match's fixed numbers.
-inline constexpr float kWinScore = 5.0f;                     // the first to reach it wins the match
+inline constexpr float kWinScore =
+    5.0f;  // the first to reach it wins the match, unless another length is chosen
 inline constexpr engine::Vec3 kFlagHome{1.0f, 2.15f, 0.0f};  // where the flag starts and goes back to
 inline constexpr float kAvatarScale = 0.55f;                 // every avatar's local scale
 inline constexpr float kCarrierScale = 0.8f;                 // the flag carrier's, larger
+
+// The lengths the mode screen offers, the game's own first among equals.
+inline constexpr int kMatchLengths[3] = {3, 5, 10};
+inline constexpr int kDefaultMatchPoints = 5;
+
+// A stored length is taken only when it is one the screen offers: a hand-edited 0, -7 or 2^31 - 1
+// plays the usual match.
+constexpr int MatchPointsOf(int stored) {
+    for (int n : kMatchLengths)
+        if (stored == n) return n;
+    return kDefaultMatchPoints;
+}
+
+// "5 points pour gagner", as the rule cards put it.
+inline std::string PointsToWinWords(int points) {
+    return std::to_string(points) + " points pour gagner";
+}
 
 }  // namespace game

@@ -68,7 +68,7 @@ const std::string& WinnerPlayer::ScoreText(int slot, bool flagMode) {
         std::memcpy(&key, &v, sizeof v);
     }
     if (!s.valid || s.key != key || s.flagMode != flagMode) {
-        s.text = flagMode ? OneDecimal(v) : PlainNumber(v);
+        s.text = (flagMode ? OneDecimal(v) : PlainNumber(v)) + lengthSuffix_;
         s.key = key;
         s.flagMode = flagMode;
         s.valid = true;
@@ -108,6 +108,10 @@ bool WinnerPlayer::allScoresBelow(float limit) const {
 }
 
 void WinnerPlayer::OnStart() {
+    const int points = MatchPointsOf(prefs().Get(keys::kMatchPoints));
+    winScore_ = static_cast<float>(points);
+    // The usual match shows the bare score; another length says what it is played to.
+    lengthSuffix_ = points == kDefaultMatchPoints ? "" : "<size=32>/" + std::to_string(points) + "</size>";
     Pubnum = prefs().GetInt(keys::kCpub);
     pub = scene().FindActive<Pub>();
 }
@@ -121,9 +125,10 @@ void WinnerPlayer::restartmenu(int choice) {
 }
 
 void WinnerPlayer::OnUpdate(float dt) {
-    // 1. Flag-mode accrual: follows drapeaujoueur alone, and stops for everyone once a score passes 5.
+    // 1. Flag-mode accrual: follows drapeaujoueur alone, and stops for everyone once a score passes
+    // the match's length.
     for (int i = 0; i < 4; ++i) {
-        if (!drapeaujoueur[i] || !allScoresAtMost(kWinScore)) continue;
+        if (!drapeaujoueur[i] || !allScoresAtMost(winScore_)) continue;
         const Avatar* a = avatarOf(i);
         if (a && !a->Pausem) scoreRef(i) += dt * 0.6f;
     }
@@ -156,7 +161,7 @@ void WinnerPlayer::OnUpdate(float dt) {
 
     // 5. Last-survivor rule.
     int survivor = -1;
-    if (mode() != modes::kFlag && allScoresBelow(kWinScore)) {
+    if (mode() != modes::kFlag && allScoresBelow(winScore_)) {
         for (int k = 0; k < 4 && survivor < 0; ++k) {
             bool othersOut = true;
             for (int j = 0; j < 4; ++j)
@@ -183,13 +188,13 @@ void WinnerPlayer::OnUpdate(float dt) {
     }
 
     // 6. Match end, repeated on every frame until a restart.
-    if (!allScoresBelow(kWinScore)) EndMatch();
+    if (!allScoresBelow(winScore_)) EndMatch();
 }
 
 bool WinnerPlayer::DrawnRound() const {
     const float m = mode();
     if (m != modes::kPush && m != modes::kTrail) return false;
-    if (!allScoresBelow(kWinScore)) return false;
+    if (!allScoresBelow(winScore_)) return false;
     bool anyPresent = false;
     for (int i = 0; i < 4; ++i) {
         if (!present(i)) continue;

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/script.h"
 #include "engine/prefs/prefs_store.h"
+#include "scripts/match/match_facts.h"
 
 namespace engine {
 class Label;
@@ -59,6 +60,8 @@ public:
     // Read-only views for the state dump and tests.
     float score(int slot) const;  // slot 0..3
     int roundNumber() const { return round; }
+    // The score that wins this match: the length chosen on the mode screen, read at start-up.
+    float winScore() const { return winScore_; }
 
 private:
     int playerchiffres = 0;
@@ -81,6 +84,8 @@ private:
         std::string text;
     };
     std::array<ShownScore, 4> shown_{};
+    float winScore_ = kWinScore;
+    std::string lengthSuffix_;  // after each score in a match of another length than the usual
     const std::string& ScoreText(int slot, bool flagMode);
 
     float& scoreRef(int slot);

@@ -414,3 +414,70 @@ TEST_F(RefereeTest, NoDrawnRoundOutsideItsCases) {
 }
 
 }  // namespace
+
+namespace {
+
+// The points a match is played to, as the mode screen stores them: a length it offers is played to
+// exactly, and says so on the score labels; anything else in the store plays the usual match.
+struct LengthCase {
+    int stored;
+    int playedTo;
+    const char* labelAtTwo;
+};
+constexpr LengthCase kLengths[] = {
+    {3, 3, "2<size=32>/3</size>"},
+    {5, 5, "2"},
+    {10, 10, "2<size=32>/10</size>"},
+    {0, 5, "2"},
+    {-7, 5, "2"},
+    {7, 5, "2"},
+    {2147483647, 5, "2"},
+};
+
+TEST_F(RefereeTest, APushMatchIsPlayedToTheStoredLength) {
+    for (const LengthCase& c : kLengths) {
+        SCOPED_TRACE(c.stored);
+        prefs.Set(game::keys::kMatchPoints, c.stored);
+        RebuildScene();
+        Step();
+        EXPECT_EQ(ref->winScore(), static_cast<float>(c.playedTo));
+        for (int r = 0; r < c.playedTo - 1; ++r) {
+            WinRound(1);
+            if (r == 1) {
+                Step();  // the labels are written before the frame's point
+                EXPECT_EQ(scoreLabel(1), c.labelAtTwo);
+            }
+        }
+        EXPECT_FALSE(ref->winner) << "one point short";
+        WinRound(1);
+        EXPECT_EQ(ref->score(1), static_cast<float>(c.playedTo));
+        EXPECT_TRUE(ref->winner);
+        EXPECT_TRUE(mark(1));
+    }
+}
+
+TEST_F(RefereeTest, AFlagMatchIsPlayedToTheStoredLengthToo) {
+    // Ten points take 50/3 s of carrying: nine seconds are not enough.
+    prefs.Set(game::keys::kMatchPoints, 10);
+    RebuildScene();
+    SetMode(kFlag);
+    Carry(0, 9.0f);
+    EXPECT_FALSE(ref->winner);
+    EXPECT_EQ(scoreLabel(0), "5.4<size=32>/10</size>");
+    Carry(0, 8.0f);
+    EXPECT_TRUE(ref->winner);
+
+    // Three points: once a score passes 3 nobody's grows any more.
+    prefs.Set(game::keys::kMatchPoints, 3);
+    RebuildScene();
+    SetMode(kFlag);
+    Carry(0, 6.0f);
+    ASSERT_TRUE(ref->winner);
+    const float top = ref->score(0);
+    ref->drapeaujoueur = {true, true, false, false};
+    Step(30);
+    EXPECT_EQ(ref->score(0), top);
+    EXPECT_EQ(ref->score(1), 0);
+}
+
+}  // namespace
