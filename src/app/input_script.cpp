@@ -50,25 +50,6 @@ constexpr NamedButton kPadButtons[] = {
     {"left", engine::PadButton::Left}, {"right", engine::PadButton::Right},
 };
 
-std::string Quote(std::string_view s) {
-    constexpr size_t kShown = 40;
-    std::string q(s.substr(0, kShown));
-    if (s.size() > kShown) q += "...";
-    return "\"" + q + "\"";
-}
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
 // The bounds a coordinate must keep, as its messages state them.
 std::string Limits() {
     const std::string px = std::to_string(static_cast<long>(kMaxPixels)),

@@ -85,4 +85,25 @@ bool ParseReal(std::string_view text, float& out) {
     return ParseRealAs(text, out);
 }
 
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string Quote(std::string_view s) {
+    constexpr size_t kShown = 40;
+    std::string q(s.substr(0, kShown));
+    for (char& c : q)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (s.size() > kShown) q += "...";
+    return "\"" + q + "\"";
+}
+
 }  // namespace game::app

@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game::app {
 
@@ -13,5 +15,10 @@ bool ParseInteger(std::string_view text, long long min, long long max, long long
 // Either form; false when the value is not finite in the target type.
 bool ParseReal(std::string_view text, double& out);
 bool ParseReal(std::string_view text, float& out);
+
+// A line's words, split at spaces and tabs.
+std::vector<std::string_view> Tokens(std::string_view line);
+// A piece of a line as a message quotes it: at most 40 bytes, control characters shown as '?'.
+std::string Quote(std::string_view s);
 
 }  // namespace game::app

@@ -27,13 +27,6 @@ bool IsKeyChar(char c) {
 }
 
 // A value shown back to the user, cut short so a pasted blob cannot flood the terminal.
-std::string Quote(std::string_view text) {
-    constexpr size_t kShown = 40;
-    std::string s(text.substr(0, kShown));
-    if (text.size() > kShown) s += "...";
-    return "\"" + s + "\"";
-}
-
 template <class T>
 using Parser = bool (*)(std::string_view, T&, std::string&);
 

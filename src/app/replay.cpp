@@ -70,27 +70,6 @@ bool Control(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
 }
 
-std::string Quote(std::string_view s) {
-    constexpr size_t kShown = 40;
-    std::string q(s.substr(0, kShown));
-    for (char& c : q)
-        if (Control(c)) c = '?';
-    if (s.size() > kShown) q += "...";
-    return "\"" + q + "\"";
-}
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
 bool Whole(std::string_view s, long long min, long long max, long long& out) {
     return !s.empty() && s[0] != '+' && ParseInteger(s, min, max, out);
 }
