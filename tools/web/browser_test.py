@@ -813,8 +813,14 @@ def drawing_lost(browser, server):
     check(after > 8, f'and draws again once it is back ({after} colours)')
     game.tap(TITLE_TAP)
     game.wait_state(lambda s: s['frontend']['screen'] == 2, 'the selection screen')
-    game.frames(90)
-    check(page.eval(CANVAS_COLOURS, await_promise=True) > 8, 'new pictures too')
+    # Its pictures are painted a few at a frame: on a busy machine that takes more frames.
+    colours = 0
+    for _ in range(20):
+        game.frames(30)
+        colours = page.eval(CANVAS_COLOURS, await_promise=True)
+        if colours > 8:
+            break
+    check(colours > 8, f'new pictures too ({colours} colours)')
     game.shot(SHOTS, 'web-after-context-loss.png')
     errors = close_tab(browser, game)
     return errors
