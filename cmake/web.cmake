@@ -39,8 +39,12 @@ function(cc_web_page target)
     target_compile_options(${lib} PRIVATE ${CC_WEB_SPEED_FLAGS})
   endforeach()
   # Of the program around the game, what runs every frame: the loops, the players and the bots.
-  foreach(src session step_scheduler browser_loop players bots bot_fan bot_plan)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/${src}.cpp APPEND PROPERTY COMPILE_OPTIONS ${CC_WEB_SPEED_FLAGS})
+  foreach(src app/session app/step_scheduler web/web_loop app/players app/bots app/bot_fan app/bot_plan)
+    # A moved or renamed file would otherwise lose its flags without a word.
+    if(NOT EXISTS "${CMAKE_SOURCE_DIR}/src/${src}.cpp")
+      message(FATAL_ERROR "cc_web_page: src/${src}.cpp, given the speed flags, does not exist")
+    endif()
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/${src}.cpp APPEND PROPERTY COMPILE_OPTIONS ${CC_WEB_SPEED_FLAGS})
   endforeach()
   set(fonts)
   foreach(font DejaVuSans DejaVuSans-Bold)
@@ -65,7 +69,7 @@ function(cc_web_page target)
 
   # From a file: the shell would eat the dollars.
   file(WRITE "${CMAKE_BINARY_DIR}/web_library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-  set(page_src "${CMAKE_SOURCE_DIR}/src/app/web")
+  set(page_src "${CMAKE_SOURCE_DIR}/src/web")
   file(GLOB page_files CONFIGURE_DEPENDS "${page_src}/*.html" "${page_src}/*.js" "${page_src}/*.webmanifest")
   set(page_out)
   foreach(f ${page_files})
