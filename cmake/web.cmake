@@ -1,4 +1,4 @@
-# The browser build: libraries from the web cache's sysroot (tools/web/deps.sh), the page around the
+# The web build: libraries from the web cache's sysroot (tools/web/deps.sh), the page around the
 # game, subset fonts preloaded into the virtual file system.
 
 # SDL's and box2d's configs name the sysroot's include folder with -isystem, ahead of libc++'s own
@@ -25,7 +25,7 @@ set(CC_WEB_SPEED_FLAGS -O2 -sINLINING_LIMIT=0)
 
 # Exceptions are caught (the command line and settings parsers rely on it), with the browser's own
 # exception handling: smaller and faster than emulating it in JavaScript.
-set(CC_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the browser build handles exceptions")
+set(CC_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the web build handles exceptions")
 add_compile_options(${CC_WEB_EXCEPTIONS})
 add_link_options(${CC_WEB_EXCEPTIONS})
 
@@ -118,7 +118,7 @@ endfunction()
 # game's own flags (the exceptions above all), since nothing ships them built for the browser.
 set(CC_WEB_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest's source, built into the web test runner")
 macro(cc_web_gtest)
-  # No threads in the browser build, and nothing of it to install.
+  # No threads in the web build, and nothing of it to install.
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${CC_WEB_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
