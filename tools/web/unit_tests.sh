@@ -22,7 +22,7 @@ cmake --build "$build" -j"$jobs" --target cc_tests
 skip=(
   # Starting other programs (the game's binary, cmake, a forked saver): a page has no processes.
   'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' '*PortraitRun.*' 'InstallTest.*' 'ReplayRun.*'
-  '*ReplayEachMode.*'
+  '*ReplayEachMode.*' 'SeatsJourney.*' 'CupJourney.*'
   'PrefsStoreTest.KilledMidSaveLeavesAConsistentFile' 'PrefsStoreTest.CrashBetweenTempFileAndRenameKeepsOldFile'
   'PrefsStoreTest.InstancesSavingAtOnceNeverTearTheFileOrLoseASave'
   # SDL's dummy audio device needs a thread, and the page's own needs Web Audio: node has neither.
