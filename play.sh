@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set up, build and start Corner Clash. Extra arguments go to the game (try --help).
-# With --web first: build the browser version and serve it on this machine (more options: --port N).
+# With --web first: build the web version and serve it on this machine (more options: --port N).
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--web" ]; then

@@ -1,6 +1,6 @@
 # Box2D's profiling clock, off where our definitions demonstrably replace it (see
 # src/engine/physics/box2d_clock.cpp). A Box2D that binds its own calls, or that has no such clock,
-# keeps its own and only costs the time it always did. (The browser's Box2D, built by
+# keeps its own and only costs the time it always did. (The web build's Box2D, built by
 # tools/web/deps.sh, already has a clock that reads nothing: the check passes there either way.)
 set(CC_BOX2D_CLOCK_SRC ${CMAKE_CURRENT_SOURCE_DIR}/src/engine/physics/box2d_clock.cpp)
 

@@ -1,4 +1,4 @@
-# The browser build: libraries from the web cache's sysroot (tools/web/deps.sh), the page around the
+# The web build: libraries from the web cache's sysroot (tools/web/deps.sh), the page around the
 # game, subset fonts preloaded into the virtual file system.
 
 # SDL's and box2d's configs name the sysroot's include folder with -isystem, ahead of libc++'s own
@@ -25,7 +25,7 @@ set(CC_WEB_SPEED_FLAGS -O2 -sINLINING_LIMIT=0)
 
 # Exceptions are caught (the command line and settings parsers rely on it), with the browser's own
 # exception handling: smaller and faster than emulating it in JavaScript.
-set(CC_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the browser build handles exceptions")
+set(CC_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the web build handles exceptions")
 add_compile_options(${CC_WEB_EXCEPTIONS})
 add_link_options(${CC_WEB_EXCEPTIONS})
 
@@ -39,8 +39,12 @@ function(cc_web_page target)
     target_compile_options(${lib} PRIVATE ${CC_WEB_SPEED_FLAGS})
   endforeach()
   # Of the program around the game, what runs every frame: the loops, the players and the bots.
-  foreach(src session step_scheduler browser_loop players bots bot_fan bot_plan)
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/${src}.cpp APPEND PROPERTY COMPILE_OPTIONS ${CC_WEB_SPEED_FLAGS})
+  foreach(src app/session app/step_scheduler web/web_loop app/players app/bots app/bot_fan app/bot_plan)
+    # A moved or renamed file would otherwise lose its flags without a word.
+    if(NOT EXISTS "${CMAKE_SOURCE_DIR}/src/${src}.cpp")
+      message(FATAL_ERROR "cc_web_page: src/${src}.cpp, given the speed flags, does not exist")
+    endif()
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/${src}.cpp APPEND PROPERTY COMPILE_OPTIONS ${CC_WEB_SPEED_FLAGS})
   endforeach()
   set(fonts)
   foreach(font DejaVuSans DejaVuSans-Bold)
@@ -65,7 +69,7 @@ function(cc_web_page target)
 
   # From a file: the shell would eat the dollars.
   file(WRITE "${CMAKE_BINARY_DIR}/web_library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-  set(page_src "${CMAKE_SOURCE_DIR}/src/app/web")
+  set(page_src "${CMAKE_SOURCE_DIR}/src/web")
   file(GLOB page_files CONFIGURE_DEPENDS "${page_src}/*.html" "${page_src}/*.js" "${page_src}/*.webmanifest")
   set(page_out)
   foreach(f ${page_files})
@@ -114,7 +118,7 @@ endfunction()
 # game's own flags (the exceptions above all), since nothing ships them built for the browser.
 set(CC_WEB_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest's source, built into the web test runner")
 macro(cc_web_gtest)
-  # No threads in the browser build, and nothing of it to install.
+  # No threads in the web build, and nothing of it to install.
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${CC_WEB_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)

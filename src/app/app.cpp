@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/browser_loop.h"
 #include "app/game_run.h"
 #include "engine/platform/platform.h"
+#include "web/web_loop.h"
 
 namespace game::app {
 namespace {
@@ -64,7 +64,7 @@ int Run(const AppOptions& options, const Environment& env) {
     // the first present, as its bare SDL floor is (what a process does on its way out is not start-up).
     if (Set("CC_EXIT_AT_FIRST_PRESENT")) std::_Exit(run->Tick() ? 0 : kExitFailure);
     // A window in the browser: the page's animation frames drive the run from now on.
-    if (!options.headless && StartBrowserLoop(run)) return 0;
+    if (!options.headless && StartWebLoop(run)) return 0;
     run->RunToEnd();
     return run->Finish();
 }
@@ -76,7 +76,7 @@ int Main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     AppOptions options;
-    PrepareBrowser();
+    PrepareWeb();
     Environment env = DefaultEnvironment();
     try {
         if (auto exit = ParseCommandLine(argc, argv, options, *env.out, *env.err)) return *exit;

@@ -8,7 +8,6 @@
 
 #include "app/ad_setup.h"
 #include "app/bots.h"
-#include "app/browser_loop.h"
 #include "app/game_state.h"
 #include "app/players.h"
 #include "app/state_writer.h"
@@ -19,6 +18,7 @@
 #include "scenes/scenes.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/seats.h"
+#include "web/web_loop.h"
 
 namespace game::app {
 namespace {

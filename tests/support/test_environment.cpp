@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/browser_loop.h"
+#include "web/web_loop.h"
 
 namespace {
 
 struct TestEnvironment {
     TestEnvironment() {
-        // As the game's own start does: the browser build's C library needs setting up first.
-        game::app::PrepareBrowser();
+        // As the game's own start does: the web build's C library needs setting up first.
+        game::app::PrepareWeb();
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string tmpl = (std::filesystem::temp_directory_path() / "cchome-XXXXXX").string();

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Plays the browser build in headless Chromium with real touch events, four fingers at once.
+"""Plays the web build in headless Chromium with real touch events, four fingers at once.
 
     browser_test.py SITE [--shots DIR] [--figures FILE]
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web/site: installs the toolchain and builds the libraries
+# Builds the web version into build/web/site: installs the toolchain and builds the libraries
 # first when they are missing (once; they are kept in the web cache outside the checkout).
 set -euo pipefail
 cd "$(dirname "$0")/../.."

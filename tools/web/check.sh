@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser version and plays it in the three engines: headless Chromium through DevTools
+# Builds the web version and plays it in the three engines: headless Chromium through DevTools
 # (tools/web/browser_test.py), headless Firefox through WebDriver BiDi (firefox_test.py) and WebKitGTK
 # through its WebDriver (webkit_test.py). Screenshots go to build/web/shots (Chromium) and its firefox
 # and webkit folders; pass --figures FILE to also measure speed and size in Chromium.

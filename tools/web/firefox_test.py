@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Plays the browser build in headless Firefox through WebDriver BiDi, with four real touches at once.
+"""Plays the web build in headless Firefox through WebDriver BiDi, with four real touches at once.
 
     firefox_test.py SITE [--shots DIR]
 

@@ -1,4 +1,4 @@
-"""The player's journey through the browser build, for any engine a driver can steer.
+"""The player's journey through the web build, for any engine a driver can steer.
 
 A driver gives: navigate(url), reload(), eval(expression, await_promise=False), screenshot(path),
 pointers(kind, points) with kind 'down', 'move' or 'up' and one point per finger (its only point

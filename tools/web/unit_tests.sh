@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the test runner with the browser build's toolchain and libraries (in build/web, beside the
+# Builds the test runner with the web build's toolchain and libraries (in build/web, beside the
 # page) and runs the suite under Debian's node, split over the machine's cores. A first argument picks
 # tests by GoogleTest's pattern ('Prefs*:Run*'); any others go to every runner as they are.
 set -euo pipefail
@@ -22,7 +22,7 @@ cmake --build "$build" -j"$jobs" --target cc_tests
 skip=(
   # Starting other programs (the game's binary, cmake, a forked saver): a page has no processes.
   'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' '*PortraitRun.*' 'InstallTest.*' 'ReplayRun.*'
-  '*ReplayEachMode.*'
+  '*ReplayEachMode.*' 'SeatsJourney.*' 'CupJourney.*'
   'PrefsStoreTest.KilledMidSaveLeavesAConsistentFile' 'PrefsStoreTest.CrashBetweenTempFileAndRenameKeepsOldFile'
   'PrefsStoreTest.InstancesSavingAtOnceNeverTearTheFileOrLoseASave'
   # SDL's dummy audio device needs a thread, and the page's own needs Web Audio: node has neither.

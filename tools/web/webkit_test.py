@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Plays the browser build in WebKitGTK (MiniBrowser through WebKitWebDriver, on a private Xvfb).
+"""Plays the web build in WebKitGTK (MiniBrowser through WebKitWebDriver, on a private Xvfb).
 
     webkit_test.py SITE [--shots DIR]
 

@@ -169,7 +169,6 @@ TEST_F(RenderTest, ADrawingContextLostAndGivenBackDrawsAgain) {
     auto red = Picture("red", kRed, kRed);
     AddSprite(red, -3, 0);
     ASSERT_TRUE(Near(Snap().At(Px(-3), Py(0)), kRed));
-    engine::FrameRenderer* before = engine.renderer();
 
     platform->DrawingLost(true);
     ASSERT_TRUE(platform->PumpEvents(engine));
@@ -180,8 +179,8 @@ TEST_F(RenderTest, ADrawingContextLostAndGivenBackDrawsAgain) {
 
     platform->DrawingLost(false);
     ASSERT_TRUE(platform->PumpEvents(engine));
+    // Made again: its textures are new (an allocator may well hand the old renderer's address back).
     ASSERT_NE(engine.renderer(), nullptr);
-    EXPECT_NE(engine.renderer(), before) << "made again, not the one whose textures were lost";
     AddSprite(Picture("blue", kBlue, kBlue), 3, 0);
     auto shot = Snap();
     EXPECT_TRUE(Near(shot.At(Px(-3), Py(0)), kRed)) << Str(shot.At(Px(-3), Py(0)));

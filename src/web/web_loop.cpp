@@ -1,4 +1,4 @@
-#include "app/browser_loop.h"
+#include "web/web_loop.h"
 
 #include "app/game_run.h"
 
@@ -33,7 +33,7 @@ namespace game::app {
 
 #ifndef __EMSCRIPTEN__
 
-void PrepareBrowser() {}
+void PrepareWeb() {}
 
 void MarkStartUp(const char*) {}
 
@@ -41,7 +41,7 @@ FrontEndSetup PageFrontEnd() {
     return {};
 }
 
-bool StartBrowserLoop(std::unique_ptr<GameRun>&) {
+bool StartWebLoop(std::unique_ptr<GameRun>&) {
     return false;
 }
 
@@ -89,7 +89,7 @@ void SaveIfWritten(GameRun& run) {
     SaveSettingsToBrowser();
 }
 
-void BrowserFrame(void* arg) {
+void WebFrame(void* arg) {
     auto* run = static_cast<GameRun*>(arg);
     const bool first = !firstFrameDone;
     if (first) MarkStartUp("cc-first-frame-start");
@@ -133,17 +133,17 @@ FrontEndSetup PageFrontEnd() {
     return setup;
 }
 
-void PrepareBrowser() {
-    // The browser's C library starts with a umask of 0777, so every file the game made could be
+void PrepareWeb() {
+    // The web build's C library starts with a umask of 0777, so every file the game made could be
     // neither read nor written back.
     ::umask(022);
 }
 
-bool StartBrowserLoop(std::unique_ptr<GameRun>& run) {
+bool StartWebLoop(std::unique_ptr<GameRun>& run) {
     pageRun = run.release();
     settingsCopied = 0;  // what start-up wrote is copied after the first frame
     // Paced by the display's refresh; Run returns at once and the page keeps the run alive.
-    emscripten_set_main_loop_arg(BrowserFrame, pageRun, 0, false);
+    emscripten_set_main_loop_arg(WebFrame, pageRun, 0, false);
     return true;
 }
 
