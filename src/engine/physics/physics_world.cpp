@@ -199,6 +199,29 @@ void ShapeFor(const Collider& c, const Object* bodyObj, b2Vec2& centre, float& r
     centre.Set(d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r));
 }
 
+float RadiusFor(const Collider& c) {
+    Vec2 s = c.object().lossyScale();
+    return c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+// Whether ShapeFor's centre is exactly zero however the body moves: no offset on the collider nor
+// on any object between it and the body's, and every transform above finite (so no NaN creeps in).
+// An avatar's colliders are such; their transform changes every frame, their shape never.
+bool CentreStaysZero(const Collider& c, const Object* bodyObj) {
+    if (c.offset.x != 0 || c.offset.y != 0) return false;
+    bool below = bodyObj != nullptr;
+    for (const Object* o = &c.object(); o; o = o->parent()) {
+        if (o == bodyObj) below = false;
+        Vec3 p = o->localPosition();
+        Vec3 s = o->localScale();
+        if (below && (p.x != 0 || p.y != 0)) return false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(o->localRotation()) ||
+            !std::isfinite(s.x) || !std::isfinite(s.y))
+            return false;
+    }
+    return !below;
+}
+
 // A trigger with no body of its own that no script has moved: it sits on a static body.
 bool StillTrigger(const b2Fixture* f) {
     const Collider* c = ColliderOf(const_cast<b2Fixture*>(f));
@@ -453,9 +476,13 @@ void PhysicsWorld::SyncIn() {
         c->syncedRadius_ = c->radius;
         c->syncedOffset_ = c->offset;
         auto* shape = static_cast<b2CircleShape*>(c->fixture_->GetShape());
-        b2Vec2 centre;
+        const Object* bodyObj = c->owner_ ? &c->owner_->object() : nullptr;
+        b2Vec2 centre = shape->m_p;
         float radius;
-        ShapeFor(*c, c->owner_ ? &c->owner_->object() : nullptr, centre, radius);
+        if (centre.x == 0 && centre.y == 0 && CentreStaysZero(*c, bodyObj))
+            radius = RadiusFor(*c);  // ShapeFor would give the same, through a sine and a cosine
+        else
+            ShapeFor(*c, bodyObj, centre, radius);
         radius = std::max(radius, 1e-4f);
         b2Body* body = c->fixture_->GetBody();
         bool shapeChanged = shape->m_radius != radius || shape->m_p.x != centre.x || shape->m_p.y != centre.y;
