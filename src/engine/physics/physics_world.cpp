@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -249,6 +250,21 @@ void FitMass(Body& b) {
 }
 }  // namespace
 
+void PhysicsWorld::Settle(Collider& c) {
+    c.settled_ = c;
+    c.settledNaN_ = std::isnan(c.radius) || std::isnan(c.offset.x) || std::isnan(c.offset.y) ||
+                    std::isnan(c.density) || std::isnan(c.friction) || std::isnan(c.restitution);
+}
+
+bool PhysicsWorld::Settled(const Collider& c) {
+    // Every collider is looked at every frame: bytes compared in a few wide steps, not eight fields
+    // one by one. Equal bytes are equal settings but for a NaN, which equals nothing, itself
+    // included: a copy holding one is never settled, as with the fields compared one by one.
+    static_assert(sizeof(ColliderDef) == 6 * sizeof(float) + 2 * sizeof(uint16_t), "a byte of padding");
+    return !c.settledNaN_ &&
+           std::memcmp(static_cast<const ColliderDef*>(&c), &c.settled_, sizeof(ColliderDef)) == 0;
+}
+
 void PhysicsWorld::CreateFixture(Collider* c) {
     Body* owner = c->attachedBody();
     if (owner && !owner->world_) owner = nullptr;
@@ -294,7 +310,7 @@ void PhysicsWorld::CreateFixture(Collider* c) {
     c->syncedRadius_ = c->radius;
     c->syncedOffset_ = c->offset;
     c->syncedTrigger_ = c->isTrigger();
-    c->settled_ = *c;
+    Settle(*c);
     c->refresh_ = false;
     if (owner) FitMass(*owner);
 }
@@ -438,8 +454,7 @@ void PhysicsWorld::SyncIn() {
         // Most colliders are as Box2D has them; settings are plain fields that a script may write
         // at any time, so each is still looked at, but in one cheap comparison.
         if (c->fixture_ && !c->refresh_ && c->object().transformVersion() == c->syncedVersion_ &&
-            c->syncedTrigger_ == c->isTrigger() && static_cast<const ColliderDef&>(*c) == c->settled_ &&
-            Effective(c))
+            c->syncedTrigger_ == c->isTrigger() && Settled(*c) && Effective(c))
             continue;
         bool eff = Effective(c);
         if (c->fixture_ && (!eff || c->refresh_ || (c->syncedTrigger_ != c->isTrigger() && c->implicit_)))
@@ -468,7 +483,7 @@ void PhysicsWorld::SyncIn() {
             }
         }
         // The shape is brought up to date below whenever radius or offset differ.
-        c->settled_ = *c;
+        Settle(*c);
         if (c->object().transformVersion() == c->syncedVersion_ && c->syncedRadius_ == c->radius &&
             c->syncedOffset_ == c->offset)
             continue;
