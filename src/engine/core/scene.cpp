@@ -38,6 +38,7 @@ Scene::~Scene() {
                     c->attached_ = false;
                 }
     scripts_.clear();
+    startedUpTo_ = 0;
     owned_.clear();
     ui_.reset();
     physics_.reset();
@@ -211,7 +212,10 @@ void Scene::RegisterScript(Script* s) {
 
 void Scene::UnregisterScript(Script* s) {
     auto it = std::find(scripts_.begin(), scripts_.end(), s);
-    if (it != scripts_.end()) scripts_.erase(it);
+    if (it != scripts_.end()) {
+        if (static_cast<size_t>(it - scripts_.begin()) < startedUpTo_) --startedUpTo_;
+        scripts_.erase(it);
+    }
     for (Registry& r : registries_) {
         auto at = std::find(r.scripts.begin(), r.scripts.end(), s);
         if (at == r.scripts.end()) continue;
@@ -227,8 +231,11 @@ void Scene::EnsureStarted(Script& s) {
 }
 
 void Scene::StartPending() {
+    // Runs twice a frame over every script, though few are new: the started ones at the front are
+    // passed over at once (a script never stops being started).
+    while (startedUpTo_ < scripts_.size() && scripts_[startedUpTo_]->started_) ++startedUpTo_;
     // Index loop: a starting script may create objects and so more scripts.
-    for (size_t i = 0; i < scripts_.size(); ++i) {
+    for (size_t i = startedUpTo_; i < scripts_.size(); ++i) {
         Script* s = scripts_[i];
         if (!s->started_ && s->enabled()) EnsureStarted(*s);
     }

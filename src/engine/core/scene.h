@@ -139,7 +139,8 @@ private:
     std::vector<uint32_t> generations_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Object*> roots_;
-    std::vector<Script*> scripts_;              // creation order
+    std::vector<Script*> scripts_;  // creation order
+    size_t startedUpTo_ = 0;        // scripts_ before this index have all started: StartPending skips them
     mutable std::vector<Registry> registries_;  // by TypeSlot
     std::vector<Object*> pendingDestroy_;
     std::vector<Object*> destroyBatch_;  // the removals being carried out

@@ -56,7 +56,8 @@ private:
     Body* owner_ = nullptr;       // explicit body, when there is one
     b2Body* implicit_ = nullptr;  // the bridge's own body, when there is none
     uint32_t syncedVersion_ = 0;
-    ColliderDef settled_;  // every setting as Box2D last took it: when nothing differs, nothing to do
+    ColliderDef settled_;      // every setting as Box2D last took it: when nothing differs, nothing to do
+    bool settledNaN_ = false;  // settled_ holds a NaN, which never equals itself
     float syncedRadius_ = -1;
     Vec2 syncedOffset_;
     unsigned refused_ = 0;  // settings already reported, one bit each

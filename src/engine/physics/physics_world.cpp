@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -199,6 +200,29 @@ void ShapeFor(const Collider& c, const Object* bodyObj, b2Vec2& centre, float& r
     centre.Set(d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r));
 }
 
+float RadiusFor(const Collider& c) {
+    Vec2 s = c.object().lossyScale();
+    return c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+// Whether ShapeFor's centre is exactly zero however the body moves: no offset on the collider nor
+// on any object between it and the body's, and every transform above finite (so no NaN creeps in).
+// An avatar's colliders are such; their transform changes every frame, their shape never.
+bool CentreStaysZero(const Collider& c, const Object* bodyObj) {
+    if (c.offset.x != 0 || c.offset.y != 0) return false;
+    bool below = bodyObj != nullptr;
+    for (const Object* o = &c.object(); o; o = o->parent()) {
+        if (o == bodyObj) below = false;
+        Vec3 p = o->localPosition();
+        Vec3 s = o->localScale();
+        if (below && (p.x != 0 || p.y != 0)) return false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(o->localRotation()) ||
+            !std::isfinite(s.x) || !std::isfinite(s.y))
+            return false;
+    }
+    return !below;
+}
+
 // A trigger with no body of its own that no script has moved: it sits on a static body.
 bool StillTrigger(const b2Fixture* f) {
     const Collider* c = ColliderOf(const_cast<b2Fixture*>(f));
@@ -225,6 +249,21 @@ void FitMass(Body& b) {
     body->SetMassData(&md);
 }
 }  // namespace
+
+void PhysicsWorld::Settle(Collider& c) {
+    c.settled_ = c;
+    c.settledNaN_ = std::isnan(c.radius) || std::isnan(c.offset.x) || std::isnan(c.offset.y) ||
+                    std::isnan(c.density) || std::isnan(c.friction) || std::isnan(c.restitution);
+}
+
+bool PhysicsWorld::Settled(const Collider& c) {
+    // Every collider is looked at every frame: bytes compared in a few wide steps, not eight fields
+    // one by one. Equal bytes are equal settings but for a NaN, which equals nothing, itself
+    // included: a copy holding one is never settled, as with the fields compared one by one.
+    static_assert(sizeof(ColliderDef) == 6 * sizeof(float) + 2 * sizeof(uint16_t), "a byte of padding");
+    return !c.settledNaN_ &&
+           std::memcmp(static_cast<const ColliderDef*>(&c), &c.settled_, sizeof(ColliderDef)) == 0;
+}
 
 void PhysicsWorld::CreateFixture(Collider* c) {
     Body* owner = c->attachedBody();
@@ -271,7 +310,7 @@ void PhysicsWorld::CreateFixture(Collider* c) {
     c->syncedRadius_ = c->radius;
     c->syncedOffset_ = c->offset;
     c->syncedTrigger_ = c->isTrigger();
-    c->settled_ = *c;
+    Settle(*c);
     c->refresh_ = false;
     if (owner) FitMass(*owner);
 }
@@ -415,8 +454,7 @@ void PhysicsWorld::SyncIn() {
         // Most colliders are as Box2D has them; settings are plain fields that a script may write
         // at any time, so each is still looked at, but in one cheap comparison.
         if (c->fixture_ && !c->refresh_ && c->object().transformVersion() == c->syncedVersion_ &&
-            c->syncedTrigger_ == c->isTrigger() && static_cast<const ColliderDef&>(*c) == c->settled_ &&
-            Effective(c))
+            c->syncedTrigger_ == c->isTrigger() && Settled(*c) && Effective(c))
             continue;
         bool eff = Effective(c);
         if (c->fixture_ && (!eff || c->refresh_ || (c->syncedTrigger_ != c->isTrigger() && c->implicit_)))
@@ -445,7 +483,7 @@ void PhysicsWorld::SyncIn() {
             }
         }
         // The shape is brought up to date below whenever radius or offset differ.
-        c->settled_ = *c;
+        Settle(*c);
         if (c->object().transformVersion() == c->syncedVersion_ && c->syncedRadius_ == c->radius &&
             c->syncedOffset_ == c->offset)
             continue;
@@ -453,9 +491,13 @@ void PhysicsWorld::SyncIn() {
         c->syncedRadius_ = c->radius;
         c->syncedOffset_ = c->offset;
         auto* shape = static_cast<b2CircleShape*>(c->fixture_->GetShape());
-        b2Vec2 centre;
+        const Object* bodyObj = c->owner_ ? &c->owner_->object() : nullptr;
+        b2Vec2 centre = shape->m_p;
         float radius;
-        ShapeFor(*c, c->owner_ ? &c->owner_->object() : nullptr, centre, radius);
+        if (centre.x == 0 && centre.y == 0 && CentreStaysZero(*c, bodyObj))
+            radius = RadiusFor(*c);  // ShapeFor would give the same, through a sine and a cosine
+        else
+            ShapeFor(*c, bodyObj, centre, radius);
         radius = std::max(radius, 1e-4f);
         b2Body* body = c->fixture_->GetBody();
         bool shapeChanged = shape->m_radius != radius || shape->m_p.x != centre.x || shape->m_p.y != centre.y;

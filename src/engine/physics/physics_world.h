@@ -73,6 +73,8 @@ private:
     void MeetStill(b2Fixture* f);
     void MakeMoving(Collider* c);
     bool Effective(const Collider* c) const;
+    static void Settle(Collider& c);
+    static bool Settled(const Collider& c);
     static void KeepCreationSettings(Body& b);
     static void KeepCreationSettings(Collider& c);
 

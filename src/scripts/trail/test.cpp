@@ -19,10 +19,11 @@ constexpr float kOwnGrace = 0.5f;  // the owner's fresh segments lie right behin
 }  // namespace
 
 void test::SetPlayers(Player1re* p1, Player2re* p2, Player3* p3, Player4* p4) {
-    player1 = p1;
-    player2 = p2;
-    player3 = p3;
-    player4 = p4;
+    slots_ = {p1, p2, p3, p4};
+    first_ = p1   ? static_cast<Avatar*>(p1)
+             : p2 ? static_cast<Avatar*>(p2)
+             : p3 ? static_cast<Avatar*>(p3)
+                  : p4;
 }
 
 void test::OnStart() {
@@ -33,24 +34,25 @@ void test::OnStart() {
 }
 
 Avatar* test::Slot(int index) const {
-    return SlotAt({player1, player2, player3, player4}, index);
+    return SlotAt(slots_, index);
 }
 
 void test::OnUpdate(float dt) {
+    // Every live segment runs this each frame: only what the rules need, nothing looked up twice.
     if (timer < kLifetime) {
-        Avatar* first = player1   ? static_cast<Avatar*>(player1)
-                        : player2 ? static_cast<Avatar*>(player2)
-                        : player3 ? static_cast<Avatar*>(player3)
-                                  : static_cast<Avatar*>(player4);
-        if (first && !first->Pausem) timer += dt;
+        if (first_ && !first_->Pausem) timer += dt;
     } else {
         scene().Destroy(object());
     }
+    if (player != ownNumber_) {
+        ownNumber_ = player;
+        own_ = SlotIndexOfNumber(player);
+    }
     // Only the owner's death removes it. The skin comes first: the avatar of a slot that does not
     // play is never consulted.
-    const int own = SlotIndexOfNumber(player);
+    const int own = own_;
     if (IsSlotIndex(own) && skins_[own].Get() != 0.0f) {
-        Avatar* a = Slot(own);
+        Avatar* a = slots_[static_cast<size_t>(own)];
         if (a && a->winner && a->winner->isDeath[static_cast<size_t>(own)]) scene().Destroy(object());
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+
 #include "engine/core/script.h"
 #include "engine/prefs/prefs_store.h"
+#include "scripts/match/match_facts.h"
 
 namespace game {
 
@@ -15,10 +18,11 @@ class Player4;
 class test : public engine::Script {
 private:
     float timer = 0;  // age, counted only while the match runs
-    Player1re* player1 = nullptr;
-    Player2re* player2 = nullptr;
-    Player3* player3 = nullptr;
-    Player4* player4 = nullptr;
+    std::array<Avatar*, kSlotCount> slots_{};
+    Avatar* first_ = nullptr;  // the first of them: its pause stops the ageing
+    // The owner's index, worked out again only when `player` is written.
+    float ownNumber_ = 0;
+    int own_ = kNoSlot;
     engine::CachedPref<float> skins_[4];  // each slot's skin, read every frame
 
 public:

@@ -55,6 +55,29 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeFirstUpdateAndOnlyWhileActive) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"a:start", "a:update", "a:update"}));
 }
 
+// The started scripts at the front of the list are passed over: removing some of them must not
+// make a later one that is still waiting to start look started.
+TEST_F(LifecycleTest, ScriptWaitingToStartStartsWhenEnabledAfterTheScriptsBeforeItAreGone) {
+    Object& a = scene().CreateObject("a");
+    a.AddScript<Tracer>().id = "a";
+    Object& b = scene().CreateObject("b");
+    b.AddScript<Tracer>().id = "b";
+    Step(1);
+    Object& c = scene().CreateObject("c");
+    auto& waiting = c.AddScript<Tracer>();
+    waiting.id = "c";
+    waiting.SetEnabled(false);
+    scene().CreateObject("d").AddScript<Tracer>().id = "d";
+    Step(1);
+    scene().Destroy(a);
+    scene().Destroy(b);
+    Step(1);
+    g_trace.clear();
+    waiting.SetEnabled(true);
+    Step(1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"c:start", "c:update", "d:update"}));
+}
+
 TEST_F(LifecycleTest, InstantiatedDuringUpdateStartsBeforeSameFramePhysicsAndUpdatesNextFrame) {
     // A trigger at the origin that the copy lands in.
     Object& zone = scene().CreateObject("zone");

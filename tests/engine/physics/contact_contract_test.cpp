@@ -53,6 +53,16 @@ public:
         o.AddScript<Recorder>().out = &trace;
         return o;
     }
+    // A trigger on a child of `parent`, so it belongs to the parent's body.
+    Object& Rider(Object& parent, const std::string& name, Vec2 at, float radius = 0.2f) {
+        Object& o = scene().CreateObject(name, &parent);
+        o.SetLocalPosition({at.x, at.y, 0});
+        auto& c = o.AddComponent<Collider>();
+        c.radius = radius;
+        c.SetTrigger(true);
+        o.AddScript<Recorder>().out = &trace;
+        return o;
+    }
     void Run(int frames) { Step(frames); }
     void TestBody() override {}
 };
@@ -92,6 +102,28 @@ const std::vector<Case>& Cases() {
              w.Run(2);
          },
          {"circle:enter:token", "token:enter:circle"}},
+        // A collider centred on its moving body keeps its shape without working it out again:
+        // moving its object off the centre, or back, must still reach Box2D.
+        {"a trigger riding a moving body follows its object moved off the body's centre",
+         [](World& w) {
+             Object& a = w.Ball("a", {0, 0}, {0.1f, 0});
+             Object& s = w.Rider(a, "s", {0, 0});
+             w.Zone("zone", {0, 3}, 0.3f);
+             w.Run(5);
+             s.SetLocalPosition({0, 3, 0});
+             w.Run(3);
+         },
+         {"s:enter:zone", "zone:enter:s"}},
+        {"a trigger riding a moving body follows its object moved back onto the body's centre",
+         [](World& w) {
+             Object& a = w.Ball("a", {0, 0}, {0.1f, 0});
+             Object& s = w.Rider(a, "s", {0, 3});
+             w.Zone("zone", {0, 3}, 0.3f);
+             w.Run(5);
+             s.SetLocalPosition({0, 0, 0});
+             w.Run(3);
+         },
+         {"s:enter:zone", "zone:enter:s", "s:exit:zone", "zone:exit:s"}},
         {"two still triggers made overlapping meet",
          [](World& w) {
              w.Zone("circle", {0, 0});
