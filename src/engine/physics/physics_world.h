@@ -75,6 +75,8 @@ private:
     bool Effective(const Collider* c) const;
     static void KeepCreationSettings(Body& b);
     static void KeepCreationSettings(Collider& c);
+    bool reportedBadBody_ = false;  // a definition put right at creation, logged once per world
+    bool reportedBadCollider_ = false;
 
     class Listener;
     Scene& scene_;
