@@ -174,6 +174,7 @@ std::optional<int> GameRun::Start() {
     }
 
     engine::PlatformOptions po;
+    po.title = kGameTitle;
     po.headless = options.headless;
     po.width = options.width;
     po.height = options.height;

@@ -16,6 +16,9 @@ class Scene;
 
 namespace game {
 
+// The window's title and the title screen's.
+inline constexpr const char* kGameTitle = "Corner Clash";
+
 // Registers every scene of the game by name.
 void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match = {},
                     const FrontEndSetup& frontEnd = {});
