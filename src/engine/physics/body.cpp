@@ -91,8 +91,7 @@ std::string PutRight(BodyDef& def) {
 }
 
 std::unique_ptr<Component> Body::Clone() const {
-    auto b = std::make_unique<Body>(static_cast<const BodyDef&>(*this));
-    b->CopyBaseFrom(*this);
+    auto b = CloneFromDef<BodyDef>(*this);
     b->constraints_ = constraints_;
     return b;
 }

@@ -45,8 +45,7 @@ std::string PutRight(ColliderDef& def) {
 }
 
 std::unique_ptr<Component> Collider::Clone() const {
-    auto c = std::make_unique<Collider>(static_cast<const ColliderDef&>(*this));
-    c->CopyBaseFrom(*this);
+    auto c = CloneFromDef<ColliderDef>(*this);
     c->trigger_ = trigger_;
     return c;
 }

@@ -111,10 +111,10 @@ public:
     void TestBody() override {}
 };
 
-#ifdef NDEBUG
-TEST_F(BadBodyInTheWorld, ReleaseLogsOnceAndMakesTheBodyWithTheDefaultMass) {
+TEST_F(BadBodyInTheWorld, DebugStopsReleaseLogsOnceAndUsesTheDefaultMass) {
     MakeBalls();
-    Step(2);
+    EXPECT_DEBUG_DEATH(Step(2), "made with a value it cannot have");
+#ifdef NDEBUG
     int errors = 0;
     for (const auto& line : log.captured())
         if (line.text.find("made with mass 0") != std::string::npos) {
@@ -127,12 +127,7 @@ TEST_F(BadBodyInTheWorld, ReleaseLogsOnceAndMakesTheBodyWithTheDefaultMass) {
         EXPECT_EQ(b->mass, BodyDef{}.mass);
         EXPECT_FLOAT_EQ(b->box2dBody()->GetMass(), BodyDef{}.mass);
     }
-}
-#else
-TEST_F(BadBodyInTheWorld, DebugStopsAtTheBodyThatCannotBeMade) {
-    MakeBalls();
-    EXPECT_DEATH(Step(1), "made with a value it cannot have");
-}
 #endif
+}
 
 }  // namespace
