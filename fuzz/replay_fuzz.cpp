@@ -37,7 +37,9 @@ void CheckBounds(const Replay& r) {
                        std::fabs(i.at.y) <= game::app::kMaxReplayPixels,
                    "positions in range");
         FUZZ_CHECK(i.name.size() <= game::app::kMaxPadName, "a pad name in range");
-        if (i.kind == engine::InputEvent::Kind::Key) FUZZ_CHECK(i.id < engine::Key::Count, "a key in range");
+        // A key by what it types or by where it sits (Key::At): both halves of the input's range.
+        if (i.kind == engine::InputEvent::Kind::Key)
+            FUZZ_CHECK(i.id < 2 * engine::Key::Count, "a key in range");
         if (i.kind == engine::InputEvent::Kind::PadButton)
             FUZZ_CHECK(i.button >= 0 && i.button < engine::PadButton::Count, "a button in range");
         if (i.kind == engine::InputEvent::Kind::PadStick)
