@@ -120,6 +120,7 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_THAT(ReadFile(stateFile()), Not(HasSubstr("1234567")));
     EXPECT_THAT(r.err + r.log, Not(HasSubstr("1234567")));
     EXPECT_TRUE(record->options.headless);
+    EXPECT_EQ(record->options.title, "Corner Clash") << "the platform knows no title of its own";
     EXPECT_NE(record->ads, nullptr);
 }
 
