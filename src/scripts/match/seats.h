@@ -11,7 +11,8 @@
 
 namespace game::seats {
 
-// int per slot: 0 a person, 1 to 3 a computer of that level. Remembered between launches.
+// int per slot: 0 a person, 1 to 3 a computer of that level. Remembered between launches; the keys
+// are rows of the table of settings (keys::kKnown).
 inline constexpr const auto& kSeatKey = keys::kSeat;
 inline constexpr int kLevels = 3;
 // Session value per slot, for this run only: the level of a computer seated there from the command
