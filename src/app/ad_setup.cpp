@@ -13,6 +13,7 @@ Adverts MakeAdService(AdChoice choice) {
     using Mode = engine::LocalAdService::Mode;
     const bool card = choice == AdChoice::Test || (choice == AdChoice::Platform && PlatformHasAdNetwork());
     auto local = std::make_unique<engine::LocalAdService>(card ? Mode::Supported : Mode::Unsupported);
+    local->SetWords({"Publicité", "Passer"});  // in the game's language, like every word on its screens
     engine::ModalOverlay* overlay = local.get();
     return {std::move(local), overlay};
 }

@@ -165,6 +165,8 @@ std::optional<int> GameRun::Start() {
             log_.Warning("--set " + problem);
             continue;
         }
+        if (std::string warning = UnknownPrefKeyWarning(a.key); !warning.empty())
+            log_.Warning("--set " + warning);
         if (const int* i = std::get_if<int>(&a.value))
             prefs.SetInt(a.key, *i);
         else
@@ -172,6 +174,7 @@ std::optional<int> GameRun::Start() {
     }
 
     engine::PlatformOptions po;
+    po.title = kGameTitle;
     po.headless = options.headless;
     po.width = options.width;
     po.height = options.height;

@@ -254,6 +254,11 @@ std::string PrefTypeProblem(const PrefAssignment& a) {
            ", not " + (given == engine::PrefType::Int ? "an integer" : "a float") + hint + "; not stored";
 }
 
+std::string UnknownPrefKeyWarning(std::string_view key) {
+    if (keys::Find(key) || keys::IsUnlisted(key)) return {};
+    return Quote(key) + " is not a key the game reads (docs/cli.md lists them); stored as written";
+}
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
                                     std::ostream& err) {
     CLI::App app{"Corner Clash: a party game for up to four players on one shared screen.", "cornerclash"};

@@ -75,6 +75,9 @@ bool ParsePrefAssignment(std::string_view text, PrefAssignment& out, std::string
 // wrong-typed value would read as 0, and a skin of 0 is an absent player), or the key has a range of
 // its own (cc.seatN: 0 to 3) and the value lies outside it.
 std::string PrefTypeProblem(const PrefAssignment& a);
+// Empty for a key the game reads; otherwise a warning that it is stored all the same (a key may be
+// mistyped, or meant for a build that reads it).
+std::string UnknownPrefKeyWarning(std::string_view key);
 
 // Parses argv. Returns an exit code when the program should stop here (help, version, or an error,
 // already printed to `out` or `err`), nothing when it should run.

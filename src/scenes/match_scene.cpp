@@ -229,7 +229,7 @@ Object& BuildAvatar(engine::Scene& scene, int slot, MatchKind kind, Built& b,
     // The bump sound: replayed by switching it off and on.
     Object& bump = scene.CreateObject("BumpSound", &o);
     auto& as = bump.AddComponent<engine::AudioSource>();
-    as.clip = scene.engine().sounds().Find("bump");
+    as.clip = scene.engine().sounds().Find(names::kBump);
     bump.SetActive(false);
 
     Avatar& a = *AddSlotAvatar(o, slot);

@@ -1,4 +1,5 @@
 #include "scenes/menu_scene.h"
+#include "scenes/scenes.h"
 
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
     tapAnywhere.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0};
     ui::Image(s1, "TitleArt", Anchor::Centre(), {0, 90}, {760, 340}, ui::Art(scene, names::kTitleArt))
         .raycastTarget = false;
-    Title(s1, "Corner Clash", {0, 250}, 96).raycastTarget = false;
+    Title(s1, kGameTitle, {0, 250}, 96).raycastTarget = false;
     ui::Image(s1, "TapBand", Anchor::Centre(), {0, -190}, {520, 84}, {}, {1, 1, 1, 0.85f}).raycastTarget =
         false;
     engine::Label& tap =

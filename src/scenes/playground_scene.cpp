@@ -19,8 +19,8 @@ constexpr engine::Color kBackground{0.10f, 0.12f, 0.16f, 1};
 constexpr engine::Color kButtonColor{0.20f, 0.55f, 0.85f, 1};
 constexpr float kCameraSize = 5;  // world units, half the view's height
 
-void Increment(engine::PrefsStore& prefs, const char* key) {
-    prefs.SetInt(key, prefs.GetInt(key) + 1);
+void Increment(engine::PrefsStore& prefs, const engine::IntKey& key) {
+    prefs.Set(key, prefs.Get(key) + 1);
 }
 
 class PlaygroundKeys : public engine::Script {

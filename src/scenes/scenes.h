@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/pref_key.h"
 #include "scenes/gallery_scene.h"
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
+#include "scripts/match/match_facts.h"
 
 namespace engine {
 class Catalog;
@@ -13,6 +15,9 @@ class Scene;
 }  // namespace engine
 
 namespace game {
+
+// The window's title and the title screen's.
+inline constexpr const char* kGameTitle = "Corner Clash";
 
 // Registers every scene of the game by name.
 void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match = {},
@@ -29,8 +34,8 @@ std::vector<std::string> TestSceneNames();
 // A bare scene for end-to-end tests of the app: a button that counts clicks in "playground.clicks"
 // and a key handler that counts Escape presses in "playground.escapes".
 inline constexpr const char* kPlaygroundScene = "Playground";
-inline constexpr const char* kPlaygroundClicksKey = "playground.clicks";
-inline constexpr const char* kPlaygroundEscapesKey = "playground.escapes";
+inline constexpr engine::IntKey kPlaygroundClicksKey = keys::kPlaygroundClicks;
+inline constexpr engine::IntKey kPlaygroundEscapesKey = keys::kPlaygroundEscapes;
 void BuildPlaygroundScene(engine::Scene& scene);
 
 }  // namespace game

@@ -103,7 +103,7 @@ TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherTypeAndValuesOutOfTheirRange) {
         {"app.fullscreen=1e0", "holds an integer"},
         {"numskinp4=0.0", ""},
         {"cpub=4", ""},
-        {"x=1", ""},  // unknown keys are the caller's business
+        {"x=1", ""},  // unknown keys are stored, with a warning of their own
         {"x=1.0", ""},
         {"cc.seat1=3", ""},
         {"cc.seat2=0", ""},
@@ -123,6 +123,28 @@ TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherTypeAndValuesOutOfTheirRange) {
         } else {
             EXPECT_THAT(problem, HasSubstr(c.problem));
             EXPECT_THAT(problem, HasSubstr("not stored"));
+        }
+    }
+}
+
+// A key the game does not read is stored with a warning: it may be a slip of the keyboard. The test
+// scenes' own keys are read although the table leaves them out, and are not warned about.
+TEST(PrefAssignmentTest, OnlyKeysNobodyReadsAreWarnedAbout) {
+    const struct {
+        const char* key;
+        bool warns;
+    } cases[] = {
+        {"bogus.key", true}, {"son", true},       {"numskinp5", true},          {"cc.seat0", true},
+        {"Son", false},      {"cc.seat4", false}, {"playground.clicks", false}, {"playground.escapes", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string warning = UnknownPrefKeyWarning(c.key);
+        if (c.warns) {
+            EXPECT_THAT(warning, HasSubstr(std::string("\"") + c.key + "\" is not a key the game reads"));
+            EXPECT_THAT(warning, HasSubstr("stored as written"));
+        } else {
+            EXPECT_EQ(warning, "");
         }
     }
 }
@@ -162,16 +184,29 @@ TEST(PrefAssignmentTest, TinyAndHugeFloatsReadTheSameInSetAndInTheFile) {
     EXPECT_EQ(std::get<float>(a.value), 0.0f);
 }
 
-// The command line's reference lists every key the game reads, with the type it reads.
-TEST(PrefAssignmentTest, EveryKnownKeyIsDocumentedWithItsType) {
+// docs/cli.md's table of keys is the row table written out: the same rows in the same order, and
+// nothing else. On a difference the expected table is printed, ready to paste.
+TEST(PrefAssignmentTest, TheDocsTableOfKeysIsTheRowTable) {
     std::ifstream in(std::string(CC_SOURCE_DIR) + "/docs/cli.md");
     ASSERT_TRUE(in);
-    std::stringstream doc;
-    doc << in.rdbuf();
+    const std::string header = "| Key | Type | Default | Limits | Meaning |";
+    std::string expected = header + "\n|---|---|---|---|---|\n";
     for (const auto& k : keys::kKnown) {
-        const std::string row = std::string("| `") + k.name + "` | " + engine::PrefTypeName(k.type) + " |";
-        EXPECT_THAT(doc.str(), HasSubstr(row));
+        const bool isInt = k.type == engine::PrefType::Int;
+        const std::string limits =
+            k.limited() ? std::to_string(k.lo) + " to " + std::to_string(k.hi) : std::string("any");
+        expected += std::string("| `") + k.name + "` | " + engine::PrefTypeName(k.type) + " | " +
+                    (isInt ? "0" : "0.0") + " | " + limits + " | " + k.meaning + " |\n";
     }
+    std::string line, table;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line == header) inTable = true;
+        if (!inTable) continue;
+        if (line.empty() || line[0] != '|') break;
+        table += line + "\n";
+    }
+    EXPECT_EQ(table, expected);
 }
 
 struct TextCase {

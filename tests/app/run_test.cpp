@@ -120,6 +120,7 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_THAT(ReadFile(stateFile()), Not(HasSubstr("1234567")));
     EXPECT_THAT(r.err + r.log, Not(HasSubstr("1234567")));
     EXPECT_TRUE(record->options.headless);
+    EXPECT_EQ(record->options.title, "Corner Clash") << "the platform knows no title of its own";
     EXPECT_NE(record->ads, nullptr);
 }
 
@@ -163,6 +164,19 @@ TEST_F(RunTest, AWrongTypedSetIsWarnedAboutAndNotStored) {
     EXPECT_EQ(prefs["numskinp2"]["type"], "float");
     EXPECT_THAT(r.log, HasSubstr("--set \"numskinp1\" holds a float, not an integer; write 1.0; not stored"));
     EXPECT_THAT(r.log, HasSubstr("\"Son\" holds an integer"));
+}
+
+// A mistyped key would otherwise be kept without a word and read by nobody.
+TEST_F(RunTest, AnUnknownSetKeyIsStoredWithAWarning) {
+    const auto r =
+        RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "1", "--prefs-dir",
+                prefsDir(), "--set", "bogus.key=3", "--set", "playground.clicks=4", "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto prefs = State()["prefs"];
+    EXPECT_EQ(prefs["bogus.key"], (nlohmann::json{{"type", "int"}, {"value", 3}}));
+    EXPECT_EQ(prefs["playground.clicks"], (nlohmann::json{{"type", "int"}, {"value", 4}}));
+    EXPECT_THAT(r.log, HasSubstr("--set \"bogus.key\" is not a key the game reads"));
+    EXPECT_THAT(r.log, Not(HasSubstr("playground.clicks\" is not")));
 }
 
 // The shipped game offers only its own scenes; the test scenes come with a flag that says so.
@@ -414,9 +428,9 @@ TEST_F(RunTest, LogLevelChoosesWhichLinesPrint) {
 TEST_F(RunTest, WithNoDataDirectoryTheRunKeepsSettingsInMemoryAndSaysSoOnce) {
     noUserDir = true;
     const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "3", "--set",
-                           "x=3", "--state", stateFile()});
+                           "playground.clicks=3", "--state", stateFile()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(State()["prefs"]["x"]["value"], 3);
+    EXPECT_EQ(State()["prefs"]["playground.clicks"]["value"], 3);
     EXPECT_THAT(r.log, HasSubstr("no per-user data directory"));
     EXPECT_EQ(std::count(r.log.begin(), r.log.end(), '\n'), 1) << r.log;
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));

@@ -84,8 +84,7 @@ void LocalAdService::Describe(int screenW, int screenH, OverlayPicture& out) con
     constexpr Color kWords{0.92f, 0.92f, 0.95f, 1.f};
     const float fw = static_cast<float>(screenW), fh = static_cast<float>(screenH), k = fh / 720.f;
     out.fills.push_back({{0, 0, fw, fh}, kCard});
-    // In the game's language, like every other word on its screens.
-    out.texts.push_back({"Publicité", {0, fh * 0.70f, fw, fh * 0.16f}, 56 * k, true, kWords});
+    out.texts.push_back({words_.title, {0, fh * 0.70f, fw, fh * 0.16f}, 56 * k, true, kWords});
     out.texts.push_back({std::to_string(static_cast<int>(std::ceil(SecondsLeft()))),
                          {0, fh * 0.30f, fw, fh * 0.36f},
                          150 * k,
@@ -94,7 +93,7 @@ void LocalAdService::Describe(int screenW, int screenH, OverlayPicture& out) con
     if (SkipShown()) {
         const Rect b = SkipButtonRect(screenW, screenH);
         out.fills.push_back({b, kSkip});
-        out.texts.push_back({"Passer", b, 34 * k, true, kCard});
+        out.texts.push_back({words_.skip, b, 34 * k, true, kCard});
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/ads/ad_service.h"
@@ -27,6 +29,13 @@ public:
     explicit LocalAdService(Mode mode = Mode::Supported, float readyDelay = kDefaultReadyDelay,
                             float adLength = kDefaultAdLength);
 
+    // The card's words, in the game's language: the game gives its own.
+    struct Words {
+        std::string title = "Advert";
+        std::string skip = "Skip";
+    };
+    void SetWords(Words words) { words_ = std::move(words); }
+
     bool IsSupported() const override;
     // The identifier is not kept or logged; only the fact of initialisation is.
     void Initialize(std::string_view gameId, bool testMode) override;
@@ -39,7 +48,7 @@ public:
     bool IsShowing() const override { return showing_; }
     bool HandlePointerDown(float x, float y, int screenW, int screenH) override;
 
-    // The card: "Publicité", the seconds left, and a "Passer" (skip) button once it may be skipped.
+    // The card: its title, the seconds left, and a skip button once it may be skipped.
     void Describe(int screenW, int screenH, OverlayPicture& out) const override;
 
     bool initialized() const { return initialized_; }
@@ -57,6 +66,7 @@ private:
     void Finish(ShowResult result);
 
     Mode mode_;
+    Words words_;
     float readyDelay_, adLength_;
     bool initialized_ = false, testMode_ = false;
     float sinceReset_ = 0.f;  // time towards readiness

@@ -21,11 +21,7 @@ public:
     AudioSource() = default;
     explicit AudioSource(const AudioSourceDef& def) : AudioSourceDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<AudioSource>(static_cast<const AudioSourceDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<AudioSourceDef>(*this); }
 
     // Activations not yet played; the render world drains it once per frame.
     int pendingPlays() const { return pendingPlays_; }

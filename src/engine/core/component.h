@@ -34,6 +34,13 @@ protected:
     virtual void OnActiveChanged(bool /*activeInTree*/) {}
     virtual void OnEnabledChanged() {}
     void CopyBaseFrom(const Component& other) { enabled_ = other.enabled_; }
+    // The copy of a component made from its definition `Def`: what every such Clone starts with.
+    template <class Def, class T>
+    static std::unique_ptr<T> CloneFromDef(const T& self) {
+        auto c = std::make_unique<T>(static_cast<const Def&>(self));
+        static_cast<Component&>(*c).CopyBaseFrom(self);
+        return c;
+    }
 
 private:
     Object* object_ = nullptr;

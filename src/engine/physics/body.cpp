@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/def_check.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -79,9 +80,18 @@ void Body::SetConstraints(Constraints c) {
     }
 }
 
+std::string PutRight(BodyDef& def) {
+    using physics_detail::PutBack;
+    const BodyDef fresh;
+    std::string faults;
+    PutBack(faults, "mass", def.mass, fresh.mass, def.mass > 0);
+    PutBack(faults, "linearDamping", def.linearDamping, fresh.linearDamping, def.linearDamping >= 0);
+    PutBack(faults, "angularDamping", def.angularDamping, fresh.angularDamping, def.angularDamping >= 0);
+    return faults;
+}
+
 std::unique_ptr<Component> Body::Clone() const {
-    auto b = std::make_unique<Body>(static_cast<const BodyDef&>(*this));
-    b->CopyBaseFrom(*this);
+    auto b = CloneFromDef<BodyDef>(*this);
     b->constraints_ = constraints_;
     return b;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -22,6 +24,11 @@ struct BodyDef {
 
     bool operator==(const BodyDef&) const = default;
 };
+
+// Puts every field no body can be made with (a mass not above 0, a negative damping, a NaN or an
+// infinity) back to BodyDef's own default, and names them ("mass 0, linearDamping nan"); empty when
+// there was nothing to put right. The world checks each body with it when the body is made.
+std::string PutRight(BodyDef& def);
 
 // A rigid body on its object. Colliders on the object and on body-less children belong to it.
 class Body : public Component, public BodyDef {

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
+#include "engine/physics/def_check.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -30,9 +31,21 @@ Body* Collider::attachedBody() const {
     return object().GetComponentInParent<Body>();
 }
 
+std::string PutRight(ColliderDef& def) {
+    using physics_detail::PutBack;
+    const ColliderDef fresh;
+    std::string faults;
+    PutBack(faults, "radius", def.radius, fresh.radius, def.radius >= 0);
+    PutBack(faults, "offset.x", def.offset.x, fresh.offset.x, true);
+    PutBack(faults, "offset.y", def.offset.y, fresh.offset.y, true);
+    PutBack(faults, "density", def.density, fresh.density, def.density >= 0);
+    PutBack(faults, "friction", def.friction, fresh.friction, def.friction >= 0);
+    PutBack(faults, "restitution", def.restitution, fresh.restitution, def.restitution >= 0);
+    return faults;
+}
+
 std::unique_ptr<Component> Collider::Clone() const {
-    auto c = std::make_unique<Collider>(static_cast<const ColliderDef&>(*this));
-    c->CopyBaseFrom(*this);
+    auto c = CloneFromDef<ColliderDef>(*this);
     c->trigger_ = trigger_;
     return c;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -26,6 +27,10 @@ struct ColliderDef {
 
     bool operator==(const ColliderDef&) const = default;
 };
+
+// As PutRight(BodyDef&): a radius, density, friction or restitution below 0, or any NaN or infinity
+// (the offset's too), goes back to ColliderDef's default.
+std::string PutRight(ColliderDef& def);
 
 // A circle collider, solid or a trigger. Its radius follows the world scale of its object.
 class Collider : public Component, public ColliderDef {

@@ -155,8 +155,25 @@ bool PhysicsWorld::Effective(const Collider* c) const {
     return c->enabled() && c->object().activeInTree();
 }
 
+namespace {
+// A definition no body or collider can be made with. Stops a debug build; a release build logs it
+// once per world and kind, and makes the component with the documented defaults in place.
+template <class Def>
+void CheckAtCreation(Component& c, Def& def, const char* kind, bool& reported) {
+    std::string faults = PutRight(def);
+    if (faults.empty()) return;
+    if (!reported) {
+        reported = true;
+        c.scene().engine().log().Error(std::string(kind) + " of \"" + c.object().name() + "\" made with " +
+                                       faults + "; made with the defaults in their place");
+    }
+    assert(!"a body or collider was made with a value it cannot have");
+}
+}  // namespace
+
 void PhysicsWorld::EnsureBody(Body* b) {
     if (b->b2_) return;
+    CheckAtCreation(*b, static_cast<BodyDef&>(*b), "Body", reportedBadBody_);
     const Object& o = b->object();
     b2BodyDef def;
     def.type = b->type == Body::Type::Static      ? b2_staticBody
@@ -236,15 +253,15 @@ bool FiltersMeet(const b2Fixture* a, const b2Fixture* b) {
     return (fa.categoryBits & fb.maskBits) != 0 && (fb.categoryBits & fa.maskBits) != 0;
 }
 
-void FitMass(Body& b) {
+// `mass`: what the body was made with, checked then; a later change is refused and put back.
+void FitMass(Body& b, float mass) {
     if (b.type != Body::Type::Dynamic) return;
     b2Body* body = b.box2dBody();
     body->ResetMassData();
     b2MassData md;
     body->GetMassData(&md);
-    float m = b.mass > 0 ? b.mass : 1.0f;
-    float k = md.mass > 0 ? m / md.mass : 1.0f;
-    md.mass = m;
+    float k = md.mass > 0 ? mass / md.mass : 1.0f;
+    md.mass = mass;
     md.I *= k;
     body->SetMassData(&md);
 }
@@ -266,6 +283,7 @@ bool PhysicsWorld::Settled(const Collider& c) {
 }
 
 void PhysicsWorld::CreateFixture(Collider* c) {
+    CheckAtCreation(*c, static_cast<ColliderDef&>(*c), "Collider", reportedBadCollider_);
     Body* owner = c->attachedBody();
     if (owner && !owner->world_) owner = nullptr;
     c->owner_ = owner;
@@ -312,7 +330,7 @@ void PhysicsWorld::CreateFixture(Collider* c) {
     c->syncedTrigger_ = c->isTrigger();
     Settle(*c);
     c->refresh_ = false;
-    if (owner) FitMass(*owner);
+    if (owner) FitMass(*owner, owner->created_.mass);
 }
 
 void PhysicsWorld::MakeMoving(Collider* c) {
@@ -385,7 +403,7 @@ void PhysicsWorld::DestroyFixture(Collider* c) {
         body->DestroyFixture(c->fixture_);  // Box2D ends its contacts here
         c->fixture_ = nullptr;
         CountStill(c, false);
-        if (c->owner_ && c->owner_->b2_ == body) FitMass(*c->owner_);
+        if (c->owner_ && c->owner_->b2_ == body) FitMass(*c->owner_, c->owner_->created_.mass);
     }
     if (c->implicit_) {
         world_->DestroyBody(c->implicit_);
@@ -514,7 +532,7 @@ void PhysicsWorld::SyncIn() {
         } else if (shapeChanged) {
             // Refreshes the broad-phase box around the new shape.
             body->SetTransform(body->GetPosition(), body->GetAngle());
-            if (c->owner_) FitMass(*c->owner_);
+            if (c->owner_) FitMass(*c->owner_, c->owner_->created_.mass);
             MeetStill(c->fixture_);
         }
     }

@@ -77,6 +77,8 @@ private:
     static bool Settled(const Collider& c);
     static void KeepCreationSettings(Body& b);
     static void KeepCreationSettings(Collider& c);
+    bool reportedBadBody_ = false;  // a definition put right at creation, logged once per world
+    bool reportedBadCollider_ = false;
 
     class Listener;
     Scene& scene_;

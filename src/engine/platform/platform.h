@@ -16,8 +16,8 @@ struct PlatformOptions {
     bool headless = false;  // SDL's dummy video driver, software renderer, no audio device
     int width = 1280, height = 720;
     bool fullscreen = false;  // desktop fullscreen
-    std::string title = "Corner Clash";
-    bool logToSdl = true;  // the log's lines go to SDL's log
+    std::string title;        // the window's and the app's name, as the game gives it
+    bool logToSdl = true;     // the log's lines go to SDL's log
     // Extra pad mappings in SDL's text format, read at start-up when the file exists.
     std::filesystem::path padMappings;
     Bitmap icon;  // the window's icon; none when empty

@@ -198,7 +198,7 @@ bool SdlPlatform::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Held in landscape on phones and tablets; the name is what sound mixers and the like show.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-    SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+    if (!options_.title.empty()) SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
 #ifdef CC_APP_ID
     // The desktop ties a window to its menu entry and icon by this class; a user's own choice stays.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", CC_APP_ID, 0);

@@ -12,14 +12,13 @@ constexpr const char* PrefTypeName(PrefType t) {
 }
 
 // A preference key that carries its value type, so reading or writing it as the other type does not
-// compile. A key never written reads as `fallback`; the store has no other default.
+// compile. A key never written reads 0: the store has no other default.
 template <class T>
 struct PrefKey {
     static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>, "the store holds integers and floats");
     static constexpr PrefType type = std::is_same_v<T, int> ? PrefType::Int : PrefType::Float;
 
     const char* name;
-    T fallback{};
 
     // Call sites that only need the name (logs, the store's untyped calls) keep working.
     constexpr operator std::string_view() const { return name; }

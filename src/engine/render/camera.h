@@ -25,11 +25,7 @@ public:
     Camera() = default;
     explicit Camera(const CameraDef& def) : CameraDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<Camera>(static_cast<const CameraDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<CameraDef>(*this); }
 
     // The viewport in screen pixels (origin bottom-left).
     Rect PixelRect(int screenW, int screenH) const;

@@ -32,11 +32,7 @@ public:
     ParticleEmitter() = default;
     explicit ParticleEmitter(const ParticleEmitterDef& def) : ParticleEmitterDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<ParticleEmitter>(static_cast<const ParticleEmitterDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<ParticleEmitterDef>(*this); }
 
     void Play() {
         playing_ = true;

@@ -22,11 +22,7 @@ public:
     SpriteAnimator() = default;
     explicit SpriteAnimator(const SpriteAnimatorDef& def) : SpriteAnimatorDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<SpriteAnimator>(static_cast<const SpriteAnimatorDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<SpriteAnimatorDef>(*this); }
 
     void Advance(float dt);
     int currentFrame() const { return frame_; }

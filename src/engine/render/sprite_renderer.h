@@ -23,11 +23,7 @@ public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(const SpriteRendererDef& def) : SpriteRendererDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<SpriteRenderer>(static_cast<const SpriteRendererDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<SpriteRendererDef>(*this); }
 
 protected:
     void OnAttach() override;

@@ -27,11 +27,7 @@ public:
     TrailRenderer() = default;
     explicit TrailRenderer(const TrailRendererDef& def) : TrailRendererDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<TrailRenderer>(static_cast<const TrailRendererDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<TrailRendererDef>(*this); }
 
     struct Point {
         Vec2 position;

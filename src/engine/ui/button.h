@@ -33,8 +33,7 @@ public:
     bool pressed() const { return pressed_ && interactable; }
 
     std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<Button>(static_cast<const ButtonDef&>(*this));
-        c->CopyBaseFrom(*this);
+        auto c = CloneFromDef<ButtonDef>(*this);
         c->listeners_ = listeners_;
         return c;
     }

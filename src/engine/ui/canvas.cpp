@@ -25,9 +25,7 @@ void Canvas::OnDetach() {
 }
 
 std::unique_ptr<Component> Canvas::Clone() const {
-    auto c = std::make_unique<Canvas>(static_cast<const CanvasDef&>(*this));
-    c->CopyBaseFrom(*this);
-    return c;
+    return CloneFromDef<CanvasDef>(*this);
 }
 
 bool Canvas::isRootCanvas() const {

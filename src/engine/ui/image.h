@@ -23,11 +23,7 @@ public:
     Image() = default;
     explicit Image(const ImageDef& def) : ImageDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<Image>(static_cast<const ImageDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<ImageDef>(*this); }
 };
 
 }  // namespace engine

@@ -43,11 +43,7 @@ public:
     // Grows with every change of text, for whoever keeps something made from it.
     unsigned version() const { return version_; }
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<Label>(static_cast<const LabelDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<LabelDef>(*this); }
 
 private:
     unsigned version_ = 0;

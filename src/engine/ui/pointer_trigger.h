@@ -19,11 +19,7 @@ public:
     PointerTrigger() = default;
     explicit PointerTrigger(const PointerTriggerDef& def) : PointerTriggerDef(def) {}
 
-    std::unique_ptr<Component> Clone() const override {
-        auto c = std::make_unique<PointerTrigger>(static_cast<const PointerTriggerDef&>(*this));
-        c->CopyBaseFrom(*this);
-        return c;
-    }
+    std::unique_ptr<Component> Clone() const override { return CloneFromDef<PointerTriggerDef>(*this); }
 };
 
 }  // namespace engine

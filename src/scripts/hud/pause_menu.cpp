@@ -20,7 +20,7 @@ void SetActive(engine::Object* o, bool on) {
 void Keep(const engine::IntKey& key, const engine::CachedPref<int>& seen, int value,
           engine::PrefsStore& prefs) {
     if (value != 0 && seen.Get() == value) return;
-    prefs.SetInt(key.name, value);
+    prefs.Set(key, value);
 }
 }  // namespace
 

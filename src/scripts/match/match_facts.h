@@ -37,53 +37,68 @@ constexpr int SlotIndexOfNumber(int number) {
 
 namespace keys {
 // Every key reads 0 until written; the game never asks the store for another default.
-inline constexpr engine::IntKey kSon{"Son"};      // sound effects on (1) / off
-inline constexpr engine::IntKey kMusic{"Music"};  // music on (1) / off
-// Skin number of each slot: 0 = does not play, 1 to 10 = a skin.
+inline constexpr engine::IntKey kSon{"Son"};
+inline constexpr engine::IntKey kMusic{"Music"};
 inline constexpr engine::FloatKey kNumSkin[kSlotCount] = {
     {"numskinp1"}, {"numskinp2"}, {"numskinp3"}, {"numskinp4"}};
-inline constexpr engine::FloatKey kPlayerScriptMode{"PlayerScriptMode"};  // 1 push, 2 trail, 3 flag
-inline constexpr engine::IntKey kMenu{"Menu"};                            // 1 = open on mode selection
-inline constexpr engine::IntKey kCpub{"cpub"};                            // running count of matches
-inline constexpr engine::IntKey kFullscreen{"app.fullscreen"};            // 1 = the window fills the screen
-// 1 once the rule card of game mode m has been shown at the start of a match (entry m - 1).
+inline constexpr engine::FloatKey kPlayerScriptMode{"PlayerScriptMode"};
+inline constexpr engine::IntKey kMenu{"Menu"};
+inline constexpr engine::IntKey kCpub{"cpub"};
+inline constexpr engine::IntKey kFullscreen{"app.fullscreen"};
 inline constexpr engine::IntKey kRulesSeen[3] = {{"cc.rules.seen1"}, {"cc.rules.seen2"}, {"cc.rules.seen3"}};
-// 1 once a system gesture paused a match and the card on turning such gestures off was shown.
 inline constexpr engine::IntKey kGestureTip{"cc.gestureTip"};
-// The points a match is played to, as chosen on the mode screen: 3, 5 or 10. Written only when a
-// player picks one, so a store that never saw the choice plays to 5.
+// Written only when a player picks a length, so a store that never saw the choice plays to 5.
 inline constexpr engine::IntKey kMatchPoints{"cc.matchPoints"};
+inline constexpr engine::IntKey kSeat[kSlotCount] = {{"cc.seat1"}, {"cc.seat2"}, {"cc.seat3"}, {"cc.seat4"}};
 
+// Read by the test scenes only (--test-scenes). They stay out of the table below: the loader and
+// --set take them in either type, and --set does not warn about them.
+inline constexpr engine::IntKey kPlaygroundClicks{"playground.clicks"};
+inline constexpr engine::IntKey kPlaygroundEscapes{"playground.escapes"};
+inline constexpr const char* kUnlisted[] = {kPlaygroundClicks.name, kPlaygroundEscapes.name};
+
+// One row per stored setting. The type comes from the key itself, so a row cannot disagree with
+// the code that reads it. There is no default column to fill: an unwritten key reads 0.
 struct Known {
+    static constexpr int kNoLimit = std::numeric_limits<int>::min();
+
+    template <class T>
+    constexpr Known(const engine::PrefKey<T>& key, const char* meaning, int lo = kNoLimit,
+                    int hi = std::numeric_limits<int>::max())
+        : name(key.name), type(engine::PrefKey<T>::type), meaning(meaning), lo(lo), hi(hi) {}
+
     const char* name;
     engine::PrefType type;
     const char* meaning;
     // The integers the game gives the key meaning; others are refused from the command line.
-    int lo = std::numeric_limits<int>::min();
-    int hi = std::numeric_limits<int>::max();
+    int lo;
+    int hi;
+
+    constexpr bool limited() const { return lo != kNoLimit || hi != std::numeric_limits<int>::max(); }
 };
-// Every key the game reads, for the command line's type check and the docs. Add new keys here.
+
+// Every key the game reads: the command line's checks, the loader's types and docs/cli.md's table
+// come from here (a test holds the table to it). Add new keys here.
 inline constexpr Known kKnown[] = {
-    {kSon.name, engine::PrefType::Int, "sound effects: 1 on, anything else off"},
-    {kMusic.name, engine::PrefType::Int, "music: 1 on, anything else off"},
-    {kNumSkin[0].name, engine::PrefType::Float, "skin of slot 1: 0 does not play, 1 to 10 a skin"},
-    {kNumSkin[1].name, engine::PrefType::Float, "skin of slot 2"},
-    {kNumSkin[2].name, engine::PrefType::Float, "skin of slot 3"},
-    {kNumSkin[3].name, engine::PrefType::Float, "skin of slot 4"},
-    {kPlayerScriptMode.name, engine::PrefType::Float, "game mode: 1 push, 2 trail, 3 flag"},
-    {kMenu.name, engine::PrefType::Int, "1: the front end opens on mode selection"},
-    {kCpub.name, engine::PrefType::Int, "matches played, for the advert"},
-    {kFullscreen.name, engine::PrefType::Int, "1: the window fills the screen"},
-    {kRulesSeen[0].name, engine::PrefType::Int, "1: the push-mode rule card has been shown once"},
-    {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
-    {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
-    {kGestureTip.name, engine::PrefType::Int, "1: the card on the system's gestures has been shown once"},
-    {kMatchPoints.name, engine::PrefType::Int, "points a match is played to: 3, 5 or 10; anything else 5"},
-    {"cc.seat1", engine::PrefType::Int,
-     "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard", 0, 3},
-    {"cc.seat2", engine::PrefType::Int, "who plays slot 2", 0, 3},
-    {"cc.seat3", engine::PrefType::Int, "who plays slot 3", 0, 3},
-    {"cc.seat4", engine::PrefType::Int, "who plays slot 4", 0, 3},
+    {kSon, "sound effects: 1 on, anything else off"},
+    {kMusic, "music: 1 on, anything else off"},
+    {kNumSkin[0], "skin of slot 1: 0 does not play, 1 to 10 a skin"},
+    {kNumSkin[1], "skin of slot 2"},
+    {kNumSkin[2], "skin of slot 3"},
+    {kNumSkin[3], "skin of slot 4"},
+    {kPlayerScriptMode, "game mode: 1 push, 2 trail, 3 flag"},
+    {kMenu, "1: the front end opens on mode selection"},
+    {kCpub, "matches played, for the advert"},
+    {kFullscreen, "1: the window fills the screen"},
+    {kRulesSeen[0], "1: the push-mode rule card has been shown once"},
+    {kRulesSeen[1], "1: the trail-mode rule card has been shown once"},
+    {kRulesSeen[2], "1: the flag-mode rule card has been shown once"},
+    {kGestureTip, "1: the card on the system's gestures has been shown once"},
+    {kMatchPoints, "points a match is played to: 3, 5 or 10; anything else 5"},
+    {kSeat[0], "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard", 0, 3},
+    {kSeat[1], "who plays slot 2", 0, 3},
+    {kSeat[2], "who plays slot 3", 0, 3},
+    {kSeat[3], "who plays slot 4", 0, 3},
 };
 
 // The game's entry for `name`; none for a key it does not know.
@@ -95,9 +110,15 @@ constexpr const Known* Find(std::string_view name) {
 
 // The type the game reads `name` as; none for a key it does not know.
 constexpr std::optional<engine::PrefType> TypeOf(std::string_view name) {
-    for (const Known& k : kKnown)
-        if (name == k.name) return k.type;
+    if (const Known* k = Find(name)) return k->type;
     return std::nullopt;
+}
+
+// Whether a script reads `name` although the table leaves it out.
+constexpr bool IsUnlisted(std::string_view name) {
+    for (const char* u : kUnlisted)
+        if (name == u) return true;
+    return false;
 }
 }  // namespace keys
 

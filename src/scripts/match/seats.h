@@ -7,11 +7,13 @@
 
 #include "engine/core/input.h"
 #include "engine/prefs/pref_key.h"
+#include "scripts/match/match_facts.h"
 
 namespace game::seats {
 
-// int per slot: 0 a person, 1 to 3 a computer of that level. Remembered between launches.
-inline constexpr engine::IntKey kSeatKey[4] = {{"cc.seat1"}, {"cc.seat2"}, {"cc.seat3"}, {"cc.seat4"}};
+// int per slot: 0 a person, 1 to 3 a computer of that level. Remembered between launches; the keys
+// are rows of the table of settings (keys::kKnown).
+inline constexpr const auto& kSeatKey = keys::kSeat;
 inline constexpr int kLevels = 3;
 // Session value per slot, for this run only: the level of a computer seated there from the command
 // line (--bots), which plays whatever the circle's control says.

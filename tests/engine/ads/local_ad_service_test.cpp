@@ -142,7 +142,7 @@ TEST(LocalAdService, CardStateCountsDownAndOffersSkipAfterASecond) {
     EXPECT_TRUE(ads.IsShowing());
     EXPECT_FALSE(ads.IsReady("Pub"));
     EXPECT_FLOAT_EQ(ads.SecondsLeft(), 5.f);
-    // The card's words, in the game's language: the skip button only once it may be used.
+    // The card's words, as the game gives them: the skip button only once it may be used.
     auto words = [&ads] {
         engine::OverlayPicture pic;
         ads.Describe(1280, 720, pic);
@@ -152,7 +152,8 @@ TEST(LocalAdService, CardStateCountsDownAndOffersSkipAfterASecond) {
     };
     res.Run(ads, 0.9f);
     EXPECT_FALSE(ads.SkipShown());
-    EXPECT_EQ(words(), (std::vector<std::string>{"Publicité", "5"}));
+    EXPECT_EQ(words(), (std::vector<std::string>{"Advert", "5"}));
+    ads.SetWords({"Publicité", "Passer"});
     res.Run(ads, 0.2f);
     EXPECT_TRUE(ads.SkipShown());
     EXPECT_EQ(words(), (std::vector<std::string>{"Publicité", "4", "Passer"}));

@@ -93,6 +93,7 @@ TEST_F(ComponentDefTest, ACopyOfATemplateHasEverySettingOfEveryPart) {
     image.color = {1, 1, 0, 1};
     image.raycastTarget = false;
     image.preserveAspect = true;
+    image.SetEnabled(false);
 
     Object& copy = scene().Instantiate(t, {1, 2, 0}, 30);
     EXPECT_EQ(static_cast<const engine::CameraDef&>(*copy.GetComponent<engine::Camera>()), cam);
@@ -109,6 +110,8 @@ TEST_F(ComponentDefTest, ACopyOfATemplateHasEverySettingOfEveryPart) {
     EXPECT_EQ(static_cast<const engine::SpriteRendererDef&>(*copy.GetComponent<engine::SpriteRenderer>()),
               sprite);
     EXPECT_EQ(static_cast<const engine::ImageDef&>(*copy.GetComponent<engine::Image>()), image);
+    EXPECT_FALSE(copy.GetComponent<engine::Image>()->enabled());
+    EXPECT_TRUE(copy.GetComponent<engine::SpriteRenderer>()->enabled());
     EXPECT_EQ(Errors("Instantiate"), 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/input.h"
 #include "engine/platform/headless.h"
+#include "scenes/scenes.h"
 #include "scripts/match/seats.h"
 #include "support/run_game.h"
 #include "support/scene_fixture.h"
@@ -40,6 +41,7 @@ protected:
         o.width = 320;
         o.height = 180;
         o.logToSdl = false;
+        o.title = game::kGameTitle;
         std::string error;
         platform = engine::Platform::Create(o, log, error);
         ASSERT_TRUE(platform) << error;
