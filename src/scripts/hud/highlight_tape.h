@@ -1,0 +1,65 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/render/sprite.h"
+
+namespace game {
+
+// What the arena looked like over the last seconds, kept as the changes from one frame to the next:
+// a trail segment that lies still costs once, not on every frame. Cut() copies the last seconds out
+// as a clip that can be shown again after the match.
+class HighlightTape {
+public:
+    // One picture as it was drawn: where, how big, turned how far, in which tint.
+    struct Piece {
+        uint32_t key = 0;  // the object's creation index: the same picture from frame to frame
+        engine::Sprite sprite;
+        int16_t order = 0;  // sorting order, then key, as the world is drawn
+        float x = 0, y = 0, rotation = 0, w = 0, h = 0;
+        uint32_t rgba = 0xffffffffu;
+        bool operator==(const Piece&) const = default;
+    };
+    struct Change {
+        Piece piece;
+        bool removed = false;
+    };
+    struct Frame {
+        double time = 0;
+        uint64_t first = 0;  // its changes, in the clip's or the tape's list
+        uint32_t count = 0;
+    };
+    // The last seconds before a point.
+    struct Clip {
+        std::vector<Piece> start;  // by key: what was drawn at the first frame's time
+        std::vector<Frame> frames;
+        std::vector<Change> changes;
+        double endTime = 0;
+        int scorer = -1;  // slot 0..3
+        size_t Bytes() const;
+        // What was drawn at frame `i`, from `state` as it was at frame `i - 1` (or `start` when i is 0).
+        void Apply(size_t i, std::vector<Piece>& state) const;
+    };
+
+    explicit HighlightTape(double seconds = 3.0) : seconds_(seconds) {}
+
+    // Adds a frame drawn at `time`; `pieces` sorted by key, as the scene lists its sprites.
+    void Record(double time, const std::vector<Piece>& pieces);
+    Clip Cut(int scorer) const;
+    void Clear();
+    size_t Bytes() const;
+    size_t frames() const { return frames_.size(); }
+
+private:
+    static void ApplyChange(const Change& c, std::vector<Piece>& state);
+    double seconds_;
+    std::vector<Piece> base_;  // the state before the oldest frame kept
+    std::vector<Piece> last_;  // the state after the newest
+    std::deque<Frame> frames_;
+    std::deque<Change> changes_;
+    uint64_t dropped_ = 0;  // changes gone off the front, so frames' `first` stay valid
+};
+
+}  // namespace game
