@@ -38,12 +38,12 @@ void HighlightTape::Record(double time, const std::vector<Piece>& pieces) {
     frames_.push_back(f);
     last_ = pieces;
 
-    while (!frames_.empty() && frames_.front().time < time - seconds_ - 1e-9) {
-        const uint32_t n = frames_.front().count;
+    while (!frames_.empty() && frames_[0].time < time - seconds_ - 1e-9) {
+        const uint32_t n = frames_[0].count;
         for (uint32_t k = 0; k < n; ++k) ApplyChange(changes_[k], base_);
-        changes_.erase(changes_.begin(), changes_.begin() + n);
+        changes_.pop_front(n);
         dropped_ += n;
-        frames_.pop_front();
+        frames_.pop_front(1);
     }
 }
 
@@ -52,9 +52,13 @@ HighlightTape::Clip HighlightTape::Cut(int scorer) const {
     c.start = base_;
     c.scorer = scorer;
     c.frames.reserve(frames_.size());
-    c.changes.assign(changes_.begin(), changes_.end());
-    for (const Frame& f : frames_) c.frames.push_back({f.time, f.first - dropped_, f.count});
-    c.endTime = frames_.empty() ? 0 : frames_.back().time;
+    c.changes.reserve(changes_.size());
+    for (size_t i = 0; i < changes_.size(); ++i) c.changes.push_back(changes_[i]);
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        const Frame& f = frames_[i];
+        c.frames.push_back({f.time, f.first - dropped_, f.count});
+    }
+    c.endTime = frames_.empty() ? 0 : frames_[frames_.size() - 1].time;
     c.start.shrink_to_fit();
     return c;
 }
@@ -69,7 +73,7 @@ void HighlightTape::Clear() {
 
 size_t HighlightTape::Bytes() const {
     return sizeof(*this) + (base_.capacity() + last_.capacity()) * sizeof(Piece) +
-           frames_.size() * sizeof(Frame) + changes_.size() * sizeof(Change);
+           frames_.buf.capacity() * sizeof(Frame) + changes_.buf.capacity() * sizeof(Change);
 }
 
 size_t HighlightTape::Clip::Bytes() const {

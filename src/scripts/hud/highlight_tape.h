@@ -1,7 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/render/sprite.h"
@@ -54,11 +54,38 @@ public:
 
 private:
     static void ApplyChange(const Change& c, std::vector<Piece>& state);
+    // A queue that keeps its storage: once as long as the window needs, a frame allocates nothing.
+    template <class T>
+    struct Ring {
+        std::vector<T> buf;
+        size_t head = 0, n = 0;
+        size_t size() const { return n; }
+        bool empty() const { return n == 0; }
+        T& operator[](size_t i) { return buf[(head + i) % buf.size()]; }
+        const T& operator[](size_t i) const { return buf[(head + i) % buf.size()]; }
+        void push_back(const T& v) {
+            if (n == buf.size()) {
+                std::vector<T> bigger;
+                bigger.reserve(std::max<size_t>(64, buf.size() * 2));
+                for (size_t i = 0; i < n; ++i) bigger.push_back((*this)[i]);
+                bigger.resize(bigger.capacity());
+                buf.swap(bigger);
+                head = 0;
+            }
+            buf[(head + n) % buf.size()] = v;
+            ++n;
+        }
+        void pop_front(size_t k) {
+            head = (head + k) % buf.size();
+            n -= k;
+        }
+        void clear() { head = n = 0; }
+    };
     double seconds_;
     std::vector<Piece> base_;  // the state before the oldest frame kept
     std::vector<Piece> last_;  // the state after the newest
-    std::deque<Frame> frames_;
-    std::deque<Change> changes_;
+    Ring<Frame> frames_;
+    Ring<Change> changes_;
     uint64_t dropped_ = 0;  // changes gone off the front, so frames' `first` stay valid
 };
 
