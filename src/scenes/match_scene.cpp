@@ -88,6 +88,7 @@ constexpr float kStickDeadZone = 0.15f;
 constexpr float kStickMoveThreshold = 1.0f;
 constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
 constexpr Color kWinnerGold{1.0f, 0.86f, 0.35f, 1};
+constexpr float kReelArena = 520;  // the arena's width in the highlights, inside any screen
 constexpr Color kReelWater{
     0.08f, 0.27f, 0.42f,
     1};  // the highlights' ground: the water, quieter  // the rule cards' titles: bright on the panel
@@ -620,6 +621,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     highlights.referee = &ref;
     highlights.pause = &pause;
     highlights.camera = &cam;
+    highlights.unitsToCanvas = kReelArena / (kArenaArtRadius * 2);
     highlights.colours = results.colours;
     highlights.playAgain = &playAgain.object();
     highlights.next = &next.object();

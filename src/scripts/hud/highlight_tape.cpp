@@ -17,7 +17,7 @@ void HighlightTape::ApplyChange(const Change& c, std::vector<Piece>& state) {
     }
 }
 
-void HighlightTape::Record(double time, const std::vector<Piece>& pieces) {
+void HighlightTape::Record(double time, std::vector<Piece>& pieces) {
     Frame f;
     f.time = time;
     f.first = dropped_ + changes_.size();
@@ -36,7 +36,8 @@ void HighlightTape::Record(double time, const std::vector<Piece>& pieces) {
     }
     f.count = static_cast<uint32_t>(dropped_ + changes_.size() - f.first);
     frames_.push_back(f);
-    last_ = pieces;
+    last_.swap(pieces);
+    pieces.clear();
 
     while (!frames_.empty() && frames_[0].time < time - seconds_ - 1e-9) {
         const uint32_t n = frames_[0].count;

@@ -18,7 +18,9 @@ public:
         uint32_t key = 0;  // the object's creation index: the same picture from frame to frame
         engine::Sprite sprite;
         int16_t order = 0;  // sorting order, then key, as the world is drawn
-        float x = 0, y = 0, rotation = 0, w = 0, h = 0;
+        // The object's transform and the picture's size as they were: turned into an angle and a
+        // size only when shown, so that keeping a frame costs no trigonometry.
+        float a = 1, b = 0, c = 0, d = 1, x = 0, y = 0, w = 0, h = 0;
         uint32_t rgba = 0xffffffffu;
         bool operator==(const Piece&) const = default;
     };
@@ -45,8 +47,9 @@ public:
 
     explicit HighlightTape(double seconds = 3.0) : seconds_(seconds) {}
 
-    // Adds a frame drawn at `time`; `pieces` sorted by key, as the scene lists its sprites.
-    void Record(double time, const std::vector<Piece>& pieces);
+    // Adds a frame drawn at `time`; `pieces` sorted by key, as the scene lists its sprites. Takes
+    // them, leaving storage for the next frame's.
+    void Record(double time, std::vector<Piece>& pieces);
     Clip Cut(int scorer) const;
     void Clear();
     size_t Bytes() const;

@@ -23,7 +23,7 @@ namespace game {
 namespace {
 
 uint32_t Pack(engine::Color c) {
-    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
 }
 
@@ -72,11 +72,14 @@ void Highlights::RecordFrame() {
         p.key = static_cast<uint32_t>(o.creationIndex());
         p.sprite = s->sprite;
         p.order = static_cast<int16_t>(std::clamp(s->sortingOrder, -32768, 32767));
+        p.a = m.a;
+        p.b = m.b;
+        p.c = m.c;
+        p.d = m.d;
         p.x = m.tx;
         p.y = m.ty;
-        p.rotation = std::atan2(m.b, m.a) * engine::kDegPerRad;
-        p.w = std::hypot(m.a, m.b) * s->size.x;
-        p.h = std::hypot(m.c, m.d) * s->size.y;
+        p.w = s->size.x;
+        p.h = s->size.y;
         p.rgba = Pack(s->color);
         pieces_.push_back(p);
     }
@@ -173,17 +176,9 @@ void Highlights::Play(float dt) {
 }
 
 void Highlights::Show() {
-    if (!stage || !camera || !reel) return;
-    auto* stageRect = stage->GetComponent<engine::RectTransform>();
-    const auto* canvas = reel->GetComponent<engine::Canvas>();
-    if (!stageRect || !canvas) return;
-    const engine::Engine& e = scene().engine();
-    const int sw = e.screenWidth(), sh = e.screenHeight();
-    const float upp = camera->UnitsPerPixel(sw, sh);
-    const float scale = canvas->scaleFactor();
-    if (!(upp > 0) || !(scale > 0)) return;
-    const float unitsToCanvas = stageScale / (upp * scale);
+    if (!stage || !camera) return;
     if (speed) speed->SetText(slow_ ? "Ralenti ×½" : "Vitesse réelle");
+    const engine::Vec2 centre = camera->object().position().xy();
 
     drawOrder_ = state_;
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const auto& a, const auto& b) {
@@ -204,17 +199,12 @@ void Highlights::Show() {
             continue;
         }
         const HighlightTape::Piece& p = drawOrder_[i];
-        engine::Vec2 local;
-        const engine::Vec2 at = camera->WorldToScreen({p.x, p.y}, sw, sh);
-        if (!engine::UiSystem::ScreenPointToLocalPointInRectangle(*stageRect, at, nullptr, sw, sh, local)) {
-            o.SetActive(false);
-            continue;
-        }
         o.SetActive(true);
         auto* r = o.GetComponent<engine::RectTransform>();
-        r->SetAnchoredPosition(local * stageScale + stageOffset);
-        r->SetSizeDelta({p.w * unitsToCanvas, p.h * unitsToCanvas});
-        o.SetLocalRotation(p.rotation);
+        r->SetAnchoredPosition((engine::Vec2{p.x, p.y} - centre) * unitsToCanvas + stageOffset);
+        r->SetSizeDelta(
+            {std::hypot(p.a, p.b) * p.w * unitsToCanvas, std::hypot(p.c, p.d) * p.h * unitsToCanvas});
+        o.SetLocalRotation(std::atan2(p.b, p.a) * engine::kDegPerRad);
         auto* img = o.GetComponent<engine::Image>();
         img->sprite = p.sprite;
         img->color = Unpack(p.rgba);

@@ -32,13 +32,14 @@ public:
 
     WinnerPlayer* referee = nullptr;   // scene
     PauseMenu* pause = nullptr;        // scene: a paused match keeps no still frames
-    engine::Camera* camera = nullptr;  // the arena's: what it draws is kept, and shown through it
+    engine::Camera* camera = nullptr;  // the arena's: what it draws is kept, round its centre
     engine::Object* reel = nullptr;    // the canvas the points play on, hidden until asked for
     engine::Object* stage = nullptr;   // stretched over the screen: the pictures go in it
     engine::Label* caption = nullptr;  // "J3 marque · point 2 / 7"
     engine::Label* speed = nullptr;    // which pass: slowed or as played
-    // The arena a little smaller than in play and lower, so the caption clears it.
-    float stageScale = 0.86f;
+    // The arena at one size on every screen, between the caption and the bottom edge: on a wide one
+    // the arena in play runs past the screen's top and bottom.
+    float unitsToCanvas = 60;
     engine::Vec2 stageOffset{0, -26};
     std::array<engine::Color, 4> colours{};
     // The panel's play-again and next-match buttons, and the reel's copies of them, shown alike.

@@ -51,7 +51,8 @@ TEST(HighlightTape, AClipGivesBackEveryFrameOfTheLastSecondsAsItWasDrawn) {
         std::map<int, std::vector<Piece>> drawn;
         for (int f = 0; f < c.frames; ++f) {
             drawn[f] = Scene(f);
-            tape.Record(f / 60.0, drawn[f]);
+            auto given = drawn[f];
+            tape.Record(f / 60.0, given);
         }
         const auto clip = tape.Cut(2);
         EXPECT_EQ(clip.scorer, 2);
