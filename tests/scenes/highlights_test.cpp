@@ -15,6 +15,7 @@
 #include "scripts/avatars/player1re.h"
 #include "scripts/avatars/slot_avatars.h"
 #include "scripts/hud/move_text.h"
+#include "scripts/match/cup.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "support/scene_fixture.h"
@@ -150,6 +151,24 @@ TEST_F(HighlightsTest, WatchingLeavesTheMatchAsItWasAndThePanelsButtonsWorkFromT
     EXPECT_FALSE(Hl().playing());
     EXPECT_FALSE(Shown("Highlights"));
     EXPECT_EQ(Hl().pointCount(), 0u);
+}
+
+// In La Coupe the reel offers the panel's « Suite », and it goes on to the next match as the panel's does.
+TEST_F(HighlightsTest, InACupTheReelGoesOnToTheNextMatch) {
+    game::Cup cup{engine.session()};
+    cup.Start({1, 2, 0, 0});
+    prefs.Set(game::keys::kMatchPoints, 3);
+    Load("Rumble", game::modes::kPush);
+    LoseEveryRound();
+    ASSERT_TRUE(Ref().winner);
+    TapButton("Watch");
+    ASSERT_TRUE(Hl().playing());
+    EXPECT_TRUE(Shown("ReelNext"));
+    EXPECT_FALSE(Shown("ReelPlayAgain"));
+    TapButton("ReelNext");
+    Step(1);
+    EXPECT_EQ(scene().name(), "ModeTron");
+    EXPECT_EQ(cup.stage(), 2);
 }
 
 TEST_F(HighlightsTest, InFlagModeEachWholePointReachedIsAPoint) {
