@@ -44,7 +44,8 @@ inline constexpr std::string_view kBtnStart = "btn_start";
 inline constexpr std::string_view kBtnSeat = "btn_seat";  // who plays a circle: a person or a computer
 inline constexpr std::string_view kBtnOk = "btn_ok";
 inline constexpr std::string_view kBtnAd = "btn_ad";
-inline constexpr std::string_view kBtnHelp = "btn_help";  // "?": how to play
+inline constexpr std::string_view kBtnHelp = "btn_help";      // "?": how to play
+inline constexpr std::string_view kBtnReplay = "btn_replay";  // « Revoir »: the match's points again
 
 // Panels and front-end art.
 inline constexpr std::string_view kPanel = "panel";

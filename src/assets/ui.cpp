@@ -89,6 +89,13 @@ float BackSymbol(Vec2 q) {
     return std::min(sdf::Capsule(q, {-0.3f, 0}, {0.58f, 0}, 0.14f), sdf::Polygon(q, head) - 0.05f);
 }
 
+float ReplaySymbol(Vec2 q) {
+    // Two arrowheads pointing back: the points again, not a new match.
+    static constexpr std::array<Vec2, 3> a = {Vec2{-0.7f, 0.f}, Vec2{-0.02f, 0.48f}, Vec2{-0.02f, -0.48f}};
+    static constexpr std::array<Vec2, 3> b = {Vec2{0.0f, 0.f}, Vec2{0.68f, 0.48f}, Vec2{0.68f, -0.48f}};
+    return std::min(sdf::Polygon(q, a), sdf::Polygon(q, b)) - 0.06f;
+}
+
 float TickSymbol(Vec2 q) {
     return std::min(sdf::Capsule(q, {-0.52f, 0.02f}, {-0.15f, -0.38f}, 0.15f),
                     sdf::Capsule(q, {-0.15f, -0.38f}, {0.56f, 0.44f}, 0.15f));
@@ -381,6 +388,7 @@ void RegisterUi(engine::SpriteLibrary& lib) {
     reg(names::kBanner, {4, 1}, DrawBanner);
     reg(names::kWinnerMark, {1, 1}, DrawCrown);
     reg(names::kPlayerCircle, {1, 1}, DrawPlayerCircle);
+    RegisterButton(lib, names::kBtnReplay, kTeal, 0.56f, ReplaySymbol);
 }
 
 }  // namespace game::assets

@@ -20,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pointer_trigger.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/rule_card.h"
 #include "scenes/scene_parts.h"
@@ -30,6 +31,7 @@
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/skin_player.h"
 #include "scripts/hud/gesture_tip.h"
+#include "scripts/hud/highlights.h"
 #include "scripts/hud/match_results.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
@@ -85,7 +87,11 @@ constexpr float kStickKnob = 96;
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kStickMoveThreshold = 1.0f;
 constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
-constexpr Color kWinnerGold{1.0f, 0.86f, 0.35f, 1};  // the rule cards' titles: bright on the panel
+constexpr Color kWinnerGold{1.0f, 0.86f, 0.35f, 1};
+constexpr float kReelArena = 520;  // the arena's width in the highlights, inside any screen
+constexpr Color kReelWater{
+    0.08f, 0.27f, 0.42f,
+    1};  // the highlights' ground: the water, quieter  // the rule cards' titles: bright on the panel
 // The match-end panel and the winners' crowns. On a 4:3 screen (960 canvas units wide) a crown in
 // its corner clears the panel's side.
 constexpr Vec2 kEndPanel{600, 440};
@@ -609,6 +615,61 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
         a.dashokoupas = b.dashImages[i];
         a.Gdrapeau = flag;
     }
+
+    // Highlights: made last, so that everything made before keeps its place in the scene.
+    auto& highlights = rules.AddScript<Highlights>();
+    highlights.referee = &ref;
+    highlights.pause = &pause;
+    highlights.camera = &cam;
+    highlights.unitsToCanvas = kReelArena / (kArenaArtRadius * 2);
+    highlights.colours = results.colours;
+    highlights.playAgain = &playAgain.object();
+    highlights.next = &next.object();
+    // Beside play-again, clear of it and of the panel's edge; the focus starts on play-again still.
+    ui::Caption(ui::Button(endMenu, "Watch", Anchor::Centre(), {-238, -88}, {96, 96},
+                           ui::Art(scene, names::kBtnReplay), [&highlights] { highlights.Watch(); }),
+                "Revoir");
+    // The reel covers the whole screen, over the panel; its own row of buttons keeps the panel's
+    // within reach. A tap anywhere else goes on to the next point.
+    Object& reel = ui::Canvas(scene, "Highlights", 5);
+    engine::Image& backdrop =
+        ui::Image(reel, "Backdrop", Anchor::Stretch(), {}, ui::kShadeBleed, {}, kReelWater);
+    backdrop.object().AddComponent<engine::PointerTrigger>().onDown.push_back(
+        [&highlights](const engine::PointerEvent&) { highlights.Skip(); });
+    highlights.stage = &ui::Rect(reel, "Stage", Anchor::Stretch(), {}, {});
+    engine::Label& reelCaption =
+        ui::Label(reel, "PointCaption", Anchor::At(0.5f, 1), {0, -52}, {960, 72}, "", 46);
+    reelCaption.outline = 4;
+    highlights.caption = &reelCaption;
+    engine::Label& speed =
+        ui::Label(reel, "Speed", Anchor::At(0.5f, 1), {0, -104}, {400, 34}, "", 24, kResultText, false);
+    speed.outline = 2;
+    highlights.speed = &speed;
+    // Beside the arena, in two columns that clear it on a 4:3 screen too.
+    struct ReelButton {
+        const char* name;
+        std::string_view art;
+        float side, y;
+        const char* caption;
+        std::function<void()> press;
+    };
+    const ReelButton reelButtons[] = {
+        {"ReelSkip", names::kBtnResume, 0, 100, "Passer", [&highlights] { highlights.Skip(); }},
+        {"ReelClose", names::kBtnClose, 0, -120, "Fermer", [&highlights] { highlights.Close(); }},
+        {"ReelPlayAgain", names::kBtnRestart, 1, 100, "Rejouer", [&ref] { ref.restartmenu(2); }},
+        {"ReelNext", names::kBtnPlay, 1, 100, "Suite", [&cupRound] { cupRound.Next(); }},
+        {"ReelMenu", names::kBtnMenu, 1, -120, "Menu", [&ref] { ref.restartmenu(1); }},
+    };
+    for (const auto& rb : reelButtons) {
+        engine::Button& btn =
+            ui::Button(reel, rb.name, Anchor::At(rb.side, 0.5f), {rb.side == 0 ? 88.0f : -88.0f, rb.y},
+                       {90, 90}, ui::Art(scene, rb.art), rb.press);
+        ui::Caption(btn, rb.caption);
+        if (std::string_view(rb.name) == "ReelPlayAgain") highlights.reelPlayAgain = &btn.object();
+        if (std::string_view(rb.name) == "ReelNext") highlights.reelNext = &btn.object();
+    }
+    highlights.reel = &reel;
+    reel.SetActive(false);
 }
 
 }  // namespace game

@@ -15,8 +15,11 @@
 #include "engine/ui/ui_system.h"
 #include "scenes/scenes.h"
 #include "scripts/avatars/avatar.h"
+#include "scripts/avatars/player1re.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
+#include "scripts/hud/highlights.h"
+#include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/joystick/joystick.h"
 #include "scripts/match/match_facts.h"
@@ -314,6 +317,47 @@ TEST_F(PlayersTest, AFingerAPadAKeySetAndAComputerPlayOneMatch) {
         Vec2 now = game::Avatar::FindActiveSlot(scene(), k)->object().position().xy();
         EXPECT_GT((now - start[k]).Length(), 0.5f) << "slot " << k + 1;
     }
+}
+
+// « Revoir » is one more button a pad's focus reaches on the match-end panel (key sets move the same
+// focus), and while the points play the focus moves among the reel's own buttons; Back closes it.
+TEST_F(PlayersTest, APadReachesRevoirAndTheReelsButtons) {
+    for (int i = 0; i < 4; ++i)
+        prefs.SetFloat(game::keys::kNumSkin[i], i < 2 ? static_cast<float>(i + 1) : 0);
+    in().ConnectPad(5, "pad");
+    ToMatch("Rumble", game::modes::kPush);
+    auto* ref = scene().FindActive<game::WinnerPlayer>();
+    auto* banner = scene().FindActive<game::MoveText>();
+    for (int i = 0; i < 40 && !ref->winner; ++i) {
+        for (int f = 0; f < 600 && banner->all; ++f) Frame();
+        scene().FindAll<game::Player1re>()[0]->object().SetPosition({7, 0, 0});
+        Frame(60);
+    }
+    ASSERT_TRUE(ref->winner);
+    const auto on = [&] {
+        auto f = players.DescribeFocus(engine);
+        return f.empty() ? std::string("(none)") : f[0]["on"].get<std::string>();
+    };
+    Press(5, PadButton::Right);
+    EXPECT_EQ(on(), "ToMenu") << "the focus starts where it always has, on play-again";
+    Press(5, PadButton::Left);
+    Press(5, PadButton::Left);
+    EXPECT_EQ(on(), "Watch");
+    Press(5, PadButton::A);
+    game::Highlights& h = *scene().FindActive<game::Highlights>();
+    ASSERT_TRUE(h.playing());
+    // Only the reel's buttons: the panel's lie under it.
+    std::set<std::string> reached;
+    for (int button : {PadButton::Down, PadButton::Up, PadButton::Right, PadButton::Down, PadButton::Left}) {
+        Press(5, button);
+        reached.insert(on());
+    }
+    for (const auto& name : reached) EXPECT_EQ(name.rfind("Reel", 0), 0u) << name;
+    EXPECT_TRUE(reached.count("ReelMenu") || reached.count("ReelPlayAgain"))
+        << "the panel's buttons, here too";
+    Press(5, PadButton::B);
+    EXPECT_FALSE(h.playing()) << "Back closes the reel";
+    EXPECT_TRUE(ref->winner) << "and only the reel";
 }
 
 TEST_F(PlayersTest, APadAloneGetsFromTheTitleIntoAMatch) {

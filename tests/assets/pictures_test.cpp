@@ -23,7 +23,7 @@ std::vector<std::string_view> EveryName() {
                    kBtnOptions,   kBtnQuit,        kBtnClose,  kBtnBack,     kBtnStart,   kBtnSeat,
                    kBtnOk,        kBtnAd,          kPanel,     kBanner,      kWinnerMark, kPlayerCircle,
                    kTitleArt,     kFrameHighlight, kModeCard,  kBtnHelp,     kRuleSpin,   kRuleDash,
-                   kRuleWater,    kRuleSteer,      kRuleTrail, kRuleCarry,   kRuleSteal})
+                   kRuleWater,    kRuleSteer,      kRuleTrail, kRuleCarry,   kRuleSteal,  kBtnReplay})
         all.push_back(n);
     for (const auto* frames : {&kModePush, &kModeTrail, &kModeFlag})
         all.insert(all.end(), frames->begin(), frames->end());
