@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/bots.h"
+#include "app/devices/pointers.h"
 #include "assets/assets.h"
 #include "assets/names.h"
 #include "engine/core/engine.h"
@@ -35,8 +36,6 @@ namespace {
 using engine::Vec2;
 namespace PadButton = engine::PadButton;
 
-// Fingers from here on are code's (the bots' and ours), not people's.
-constexpr int kFirstOwnPointer = 9000;
 // A stick pushed this far picks the circle it points at.
 constexpr float kPointAt = 0.5f;
 
@@ -202,7 +201,7 @@ void Players::BeforeFrame(engine::Engine& e) {
         NewScene(e, *scene);
     }
     for (const auto& p : e.input().pendingPointers()) {
-        if (p.pointerId >= kFirstOwnPointer) continue;
+        if (p.pointerId >= pointers::kFirstOwnPointer) continue;
         if (p.phase == engine::PointerPhase::Down)
             realDown_.insert(p.pointerId);
         else if (p.phase != engine::PointerPhase::Move)
@@ -399,7 +398,7 @@ void Players::RunJob(engine::Engine& e, SelectionPlayer& board, int slot) {
     if (st.jobs.empty()) return;
     Job& job = st.jobs.front();
     engine::Input& in = e.input();
-    const int finger = kFingerBase + slot;
+    const int finger = pointers::kSeatBase + slot;
     if (job.stage == 1) {
         in.QueuePointer(finger, engine::PointerPhase::Up, st.finger.at);
         st.finger.down = false;
@@ -591,7 +590,7 @@ Joystick* Players::StickOf(engine::Scene& s, int slot) const {
 void Players::Lift(engine::Engine& e, int slot) {
     Finger& f = slots_[static_cast<size_t>(slot)].finger;
     if (!f.down) return;
-    e.input().QueuePointer(kFingerBase + slot, engine::PointerPhase::Up, f.at);
+    e.input().QueuePointer(pointers::kSeatBase + slot, engine::PointerPhase::Up, f.at);
     f.down = false;
 }
 
@@ -606,7 +605,7 @@ void Players::Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, Ve
         return;
     }
     engine::Input& in = e.input();
-    const int id = kFingerBase + slot;
+    const int id = pointers::kSeatBase + slot;
     if (down && !f.down) {
         // The ring comes up where the finger lands; the deflection is measured from there.
         in.QueuePointer(id, engine::PointerPhase::Down, centre);
@@ -788,7 +787,7 @@ void Players::Escape(engine::Engine& e) {
 void Players::Tap(engine::Engine& e, engine::Object& button) {
     Vec2 at;
     if (!ScreenMiddle(e, button, at)) return;
-    const int id = kTapBase + (taps_++ % 50);
+    const int id = pointers::kTapBase + (taps_++ % pointers::kTapCount);
     e.input().QueuePointer(id, engine::PointerPhase::Down, at);
     e.input().QueuePointer(id, engine::PointerPhase::Up, at);
 }

@@ -80,9 +80,6 @@ public:
     // The focus frames the pads and key sets have moved in this scene: whose, and on which button.
     nlohmann::json DescribeFocus(engine::Engine& engine) const;
 
-    // Fingers of our own, far from real ones and from the bots' (9000-9010).
-    static constexpr int kFingerBase = 9100;  // + slot: a seat's finger
-    static constexpr int kTapBase = 9200;     // + n: taps on buttons
     // Frames a computer's empty circle waits before it takes a token: time for a person to drop one.
     static constexpr int kComputerPatience = 20;
 
