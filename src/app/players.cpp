@@ -131,7 +131,7 @@ void Players::Joining(DeviceContext& c) {
     if (board.StartButton && board.StartButton->object().activeInTree() && KeyboardStart(c.e.input()))
         focus_.Tap(c.e, board.StartButton->object());
     for (Device* d : devices_) d->Join(c);
-    seating_.RunJobs(c.e, board, parts_);
+    seating_.fingers().Run(c.e, board, parts_, seating_);
 }
 
 void Players::Playing(DeviceContext& c) {

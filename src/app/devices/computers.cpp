@@ -16,6 +16,7 @@ Computers::Computers(const Touch& touch, uint32_t seed) : touch_(touch), seed_(s
 Computers::~Computers() = default;
 
 void Computers::NewScene(DeviceContext& c) {
+    emptyFrames_ = {};
     bots_.reset();
     if (!c.parts.referee) return;
     const std::vector<int>& botSlots = c.seating.botSlots();
@@ -34,15 +35,16 @@ void Computers::NewScene(DeviceContext& c) {
 
 void Computers::Join(DeviceContext& c) {
     SelectionPlayer& board = *c.parts.board;
+    SeatFingers& fingers = c.seating.fingers();
     for (int k = 0; k < 4; ++k) {
-        Seating::SlotState& st = c.seating.slot(k);
-        if (!c.seating.Computer(c.e, k) || board.numskin(k) != 0.0f || !st.jobs.empty() || touch_.anyDown()) {
-            st.emptyFrames = 0;
+        int& waited = emptyFrames_[static_cast<size_t>(k)];
+        if (!c.seating.Computer(c.e, k) || board.numskin(k) != 0.0f || !fingers.idle(k) || touch_.anyDown()) {
+            waited = 0;
             continue;
         }
-        if (++st.emptyFrames >= kPatience) {
-            st.emptyFrames = 0;
-            st.jobs.push_back({true, 0, 0});
+        if (++waited >= kPatience) {
+            waited = 0;
+            fingers.WantToken(k);
         }
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +29,7 @@ private:
     uint32_t seed_;
     uint32_t matches_ = 0;
     std::unique_ptr<Bots> bots_;
+    std::array<int, 4> emptyFrames_{};  // how long each computer's circle has waited empty
 };
 
 }  // namespace game::app

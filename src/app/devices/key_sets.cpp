@@ -76,7 +76,7 @@ void KeySets::Join(DeviceContext& c) {
         }
         const bool empty = board.numskin(slot) == 0.0f;
         if (keys.Pressed(PadButton::A) && empty)
-            seating.WantToken(slot);
+            seating.fingers().WantToken(slot);
         else if (keys.Pressed(PadButton::A) && !c.focus.Chosen(device) && startLive)
             c.focus.Tap(c.e, board.StartButton->object());
         c.focus.Navigate(c, device, keys, false, empty ? Press::Never : Press::WhenChosen);
@@ -89,10 +89,11 @@ void KeySets::Steer(DeviceContext& c, int slot, const MatchFrame& f) {
     const Vec2 d{(in.KeyHeld(set.right) ? 1.0f : 0.0f) - (in.KeyHeld(set.left) ? 1.0f : 0.0f),
                  (in.KeyHeld(set.up) ? 1.0f : 0.0f) - (in.KeyHeld(set.down) ? 1.0f : 0.0f)};
     if (f.panel) {
-        c.seating.Lift(c.e, slot);
+        c.seating.fingers().Lift(c.e, slot);
         return;
     }
-    c.seating.Drive(c.e, c.s, slot, f.steerAlone ? d != Vec2{0, 0} : in.KeyHeld(set.press), d.Normalized());
+    c.seating.fingers().Drive(c.e, c.s, slot, f.steerAlone ? d != Vec2{0, 0} : in.KeyHeld(set.press),
+                              d.Normalized());
 }
 
 void KeySets::Panels(DeviceContext& c, const MatchFrame& f) {

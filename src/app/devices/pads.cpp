@@ -122,7 +122,7 @@ void Pads::Join(DeviceContext& c) {
         }
         // A seat whose token was taken away by hand puts one back when asked.
         if (seating.SlotOfPad(p.id) == slot && p.Pressed(PadButton::A) && board.numskin(slot) == 0.0f)
-            seating.WantToken(slot);
+            seating.fingers().WantToken(slot);
     }
 }
 
@@ -136,7 +136,7 @@ void Pads::Watch(DeviceContext& c, const MatchFrame&) {
     for (int k = 0; k < 4 && pausedFor_ < 0; ++k) {
         Seating::SlotState& st = c.seating.slot(k);
         if (!st.padAway || st.lossPaused || !pause || pause->paused() || (ref && ref->winner)) continue;
-        c.seating.Lift(c.e, k);
+        c.seating.fingers().Lift(c.e, k);
         pause->PressPauseButton();
         pausePending_ = true;
         st.lossPaused = true;
@@ -164,22 +164,22 @@ void Pads::Steer(DeviceContext& c, int slot, const MatchFrame& f) {
     const Seating::SlotState& st = c.seating.slot(slot);
     if (st.pad < 0) {
         // Away: its finger comes off until a pad is back.
-        c.seating.Lift(c.e, slot);
+        c.seating.fingers().Lift(c.e, slot);
         return;
     }
     const engine::Pad* p = c.e.input().pad(st.pad);
     if (!p) return;
     if (p->Pressed(PadButton::Start) && c.parts.pause) c.parts.pause->PressPauseButton();
     if (f.panel) {
-        c.seating.Lift(c.e, slot);
+        c.seating.fingers().Lift(c.e, slot);
         return;
     }
     // Steering modes: a thumb on the stick is a finger resting on the joystick; back inside the dead
     // zone it lifts, where it last pointed, so the heading stays.
-    const Joystick* stick = Seating::StickOf(c.s, slot);
+    const Joystick* stick = SeatFingers::StickOf(c.s, slot);
     const bool down =
         f.steerAlone ? p->stick.Length() > (stick ? stick->DeadZone() : 0.0f) : p->Held(PadButton::A);
-    c.seating.Drive(c.e, c.s, slot, down, p->stick);
+    c.seating.fingers().Drive(c.e, c.s, slot, down, p->stick);
 }
 
 void Pads::Panels(DeviceContext& c, const MatchFrame& f) {

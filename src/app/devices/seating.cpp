@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
-#include "app/devices/pointers.h"
 #include "app/devices/scene_parts.h"
-#include "app/devices/screen_point.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
-#include "engine/core/scene.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/ui/button.h"
-#include "scripts/avatars/avatar.h"
-#include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
-#include "scripts/joystick/joystick.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/seats.h"
 
@@ -36,11 +29,7 @@ Seating::Mode Seating::Look(const SceneParts& parts) {
 }
 
 void Seating::NewScene(engine::Engine& e, const SceneParts& parts) {
-    for (auto& st : slots_) {
-        st.finger = {};
-        st.jobs.clear();
-        st.emptyFrames = 0;
-    }
+    fingers_.Reset();
     for (int k = 0; k < 4; ++k) slot(k).computerSeat = Computer(e, k);
     // A front end loaded again after the selection screen was up: that board is to come back.
     restorePending_ = parts.board && selectionShown_;
@@ -130,7 +119,7 @@ bool Seating::NobodysCircle(engine::Engine& e, SelectionPlayer* board, int k) co
     const SlotState& st = slot(k);
     if (st.device()) return false;
     if (Computer(e, k)) return true;
-    return board && board->numskin(k) == 0.0f && st.lastSkin == 0 && st.jobs.empty();
+    return board && board->numskin(k) == 0.0f && st.lastSkin == 0 && fingers_.idle(k);
 }
 
 bool Seating::Reserved(engine::Engine& e, int forSlot, int numero) const {
@@ -151,7 +140,7 @@ void Seating::Restore(engine::Engine& e, SelectionPlayer& board) {
         if (n < 1 || n > 10 || static_cast<float>(n) != stored || board.numskin(k) != 0.0f) continue;
         SlotState& st = slot(k);
         if (!Computer(e, k)) st.lastSkin = n;
-        st.jobs.push_back({true, n, 0});
+        fingers_.jobs(k).push_back({true, n, 0});
     }
 }
 
@@ -175,8 +164,8 @@ void Seating::BeginJoining(engine::Engine& e, SelectionPlayer& board) {
         } else if (st.computerSeat && board.numskin(k) != 0.0f) {
             // Turned back to a person: the computer's token goes with it, so the circle no longer
             // counts as ready with nobody there.
-            st.jobs.clear();
-            st.jobs.push_back({false, 0, 0});
+            fingers_.jobs(k).clear();
+            fingers_.jobs(k).push_back({false, 0, 0});
         } else if (board.numskin(k) != 0.0f) {
             st.lastSkin = static_cast<int>(board.numskin(k));
         }
@@ -195,12 +184,11 @@ void Seating::TakeSeat(engine::Engine& e, SelectionPlayer& board, int pad, int k
     st.keys = keys;
     st.padAway = false;
     if (const engine::Pad* p = pad >= 0 ? e.input().pad(pad) : nullptr) st.padName = p->name;
-    st.jobs.push_back({true, 0, 0});
+    fingers_.jobs(chosen).push_back({true, 0, 0});
 }
 
 void Seating::ChangeToken(engine::Engine& e, SelectionPlayer& board, int k, int step) {
-    SlotState& st = slot(k);
-    if (!st.jobs.empty()) return;
+    if (!fingers_.idle(k)) return;
     const int current = static_cast<int>(board.numskin(k));
     auto used = [&](int n) {
         for (int o = 0; o < 4; ++o)
@@ -213,134 +201,19 @@ void Seating::ChangeToken(engine::Engine& e, SelectionPlayer& board, int k, int 
         if (!used(n)) break;
     }
     if (used(n) || n == current) return;
-    if (current != 0) st.jobs.push_back({false, current, 0});
-    st.jobs.push_back({true, n, 0});
+    std::deque<SeatFingers::Job>& jobs = fingers_.jobs(k);
+    if (current != 0) jobs.push_back({false, current, 0});
+    jobs.push_back({true, n, 0});
 }
 
 void Seating::Leave(int k) {
+    fingers_.jobs(k).clear();
+    fingers_.jobs(k).push_back({false, 0, 0});
     SlotState& st = slot(k);
-    st.jobs.clear();
-    st.jobs.push_back({false, 0, 0});
     st.pad = -1;
     st.padAway = false;
     st.keys = -1;
     st.lastSkin = 0;
-}
-
-void Seating::WantToken(int k) {
-    SlotState& st = slot(k);
-    if (st.jobs.empty()) st.jobs.push_back({true, 0, 0});
-}
-
-void Seating::RunJobs(engine::Engine& e, SelectionPlayer& board, const SceneParts& parts) {
-    for (int k = 0; k < 4; ++k) RunJob(e, board, parts, k);
-}
-
-void Seating::RunJob(engine::Engine& e, SelectionPlayer& board, const SceneParts& parts, int k) {
-    SlotState& st = slot(k);
-    if (st.jobs.empty()) return;
-    Job& job = st.jobs.front();
-    engine::Input& in = e.input();
-    const int finger = pointers::kSeatBase + k;
-    if (job.stage == 1) {
-        in.QueuePointer(finger, engine::PointerPhase::Up, st.finger.at);
-        st.finger.down = false;
-        st.jobs.pop_front();
-        return;
-    }
-    engine::Button* circle = board.buttons[static_cast<size_t>(k)];
-    Vec2 circleAt;
-    if (!circle || !ScreenPoint(e, circle->object(), circleAt)) {
-        st.jobs.pop_front();
-        return;
-    }
-    Buttonplayerselected* token = nullptr;
-    const float mine = board.numskin(k);
-    for (Buttonplayerselected* t : parts.tokens) {
-        if (!t->object().activeInTree()) continue;
-        if (!job.place) {
-            if (t->onCercle && t->numero == mine) token = t;
-            continue;
-        }
-        bool taken = false;
-        for (int o = 0; o < 4; ++o) {
-            taken = taken || board.numskin(o) == t->numero;
-            // Another seat's finger may be carrying it this very frame.
-            const auto& other = slot(o).jobs;
-            taken = taken || (o != k && !other.empty() && other.front().stage == 1 &&
-                              static_cast<float>(other.front().numero) == t->numero);
-        }
-        if (taken || t->onCercle) continue;
-        // Another person's token, even while it is off their circle, is not for an automatic pick.
-        if (t->numero != static_cast<float>(job.numero) && Reserved(e, k, static_cast<int>(t->numero)))
-            continue;
-        if (!token || t->numero == static_cast<float>(job.numero)) token = t;
-        if (job.numero == 0) break;
-    }
-    Vec2 from;
-    if (!token || (job.place && mine != 0.0f) || !ScreenPoint(e, token->object(), from)) {
-        st.jobs.pop_front();
-        return;
-    }
-    // Off the circle, a dropped token glides home by itself; the middle of the screen is on no circle.
-    const Vec2 to = job.place ? circleAt
-                              : Vec2{static_cast<float>(e.screenWidth()) * 0.5f,
-                                     static_cast<float>(e.screenHeight()) * 0.5f};
-    in.QueuePointer(finger, engine::PointerPhase::Down, from);
-    in.QueuePointer(finger, engine::PointerPhase::Move, to);
-    st.finger = {true, from, to};
-    job.numero = static_cast<int>(token->numero);
-    job.stage = 1;
-}
-
-Joystick* Seating::StickOf(engine::Scene& s, int k) {
-    Avatar* a = Avatar::FindActiveSlot(s, k);
-    return a ? a->JoystickP1 : nullptr;
-}
-
-void Seating::Lift(engine::Engine& e, int k) {
-    Finger& f = slot(k).finger;
-    if (!f.down) return;
-    e.input().QueuePointer(pointers::kSeatBase + k, engine::PointerPhase::Up, f.at);
-    f.down = false;
-}
-
-void Seating::Drive(engine::Engine& e, engine::Scene& s, int k, bool down, Vec2 deflection) {
-    Finger& f = slot(k).finger;
-    Joystick* stick = StickOf(s, k);
-    Vec2 centre;
-    const float radius = stick ? stick->RingRadiusPixels() : 0.0f;
-    if (!stick || !stick->object().activeInTree() || radius <= 0 ||
-        !ScreenPoint(e, stick->object(), centre)) {
-        Lift(e, k);
-        return;
-    }
-    engine::Input& in = e.input();
-    const int id = pointers::kSeatBase + k;
-    if (down && !f.down) {
-        // The ring comes up where the finger lands; the deflection is measured from there.
-        in.QueuePointer(id, engine::PointerPhase::Down, centre);
-        f = {true, centre, centre};
-    }
-    if (!f.down) return;
-    if (!down) {
-        // Lifted where it was last held: a thumb leaving A and the stick together still aims.
-        Lift(e, k);
-        return;
-    }
-    // A press that landed nowhere (a panel was over the stick) is tried again.
-    if (!stick->ok && f.at == f.press && deflection == Vec2{0, 0}) {
-        Lift(e, k);
-        return;
-    }
-    Vec2 target = f.press + deflection * radius;
-    // A heading of exactly straight up reads, once let go, as a stick never touched (slots 3 and 4
-    // then turn round); keys and digital sticks land there exactly, a finger never does.
-    if (deflection.x == 0.0f && deflection.y > 0.0f) target.x -= 0.01f;
-    if (target != f.at) {
-        in.QueuePointer(id, engine::PointerPhase::Move, target);
-        f.at = target;
-    }
 }
 
 }  // namespace game::app

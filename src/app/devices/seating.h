@@ -1,21 +1,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/devices/device.h"
-#include "engine/core/math.h"
+#include "app/devices/seat_fingers.h"
 
 namespace engine {
 class Engine;
-class Scene;
 }  // namespace engine
 
 namespace game {
-class Joystick;
 class SelectionPlayer;
 }  // namespace game
 
@@ -23,9 +20,9 @@ namespace game::app {
 
 struct SceneParts;
 
-// Who sits at each circle, and the finger each seat plays through: token drags on the selection
-// screen, its corner's stick in a match. Pads and key sets ask it for a seat; the computers' seats
-// come from the stored levels and --bots.
+// Who sits at each circle, and what the screen up now lets them do (its mode). Pads and key sets ask
+// it for a seat; the computers' seats come from the stored levels and --bots. Each seat plays through
+// its own finger (SeatFingers).
 class Seating {
 public:
     // What the seats do in the scene up now.
@@ -43,25 +40,12 @@ public:
         std::string padName;  // Pad
     };
 
-    // A drag of a token by a seat's finger: down and across in one frame, up in the next.
-    struct Job {
-        bool place = true;  // onto the circle, or off it
-        int numero = 0;     // the token wanted (0: the first free one)
-        int stage = 0;
-    };
-    struct Finger {
-        bool down = false;
-        engine::Vec2 press, at;
-    };
     struct SlotState {
         int pad = -1;
         bool padAway = false;     // seated by a pad that disconnected
         bool lossPaused = false;  // and the match was paused for it once
         std::string padName;
         int keys = -1;
-        Finger finger;
-        std::deque<Job> jobs;
-        int emptyFrames = 0;
         int lastSkin = 0;           // a person's circle: the token it holds or held last in this run
         bool computerSeat = false;  // the circle was a computer's at the last look
         // A device sits here, or sat and its pad is away.
@@ -104,23 +88,18 @@ public:
     void TakeSeat(engine::Engine& e, SelectionPlayer& board, int pad, int keys, int preferred);
     void ChangeToken(engine::Engine& e, SelectionPlayer& board, int slot, int step);
     void Leave(int slot);
-    // A token onto the circle, unless one is already on its way.
-    void WantToken(int slot);
-    // After every device: each seat's finger moves its next token.
-    void RunJobs(engine::Engine& e, SelectionPlayer& board, const SceneParts& parts);
 
-    // In a match: the seat's finger on its stick, down or not, at a deflection of the ring.
-    void Drive(engine::Engine& e, engine::Scene& s, int slot, bool down, engine::Vec2 deflection);
-    void Lift(engine::Engine& e, int slot);
-    static Joystick* StickOf(engine::Scene& s, int slot);
+    // Each seat's finger: its token drags, its stick.
+    SeatFingers& fingers() { return fingers_; }
+    const SeatFingers& fingers() const { return fingers_; }
 
 private:
     bool FreeCircle(engine::Engine& e, SelectionPlayer& board, int slot) const;
     void Restore(engine::Engine& e, SelectionPlayer& board);
-    void RunJob(engine::Engine& e, SelectionPlayer& board, const SceneParts& parts, int slot);
 
     std::vector<int> botSlots_;
     std::array<SlotState, 4> slots_;
+    SeatFingers fingers_;
     Mode mode_ = Mode::Menus;
     bool selectionShown_ = false;  // the selection screen has been up in this run
     bool restorePending_ = false;  // and this front end should get the last match's skins back

@@ -22,7 +22,7 @@ void Touch::BeginFrame(DeviceContext& c) {
 }
 
 void Touch::Steer(DeviceContext& c, int slot, const MatchFrame&) {
-    c.seating.Lift(c.e, slot);
+    c.seating.fingers().Lift(c.e, slot);
 }
 
 }  // namespace game::app
