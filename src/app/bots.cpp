@@ -1,6 +1,7 @@
 #include "app/bots.h"
 
 #include "app/bot_fan.h"
+#include "app/devices/pointers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kPointerBase = 9000;  // far from real fingers and the mouse
 constexpr float kArenaSafe = 2.9f;  // beyond this distance from the centre, head home
 constexpr float kDashRange = 2.2f;
 constexpr float kAimTolerance = 22.0f;   // degrees
@@ -90,8 +90,8 @@ Bots::Bots(std::vector<int> slots, uint32_t seed, bool replay, std::vector<int> 
     : grid_(kSegmentClear2, kSegmentReach2), rng_(seed * 747796405u + 2891336453u), replay_(replay) {
     // --bots names slots 1-4.
     for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] >= 1 && slots[i] <= 4)
-            bots_.push_back(Fresh(slots[i] - 1, &SkillOf(i < levels.size() ? levels[i] : kNormal)));
+        if (const int slot = SlotIndexOfNumber(slots[i]); slot != kNoSlot)
+            bots_.push_back(Fresh(slot, &SkillOf(i < levels.size() ? levels[i] : kNormal)));
 }
 
 Vec2 Bots::Miss(Vec2 dir, const Skill& skill) {
@@ -227,20 +227,20 @@ bool Bots::StickCentre(engine::Engine& engine, Joystick& stick, Vec2& centre, fl
 }
 
 void Bots::Press(engine::Engine& e, Bot& b, Vec2 at) {
-    e.input().QueuePointer(kPointerBase + b.slot, engine::PointerPhase::Down, at);
+    e.input().QueuePointer(pointers::kBotBase + b.slot, engine::PointerPhase::Down, at);
     b.down = true;
     b.finger = at;
 }
 
 void Bots::MoveTo(engine::Engine& e, Bot& b, Vec2 at) {
     if (!b.down || at == b.finger) return;
-    e.input().QueuePointer(kPointerBase + b.slot, engine::PointerPhase::Move, at);
+    e.input().QueuePointer(pointers::kBotBase + b.slot, engine::PointerPhase::Move, at);
     b.finger = at;
 }
 
 void Bots::Release(engine::Engine& e, Bot& b) {
     if (!b.down) return;
-    e.input().QueuePointer(kPointerBase + b.slot, engine::PointerPhase::Up, b.finger);
+    e.input().QueuePointer(pointers::kBotBase + b.slot, engine::PointerPhase::Up, b.finger);
     b.down = false;
 }
 

@@ -220,9 +220,9 @@ std::optional<int> GameRun::Start() {
         const BotDriverFactory factory = env_.botDriver ? env_.botDriver : &Bots::Make;
         bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
         // So that the match-end panel can say that a computer played there.
-        for (int slot : options.bots)
-            if (slot >= 1 && slot <= 4)
-                engine.session().Set(seats::kCommandLineComputer[slot - 1], Bots::kNormal);
+        for (int number : options.bots)
+            if (const int slot = SlotIndexOfNumber(number); slot != kNoSlot)
+                engine.session().Set(seats::kCommandLineComputer[slot], Bots::kNormal);
     }
 
     if (options.recordFile) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
 
@@ -45,8 +46,8 @@ void SoakMonitor::AfterFrame(engine::Engine& engine) {
 
         std::array<int, 4> live{};
         for (const test* t : scene->FindAll<test>()) {
-            const int k = static_cast<int>(t->player);
-            if (k >= 1 && k <= 4 && !t->object().destroyed()) ++live[static_cast<size_t>(k - 1)];
+            const int k = SlotIndexOfNumber(t->player);
+            if (k != kNoSlot && !t->object().destroyed()) ++live[static_cast<size_t>(k)];
         }
         for (size_t i = 0; i < 4; ++i)
             if (live[i] > maxSegments_[i]) maxSegments_[i] = live[i];

@@ -61,6 +61,10 @@ struct Pad {
     bool Pressed(int b) const { return b >= 0 && b < PadButton::Count && pressed[static_cast<size_t>(b)]; }
 };
 
+// Pointer ids from here on are left to code's own presses (computers, pads, key sets); the platform
+// numbers people's fingers below it, so the two never meet.
+inline constexpr int kFirstCodePointer = 9000;
+
 enum class PointerPhase { Down, Move, Up, Cancel };
 
 // A finger or the mouse, in screen pixels with the origin at the bottom-left and y up.

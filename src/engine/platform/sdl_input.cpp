@@ -162,11 +162,16 @@ float AxisValue(Sint16 v) {
     return f < -1.0f ? -1.0f : f;
 }
 
-int FingerPointerId(SDL_FingerID finger) {
+int FingerPointerId(SDL_FingerID finger, const std::function<bool(int)>& taken) {
     constexpr SDL_FingerID kSpan = 1 << 30;
     SDL_FingerID m = finger % kSpan;
     if (m < 0) m += kSpan;
-    return 1 + static_cast<int>(m);
+    int id = 1 + static_cast<int>(m);
+    // Some systems count touches up for as long as they run, and others give addresses.
+    if (id < kFirstCodePointer && !(taken && taken(id))) return id;
+    for (id = 1; taken && taken(id); ++id) {
+    }
+    return id;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <SDL.h>
+#include <functional>
 
 #include <string>
 
@@ -21,8 +22,10 @@ int SdlPadButton(int button);
 // An SDL axis reading as -1 to 1.
 float AxisValue(Sint16 v);
 
-// Fingers are pointers 1 and up; the mouse is pointer 0.
-int FingerPointerId(SDL_FingerID finger);
+// Fingers are pointers 1 and up, below kFirstCodePointer; the mouse is pointer 0. A finger's own id
+// (1 + its SDL id, wrapped) unless `taken` says that one is in use or it is code's: then the
+// lowest free one.
+int FingerPointerId(SDL_FingerID finger, const std::function<bool(int)>& taken = {});
 inline constexpr int kMousePointerId = 0;
 
 }  // namespace engine

@@ -174,12 +174,16 @@ private:
     bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
     bool wentToBackground_ = false, interrupted_ = false;
     bool fullscreen_ = false;
-    int drawW_ = 0, drawH_ = 0;                       // the device's, as it stands
-    TurnedScreen screen_;                             // and the game's
-    std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
-    Uint32 cancelEvent_ = 0;                          // our own event: a touch the system took back
-    Uint32 drawingEvent_ = 0;                         // and: the drawing context lost (code 1) or back
-    Sint32 cancelBatch_ = 0;                          // the touches taken back together carry one number
+    int drawW_ = 0, drawH_ = 0;  // the device's, as it stands
+    TurnedScreen screen_;        // and the game's
+    struct FingerDown {
+        Vec2 at;  // its last position
+        int id;   // its pointer
+    };
+    std::unordered_map<SDL_FingerID, FingerDown> fingers_;  // fingers down
+    Uint32 cancelEvent_ = 0;                                // our own event: a touch the system took back
+    Uint32 drawingEvent_ = 0;                               // and: the drawing context lost (code 1) or back
+    Sint32 cancelBatch_ = 0;  // the touches taken back together carry one number
     Sint32 batchSeen_ = 0;
     int batchTaken_ = 0;  // of the last batch, touches that were ours
     bool systemGesture_ = false;
@@ -426,8 +430,7 @@ void SdlPlatform::OpenPads() {
 void SdlPlatform::LoseInput(Engine& engine) {
     Input& in = engine.input();
     in.ReleaseAllKeys();
-    for (const auto& [finger, pos] : fingers_)
-        in.QueuePointer(FingerPointerId(finger), PointerPhase::Cancel, pos);
+    for (const auto& [finger, touch] : fingers_) in.QueuePointer(touch.id, PointerPhase::Cancel, touch.at);
     fingers_.clear();
     if (mouseDown_) in.QueuePointer(kMousePointerId, PointerPhase::Cancel, mouse_);
     mouseDown_ = false;
@@ -551,7 +554,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
                               (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data2)) << 32);
         auto it = fingers_.find(static_cast<SDL_FingerID>(bits));
         if (it == fingers_.end()) return;
-        in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
+        in.QueuePointer(it->second.id, PointerPhase::Cancel, it->second.at);
         fingers_.erase(it);
         if (e.user.code != batchSeen_) {
             batchSeen_ = e.user.code;
@@ -656,10 +659,17 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             const Vec2 p = screen_.ToGame({e.tfinger.x * W, (1.f - e.tfinger.y) * H});
             auto it = fingers_.find(e.tfinger.fingerId);
             // A finger that goes down again never came up: the old touch is lost.
-            if (it != fingers_.end())
-                in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
-            fingers_[e.tfinger.fingerId] = p;
-            in.QueuePointer(FingerPointerId(e.tfinger.fingerId), PointerPhase::Down, p);
+            if (it != fingers_.end()) {
+                in.QueuePointer(it->second.id, PointerPhase::Cancel, it->second.at);
+                fingers_.erase(it);
+            }
+            const int id = FingerPointerId(e.tfinger.fingerId, [&](int n) {
+                for (const auto& [finger, touch] : fingers_)
+                    if (touch.id == n) return true;
+                return false;
+            });
+            fingers_[e.tfinger.fingerId] = {p, id};
+            in.QueuePointer(id, PointerPhase::Down, p);
             break;
         }
         case SDL_FINGERMOTION:
@@ -667,12 +677,12 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             auto it = fingers_.find(e.tfinger.fingerId);
             if (it == fingers_.end()) break;  // went down before a focus loss: already cancelled
             const Vec2 p = screen_.ToGame({e.tfinger.x * W, (1.f - e.tfinger.y) * H});
-            int id = FingerPointerId(e.tfinger.fingerId);
+            const int id = it->second.id;
             if (e.type == SDL_FINGERUP) {
                 fingers_.erase(it);
                 in.QueuePointer(id, PointerPhase::Up, p);
             } else {
-                it->second = p;
+                it->second.at = p;
                 in.QueuePointer(id, PointerPhase::Move, p);
             }
             break;

@@ -235,6 +235,35 @@ TEST_F(InputTest, FingersAreSeparatePointersInYUpPixels) {
                                IsPointer(8, PointerPhase::Up, Vec2(320, 180))));
 }
 
+// Fingers keep below the ids code presses with (kFirstCodePointer on), and two fingers down together
+// never share an id, whatever numbers the system gives them: some count touches up for as long as
+// they run, others give addresses.
+TEST_F(InputTest, FingersNeverTakeCodesPointerIdsOrEachOthers) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_FingerID> fingers;  // down together, in this order
+        std::vector<int> ids;               // their pointers
+    };
+    const SDL_FingerID kWrap = SDL_FingerID{1} << 30;
+    const Case cases[] = {
+        {"small ids keep theirs", {0, 7}, {1, 8}},
+        {"a seat's finger's id", {engine::kFirstCodePointer + 99}, {1}},
+        {"past the code's ids, beside a finger on 1", {0, 9300}, {1, 2}},
+        {"the same id once wrapped", {3, 3 + kWrap}, {4, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SDL_FingerID f : c.fingers) Finger(SDL_FINGERDOWN, f, 0.5f, 0.5f);
+        for (SDL_FingerID f : c.fingers) Finger(SDL_FINGERMOTION, f, 0.25f, 0.5f);
+        std::vector<int> down, moved;
+        for (const auto& p : Pump()) (p.phase == PointerPhase::Down ? down : moved).push_back(p.pointerId);
+        EXPECT_EQ(down, c.ids);
+        EXPECT_EQ(moved, c.ids) << "a finger keeps its id while it is down";
+        for (SDL_FingerID f : c.fingers) Finger(SDL_FINGERUP, f, 0.25f, 0.5f);
+        Pump();
+    }
+}
+
 // A page's SDL reports a cancelled touch as an up; told first, the platform makes it a cancel, in
 // order with the touch's own events, even for a touch whose down is still in the queue.
 TEST_F(InputTest, TouchesTheSystemTookBackEndAsCancelsNotReleases) {
