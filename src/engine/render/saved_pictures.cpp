@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/io/file_open.h"
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <elf.h>
 #include <link.h>
@@ -199,7 +201,7 @@ bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Pict
     const bool anySize = w == 0 && h == 0;
     if (!enabled() || (!anySize && (w <= 0 || h <= 0))) return false;
     const std::filesystem::path file = FileFor(name, w, h, variant);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+    std::FILE* f = io::FileOpen(file, "rb");
     if (!f) return false;
     Header head{};
     Picture p;
@@ -266,7 +268,7 @@ void SavedPictures::Save(std::string_view name, char variant, const Picture& p, 
     head.opaque = p.opaque ? 1 : 0;
     head.cores = static_cast<uint32_t>(p.cores.size());
     head.check = CheckOf(p);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    std::FILE* f = io::FileOpen(temp, "wb");
     if (!f) return;
     bool ok =
         std::fwrite(&head, sizeof head, 1, f) == 1 &&
