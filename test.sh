@@ -6,7 +6,9 @@ tools/setup.sh
 preset=${1:-debug}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-if [ ! -f "build/$preset/build.ninja" ] || ! grep -q "CC_WERROR:BOOL=$werror" "build/$preset/CMakeCache.txt"; then
+# Configured again when the presets changed (new sanitizer flags must reach an existing build).
+if [ ! -f "build/$preset/build.ninja" ] || ! grep -q "CC_WERROR:BOOL=$werror" "build/$preset/CMakeCache.txt" ||
+   [ CMakePresets.json -nt "build/$preset/CMakeCache.txt" ]; then
   CC_WERROR=$werror cmake --preset "$preset" -DCC_WERROR=$werror >/dev/null
 fi
 cmake --build "build/$preset"

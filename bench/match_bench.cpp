@@ -43,7 +43,10 @@ void WarmUp(bench::MatchRig& rig) {
 // into the water the arena empties, so the match is set up again (outside the timed region).
 class Match {
 public:
-    explicit Match(const char* scene) : scene_(scene) { Renew(); }
+    explicit Match(const char* scene, std::vector<int> levels = {})
+        : scene_(scene), levels_(std::move(levels)) {
+        Renew();
+    }
     bench::MatchRig& rig() { return *rig_; }
     void KeepFull() {
         if (scene_ == game::scenes::kModeTron && !rig_->AllInPlay()) Renew();
@@ -53,10 +56,11 @@ public:
 private:
     void Renew() {
         rig_.reset();
-        rig_ = std::make_unique<bench::MatchRig>(scene_, static_cast<uint32_t>(++renewals_));
+        rig_ = std::make_unique<bench::MatchRig>(scene_, static_cast<uint32_t>(++renewals_), levels_);
         WarmUp(*rig_);
     }
     std::string scene_;
+    std::vector<int> levels_;
     std::unique_ptr<bench::MatchRig> rig_;
     int renewals_ = 0;
 };
@@ -88,6 +92,25 @@ void BM_MatchFrame(benchmark::State& state, const char* scene) {
     }
     Report(state, match, segments, bodies);
     state.counters["bots_us"] = benchmark::Counter(bots * 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// Four hard computers' look at the arena and choice, alone: in trail mode each weighs every heading
+// along the path it would really take.
+void BM_HardBots(benchmark::State& state, const char* scene) {
+    Match match(scene, {3, 3, 3, 3});
+    double segments = 0, bodies = 0;
+    for (auto _ : state) {
+        match.KeepFull();
+        bench::MatchRig& rig = match.rig();
+        const auto t0 = Clock::now();
+        rig.Bots();
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+        segments += bench::SegmentCount(rig.scene());
+        bodies += rig.scene().physics().bodyCount();
+        rig.Step();
+        rig.AfterFrame();
+    }
+    Report(state, match, segments, bodies);
 }
 
 // What a bare Box2D game would do each frame: push the four avatars and take our two substeps.
@@ -190,6 +213,9 @@ const bool kRegistered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("BM_Box2DAlone/") + s).c_str(), BM_Box2DAlone, s)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("BM_HardBots/") + s).c_str(), BM_HardBots, s)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }

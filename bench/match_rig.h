@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/bots.h"
 #include "assets/assets.h"
@@ -63,8 +64,12 @@ inline int SegmentCount(const engine::Scene& scene) {
 
 class MatchRig {
 public:
-    explicit MatchRig(std::string scene, uint32_t seed = 1)
-        : sceneName_(std::move(scene)), prefs_(log_), engine_(log_, prefs_), bots_({1, 2, 3, 4}, seed) {
+    // `levels`: one computer level per slot (all normal when left empty).
+    explicit MatchRig(std::string scene, uint32_t seed = 1, std::vector<int> levels = {})
+        : sceneName_(std::move(scene)),
+          prefs_(log_),
+          engine_(log_, prefs_),
+          bots_({1, 2, 3, 4}, seed, false, std::move(levels)) {
         log_.SetQuiet(true);
         prefs_.Open(dir_.path() / "prefs.json");
         engine_.SetScreenSize(1280, 720);

@@ -82,6 +82,8 @@ double Min(const std::vector<double>& v) {
 // Apart, so that an instruction count can be taken of the timed draws alone.
 [[gnu::noinline]] void DrawFrame(engine::SdlRenderer& r, engine::Scene& s) {
     r.Draw(s);
+    // What a window shows: a frame drawn turned is also copied onto the screen.
+    r.FinishTurned();
     SDL_RenderFlush(r.sdl());
 }
 
@@ -94,7 +96,7 @@ void BM_RenderFrame(benchmark::State& state) {
     engine::Scene& s = t.rig->scene();
     // Tinted pictures are baked once they have been asked for on a few draws in a row: time the
     // steady state.
-    for (int i = 0; i < 10; ++i) t.renderer->Draw(s);
+    for (int i = 0; i < 10; ++i) DrawFrame(*t.renderer, s);
     const uint64_t allocs = bench::AllocationCount();
     for (auto _ : state) DrawFrame(*t.renderer, s);
     state.counters["allocs"] =
@@ -106,6 +108,9 @@ void BM_RenderFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)
     ->Args({1280, 720})
     ->Args({1920, 1080})
+    // A screen standing upright draws the same frame as the swapped one, then copies it turned.
+    ->Args({1280, 800})
+    ->Args({800, 1280})
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Min);
 

@@ -26,8 +26,10 @@ set(CPACK_PACKAGE_DESCRIPTION "\
 Up to four players, each with an on-screen joystick in a corner, steer
 round avatars in a small arena seen from above, with real rigid-body
 physics. Push the others into the water, trap them with a lethal trail, or
-carry the flag: the first to five points wins the match. Computer players
-fill the empty slots; touch, mouse and keyboard all play.")
+carry the flag: the first to five points wins the match. Any corner can be
+handed to a computer player at one of three levels, and a corner nobody
+takes sits out; touch, the mouse, game pads and three key sets on one
+keyboard all play.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${CC_HOMEPAGE}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -39,7 +39,7 @@ function(cc_web_page target)
     target_compile_options(${lib} PRIVATE ${CC_WEB_SPEED_FLAGS})
   endforeach()
   # Of the program around the game, what runs every frame: the loops, the players and the bots.
-  foreach(src session step_scheduler browser_loop players bots bot_fan)
+  foreach(src session step_scheduler browser_loop players bots bot_fan bot_plan)
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/${src}.cpp APPEND PROPERTY COMPILE_OPTIONS ${CC_WEB_SPEED_FLAGS})
   endforeach()
   set(fonts)

@@ -27,18 +27,19 @@ namespace fs = std::filesystem;
 using engine::PrefsStore;
 using Values = std::map<std::string, PrefsStore::Value, std::less<>>;
 
-// One directory per process: parallel fuzzing jobs must not share a file.
+// One directory per process: parallel fuzzing jobs must not share a file. Never destroyed, since the
+// exit handler that removes it runs after the destructors of statics made before it.
 const fs::path& WorkDir() {
-    static const fs::path dir = [] {
+    static const fs::path* dir = [] {
         std::string tmpl = (fs::temp_directory_path() / "cc-prefs-fuzz-XXXXXX").string();
         FUZZ_CHECK(::mkdtemp(tmpl.data()) != nullptr, "cannot make the work directory");
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(WorkDir(), ec);
         });
-        return fs::path(tmpl);
+        return new fs::path(tmpl);
     }();
-    return dir;
+    return *dir;
 }
 
 void WriteBytes(const fs::path& file, std::string_view bytes) {
@@ -74,26 +75,30 @@ std::optional<PrefsStore::Value> Storable(const nlohmann::json& v) {
 }
 
 // What a valid file holds, read independently of the store: the library's ordinary DOM, doubles and
-// all. Nothing when the store must refuse the file. Every value counts, even one a later duplicate key
-// replaces: a file with an impossible value in it is not ours.
-std::optional<Values> Expected(std::string_view bytes) {
-    bool storable = true;
+// all. Nothing when the store must refuse the file: not one object, nesting deeper than 64 levels, or
+// a number past float range anywhere (the store's float reader refuses it). Values it cannot hold (a
+// string, an object, an integer past 32 bits) are not loaded, and stay in the file.
+std::optional<Values> Expected(std::string_view bytes, nlohmann::json& others) {
+    others = nlohmann::json::object();
+    bool refused = false;
     const auto doc = nlohmann::json::parse(
         bytes.begin(), bytes.end(),
         [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& v) {
             using Event = nlohmann::json::parse_event_t;
-            if (depth != 1) return true;
-            if (event == Event::object_start || event == Event::array_start) storable = false;
-            if (event == Event::value && !Storable(v)) storable = false;
+            if ((event == Event::object_start || event == Event::array_start) && depth >= 64) refused = true;
+            if (event == Event::value && v.is_number_float() &&
+                !std::isfinite(static_cast<float>(v.get<double>())))
+                refused = true;
             return true;
         },
         false);
-    if (doc.is_discarded() || !doc.is_object() || !storable) return std::nullopt;
+    if (doc.is_discarded() || !doc.is_object() || refused) return std::nullopt;
     Values out;
     for (const auto& [key, v] : doc.items()) {
-        const auto value = Storable(v);
-        if (!value) return std::nullopt;
-        out[key] = *value;
+        if (const auto value = Storable(v))
+            out[key] = *value;
+        else
+            others[key] = v;
     }
     return out;
 }
@@ -193,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Log log;
     log.SetQuiet(true);
     log.StartCapture();
-    const std::optional<Values> want = Expected(bytes);
+    nlohmann::json others;
+    const std::optional<Values> want = Expected(bytes, others);
     Values saved;
     {
         PrefsStore store(log);
@@ -222,6 +228,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!store.HasUnsavedChanges(), "a save leaves nothing unsaved");
         FUZZ_CHECK(kept().size() == (want ? 0u : 1u), "no temp file is left behind");
         saved = model;
+    }
+
+    if (want) {
+        const auto now = nlohmann::json::parse(ReadBytes(file).value_or(""), nullptr, false);
+        FUZZ_CHECK(now.is_object(), "the saved file is one object");
+        for (const auto& [key, v] : others.items())
+            if (!saved.contains(key))
+                FUZZ_CHECK(now.contains(key) && now[key] == v,
+                           "a value the store does not hold stays as it was");
     }
 
     PrefsStore reopened(log);

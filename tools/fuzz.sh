@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for SECONDS (default 60) on a copy of its seed corpus.
-# Usage: tools/fuzz.sh [SECONDS] [TARGET...]   targets: prefs, input (default: all)
+# Usage: tools/fuzz.sh [SECONDS] [TARGET...]   targets: prefs, input, pad_mappings, output_path (default: all)
 # Exits non-zero on any crash, leak, timeout or broken check, naming the saved input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ seconds=${1:-60}
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: tools/fuzz.sh [SECONDS] [TARGET...]" >&2; exit 2; }
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(prefs input)
+[ ${#targets[@]} -eq 0 ] && targets=(prefs input pad_mappings output_path)
 for i in "${!targets[@]}"; do
   t=${targets[$i]%_fuzz}_fuzz
   [ -d "fuzz/corpus/$t" ] || { echo "unknown fuzz target: ${targets[$i]}" >&2; exit 2; }

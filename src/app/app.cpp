@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -69,6 +70,11 @@ int Run(const AppOptions& options, const Environment& env) {
 }
 
 int Main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that goes away (`| head -1`) must not end the run on the spot: the settings and the
+    // state file are still saved, and a failed write to the closed output only fails that write.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     AppOptions options;
     PrepareBrowser();
     Environment env = DefaultEnvironment();

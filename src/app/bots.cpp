@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
+#include "engine/physics/body.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -34,6 +35,9 @@ constexpr float kSegmentClear2 = 0.12f;  // squared: a probe this close to a seg
 constexpr float kOtherClear2 = 0.5f;     // squared: and this close to another avatar is crowded
 constexpr float kSegmentReach2 = 7.5f;   // squared: segments farther from the bot are not looked at
 constexpr float kEdge = 3.6f;
+constexpr float kFallsAt = 4.4f;     // push mode: the arena's edge and an avatar's width, the water
+constexpr float kGlideSafe = 3.8f;   // and a glide that ends farther out than this is cut short
+constexpr float kTrailPush = 20.0f;  // trail mode's forward force on every avatar
 
 Avatar* FindAvatar(engine::Scene& s, int slot) {
     return Avatar::FindActiveSlot(s, slot);
@@ -47,9 +51,38 @@ float AngleBetweenDeg(Vec2 a, Vec2 b) {
 
 const Bots::Skill& Bots::SkillOf(int level) {
     // Normal is the tuning --bots always had; the others lean each way from it.
-    static constexpr Skill kEasy{12, 35.0f, 0.012f, 3, 0.6f, 3.4f, 3.0f};
-    static constexpr Skill kNormalSkill{1, 0.0f, 0.003f, kSteps, 1.0f, kArenaSafe, 1.8f};
-    static constexpr Skill kHard{1, 0.0f, 0.0006f, kSteps, 1.6f, 2.6f, 1.2f};
+    // Easy, over-eager, flicks from farther: a dash first stops the body, so one flicked from afar
+    // throws the thrust's speed away and mostly falls short.
+    static constexpr Skill kEasy{.reaction = 12,
+                                 .aimError = 35.0f,
+                                 .lapse = 0.012f,
+                                 .horizon = 3,
+                                 .caution = 0.6f,
+                                 .homeAt = 3.4f,
+                                 .dashRest = 3.0f,
+                                 .dashRange = 3.0f,
+                                 .mindsMomentum = false,
+                                 .plans = false};
+    static constexpr Skill kNormalSkill{.reaction = 1,
+                                        .aimError = 0.0f,
+                                        .lapse = 0.003f,
+                                        .horizon = kSteps,
+                                        .caution = 1.0f,
+                                        .homeAt = kArenaSafe,
+                                        .dashRest = 1.8f,
+                                        .dashRange = kDashRange,
+                                        .mindsMomentum = false,
+                                        .plans = false};
+    static constexpr Skill kHard{.reaction = 1,
+                                 .aimError = 0.0f,
+                                 .lapse = 0.0006f,
+                                 .horizon = kSteps,
+                                 .caution = 1.6f,
+                                 .homeAt = 2.6f,
+                                 .dashRest = 1.2f,
+                                 .dashRange = kDashRange,
+                                 .mindsMomentum = true,
+                                 .plans = true};
     return level == 1 ? kEasy : level == 3 ? kHard : kNormalSkill;
 }
 
@@ -107,6 +140,14 @@ void Bots::BeforeFrame(engine::Engine& engine) {
                 const test* t = segments[j];
                 return ProbeGrid::Seen{t, t->object().position().xy(), t->object().activeInTree()};
             });
+        if (std::any_of(bots_.begin(), bots_.end(), [](const Bot& b) { return b.skill->plans; })) {
+            segments_.clear();
+            for (const test* t : segments)
+                if (t->object().activeInTree())
+                    segments_.push_back(
+                        {t->object().position().xy(), t->age(), static_cast<int>(t->player) - 1});
+            planner_.See(segments_);
+        }
     } else {
         grid_.Clear();
     }
@@ -195,6 +236,37 @@ void Bots::Release(engine::Engine& e, Bot& b) {
     b.down = false;
 }
 
+bool Bots::Coast(engine::Engine& e, Bot& b, const Avatar& me, Vec2 pos, Vec2 centre, float radius) {
+    // Let go, the body glides on to about here: its speed over the damping.
+    const engine::Body& body = *me.rb2dj2;
+    const Vec2 rest = pos + body.velocity() * (1.0f / std::max(body.linearDamping, 0.1f));
+    if (b.rescue) {
+        // The flick is out: let go, and the dash brings it back.
+        Release(e, b);
+        b.rescue = false;
+        b.flick = false;
+        b.heldFrames = 0;
+        return true;
+    }
+    if (rest.Length() > kFallsAt && me.dashPhase() == Avatar::DashPhase::Ready) {
+        // Gliding into the water: a dash stops the body first, so one flicked home saves it.
+        if (!b.down) {
+            Press(e, b, centre);
+        } else {
+            MoveTo(e, b, centre + (pos * -1.0f).Normalized() * radius);  // home, whatever it was at
+            b.rescue = true;
+        }
+        return true;
+    }
+    if (b.down && !b.flick && rest.Length() > kGlideSafe && Vec2::Dot(body.velocity(), pos) > 0) {
+        // Pushing on would glide it off: let go in time.
+        Release(e, b);
+        b.heldFrames = 0;
+        return true;
+    }
+    return false;
+}
+
 void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
     Avatar* me = AvatarAt(b.slot);
     if (!me || !me->JoystickP1 || !me->winner) {
@@ -241,6 +313,7 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
         Vec2 want = pos.Length() > sk.homeAt ? -pos : target;
         float off = AngleBetweenDeg(facing, want);
         b.cooldown -= 1.0f / 60.0f;
+        if (sk.mindsMomentum && me->rb2dj2 && Coast(e, b, *me, pos, centre, radius)) return;
         if (!b.down) {
             // Wait for the spin to line the avatar up, then push; a slow hand pushes on what it saw
             // a moment ago.
@@ -256,7 +329,7 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
             return;
         }
         ++b.heldFrames;
-        if (best < kDashRange && b.cooldown <= 0 && b.heldFrames > 6) {
+        if (best < sk.dashRange && b.cooldown <= 0 && b.heldFrames > 6) {
             // Flick towards the target and let go: a dash.
             Vec2 dir = target.Normalized();
             if (b.flick) {
@@ -298,6 +371,16 @@ void Bots::Drive(engine::Engine& e, Bot& b, float mode) {
     Vec2 heading;
     if (sk.reaction > 1 && b.look-- > 0 && b.heading != Vec2{0, 0}) {
         heading = b.heading;  // still acting on its last look
+    } else if (sk.plans && mode == 2.0f && me->rb2dj2) {
+        TrailPlanner::Other others[4];
+        int count = 0;
+        for (int o = 0; o < 4; ++o)
+            if (Avatar* other = AvatarAt(o);
+                o != b.slot && other && !dead[static_cast<size_t>(o)] && other->rb2dj2)
+                others[count++] = {other->object().position().xy(), other->rb2dj2->velocity()};
+        const TrailPlanner::Motion motion{kTrailPush / me->rb2dj2->mass, me->rb2dj2->linearDamping};
+        heading = planner_.Choose(b.slot, pos, me->rb2dj2->velocity(), facing, goal, others, count, motion);
+        b.heading = heading;
     } else {
         b.look = sk.reaction - 1;
         heading = Miss(Steer(pos, facing, goal, mode, sk), sk);

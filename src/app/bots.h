@@ -6,6 +6,7 @@
 
 #include "app/bot_driver.h"
 #include "app/bot_fan.h"
+#include "app/bot_plan.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -30,18 +31,23 @@ namespace game::app {
 //
 // Levels 1 to 3 (easy, normal, hard) change what a person would notice: how often the bot looks
 // again, how far off its aim lands, how often it loses focus, how early it turns away from trails
-// and the water, and in push mode how far out it heads home and how often it dashes. --bots plays
-// at normal.
+// and the water, and in push mode how far out it heads home and how often and from how far it
+// dashes. Hard also minds its avatar's momentum: in trail mode it weighs headings along the path the
+// avatar will really take (TrailPlanner), in push mode it lets go before a glide carries it off and
+// dashes home from one. --bots plays at normal.
 class Bots : public BotDriver {
 public:
     struct Skill {
-        int reaction;    // frames between looks at the arena (1: every frame)
-        float aimError;  // degrees either side that a chosen heading or flick may land off
-        float lapse;     // chance per frame of losing focus for a moment
-        int horizon;     // look-ahead steps that count against trails and the water
-        float caution;   // weight of what lies ahead on those steps
-        float homeAt;    // push mode: distance from the centre at which it heads home
-        float dashRest;  // push mode: seconds between dashes, at least
+        int reaction;        // frames between looks at the arena (1: every frame)
+        float aimError;      // degrees either side that a chosen heading or flick may land off
+        float lapse;         // chance per frame of losing focus for a moment
+        int horizon;         // look-ahead steps that count against trails and the water
+        float caution;       // weight of what lies ahead on those steps
+        float homeAt;        // push mode: distance from the centre at which it heads home
+        float dashRest;      // push mode: seconds between dashes, at least
+        float dashRange;     // push mode: how close the other must be for a dash
+        bool mindsMomentum;  // push mode: lets go before gliding off, dashes home when it would
+        bool plans;          // trail mode: weighs headings by the path the avatar will really take
     };
     static constexpr int kNormal = 2;
     static const Skill& SkillOf(int level);  // 1 easy, 2 normal, 3 hard; others normal
@@ -63,6 +69,7 @@ private:
         int slot = 0;  // 0..3
         bool down = false;
         bool flick = false;
+        bool rescue = false;  // push mode: a flick home is out
         int heldFrames = 0;
         float cooldown = 0;
         engine::Vec2 finger;
@@ -89,6 +96,8 @@ private:
         return b;
     }
     void Drive(engine::Engine& e, Bot& b, float mode);
+    bool Coast(engine::Engine& e, Bot& b, const Avatar& me, engine::Vec2 pos, engine::Vec2 centre,
+               float radius);
     engine::Vec2 Steer(engine::Vec2 pos, engine::Vec2 facing, engine::Vec2 goal, float mode,
                        const Skill& skill);
     engine::Vec2 Miss(engine::Vec2 dir, const Skill& skill);
@@ -105,6 +114,8 @@ private:
     std::vector<Bot> bots_;
     std::array<Avatar*, 4> avatars_{};  // this frame's, by slot
     ProbeGrid grid_;                    // the live trail segments, by place
+    TrailPlanner planner_;              // and with their ages and owners, for those who plan
+    std::vector<TrailPlanner::Segment> segments_;
     engine::Scene* lastScene_ = nullptr;
     uint32_t rng_;
     bool replay_ = false;

@@ -8,15 +8,25 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
+#include "scripts/match/match_facts.h"
 
 // A named function rather than inline script: its argument has a name, not `$0`.
 EM_JS(void, cc_performance_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+// Set by the page before the game starts.
+EM_JS(int, cc_page_keeps_settings, (), { return Module.ccSettingsKept == false ? 0 : 1; });
+EM_JS(int, cc_page_offers_home_screen, (), { return Module.ccHomeScreenHint ? 1 : 0; });
+EM_JS(int, cc_page_is_phone, (), { return Module.ccPhone ? 1 : 0; });
+EM_JS(void, cc_keep_awake, (int on), {
+    if (Module.ccKeepAwake) Module.ccKeepAwake(on != 0);
+});
 #endif
 
 namespace game::app {
@@ -26,6 +36,10 @@ namespace game::app {
 void PrepareBrowser() {}
 
 void MarkStartUp(const char*) {}
+
+FrontEndSetup PageFrontEnd() {
+    return {};
+}
 
 bool StartBrowserLoop(std::unique_ptr<GameRun>&) {
     return false;
@@ -37,7 +51,8 @@ namespace {
 
 // The page's one run: the browser calls back into it, so it outlives the call that started it.
 GameRun* pageRun = nullptr;
-std::filesystem::file_time_type settingsWritten{};
+// The store's writes already copied to the browser's storage.
+uint64_t settingsCopied = 0;
 
 // Time spent in the game's own frames since the page last asked.
 struct FrameWork {
@@ -45,6 +60,17 @@ struct FrameWork {
     double totalMs = 0, maxMs = 0;
 } frameWork;
 bool firstFrameDone = false;
+bool keptAwake = false;
+
+// A match keeps the screen on: players wait their turn without touching it.
+void KeepAwakeInMatches(const engine::Engine& engine) {
+    const engine::Scene* scene = engine.scene();
+    const std::string_view name = scene ? scene->name() : std::string_view{};
+    const bool match = name == scenes::kRumble || name == scenes::kModeTron || name == scenes::kBomb;
+    if (match == keptAwake) return;
+    keptAwake = match;
+    cc_keep_awake(match ? 1 : 0);
+}
 
 // The settings folder is an IndexedDB mount: a written file reaches the browser's storage only
 // when the page copies it there.
@@ -54,11 +80,12 @@ void SaveSettingsToBrowser() {
     });
 }
 
+// Counted, not timed: the page's file system keeps whole seconds, and two saves half a second apart
+// would look like one.
 void SaveIfWritten(GameRun& run) {
-    std::error_code ec;
-    const auto t = std::filesystem::last_write_time(run.engine().prefs().path(), ec);
-    if (ec || t == settingsWritten) return;
-    settingsWritten = t;
+    const uint64_t writes = run.engine().prefs().writes();
+    if (writes == settingsCopied) return;
+    settingsCopied = writes;
     SaveSettingsToBrowser();
 }
 
@@ -83,6 +110,7 @@ void BrowserFrame(void* arg) {
         going = engine.LoadSceneNow(run->options().scene);
     }
     SaveIfWritten(*run);
+    KeepAwakeInMatches(engine);
     if (going) return;
     emscripten_cancel_main_loop();
     run->Finish();
@@ -97,6 +125,14 @@ void MarkStartUp(const char* name) {
     cc_performance_mark(name);
 }
 
+FrontEndSetup PageFrontEnd() {
+    FrontEndSetup setup;
+    setup.settingsKept = cc_page_keeps_settings() != 0;
+    setup.homeScreenHint = cc_page_offers_home_screen() != 0;
+    setup.phone = cc_page_is_phone() != 0;
+    return setup;
+}
+
 void PrepareBrowser() {
     // The browser's C library starts with a umask of 0777, so every file the game made could be
     // neither read nor written back.
@@ -105,8 +141,7 @@ void PrepareBrowser() {
 
 bool StartBrowserLoop(std::unique_ptr<GameRun>& run) {
     pageRun = run.release();
-    std::error_code ec;
-    settingsWritten = std::filesystem::last_write_time(pageRun->engine().prefs().path(), ec);
+    settingsCopied = 0;  // what start-up wrote is copied after the first frame
     // Paced by the display's refresh; Run returns at once and the page keeps the run alive.
     emscripten_set_main_loop_arg(BrowserFrame, pageRun, 0, false);
     return true;
@@ -136,6 +171,28 @@ EMSCRIPTEN_KEEPALIVE const char* cc_frame_work() {
            ",\"maxMs\":" + std::to_string(w.maxMs) + "}";
     w = {};
     return text.c_str();
+}
+
+// The system took these touches back (a gesture, the notification shade): called by the page
+// before SDL turns the same cancel into ordinary ups.
+EMSCRIPTEN_KEEPALIVE void cc_touches_cancelled(const int32_t* ids, int count) {
+    if (!game::app::pageRun || !ids || count <= 0) return;
+    engine::Platform* platform = game::app::pageRun->platform();
+    if (!platform) return;
+    platform->CancelTouches(std::vector<int64_t>(ids, ids + count));
+}
+
+// The screen's safe area (notch, home indicator) as the page's CSS gives it, in the canvas's pixels
+// from each edge.
+EMSCRIPTEN_KEEPALIVE void cc_safe_area(int left, int top, int right, int bottom) {
+    if (!game::app::pageRun) return;
+    game::app::pageRun->engine().SetSafeArea({left, top, right, bottom});
+}
+
+// The page's WebGL context was lost (1) or given back empty (0).
+EMSCRIPTEN_KEEPALIVE void cc_drawing_lost(int lost) {
+    if (!game::app::pageRun) return;
+    if (engine::Platform* platform = game::app::pageRun->platform()) platform->DrawingLost(lost != 0);
 }
 
 // The page is being hidden or closed: no frame may come after this one to write the settings.

@@ -15,6 +15,8 @@
 #include "assets/icon.h"
 #include "engine/io/atomic_file.h"
 #include "scenes/scenes.h"
+#include "scripts/match/match_facts.h"
+#include "scripts/match/seats.h"
 
 namespace game::app {
 namespace {
@@ -65,12 +67,19 @@ std::optional<int> GameRun::Start() {
         }
     }
 
+    const std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env_.userDataDir();
+
     // Output files are written at frame N or at exit: a directory that is missing or cannot be written
     // is better found now than after a long run.
     std::vector<std::pair<const char*, std::filesystem::path>> outputs;
     if (options.stateFile) outputs.emplace_back("--state", *options.stateFile);
     for (const auto& shot : options.screenshots) outputs.emplace_back("--screenshot", shot.file);
     for (const auto& [option, file] : outputs) {
+        if (!prefsDir.empty() && engine::IsSettingsFileOrCopy(prefsDir / kPrefsFile, file)) {
+            err << "cornerclash: " << option << ": " << engine::Shortened(file.string())
+                << " is the settings file or one of its kept copies; choose another name\n";
+            return kExitUsage;
+        }
         if (std::string problem = engine::io::WriteProblem(file); !problem.empty()) {
             err << "cornerclash: " << option << ": " << engine::Shortened(file.string()) << " " << problem
                 << "\n";
@@ -81,10 +90,12 @@ std::optional<int> GameRun::Start() {
     log_.SetLevel(options.logLevel);
     prefs_ = std::make_unique<engine::PrefsStore>(log_);
     engine::PrefsStore& prefs = *prefs_;
+    prefs.SetKeyTypes(keys::TypeOf);
     MarkStartUp("cc-start");
     assets::RegisterAll(catalog_.sprites, catalog_.sounds);
     MarkStartUp("cc-art-sound");
-    RegisterScenes(catalog_, MatchSetup{options.adGameId});
+    const FrontEndSetup page = PageFrontEnd();
+    RegisterScenes(catalog_, MatchSetup{options.adGameId, page.phone}, page);
     if (options.testScenes) RegisterTestScenes(catalog_);
     stateWriters_ = GameStateWriters();
     stateWriters_.insert(stateWriters_.end(), env_.stateWriters.begin(), env_.stateWriters.end());
@@ -95,10 +106,11 @@ std::optional<int> GameRun::Start() {
         return kExitUsage;
     }
 
-    std::filesystem::path prefsDir = options.prefsDir ? *options.prefsDir : env_.userDataDir();
     if (prefsDir.empty())
         log_.Warning(
-            "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative); "
+            "prefs: no per-user data directory (XDG_DATA_HOME and HOME are unset, empty or relative, or HOME "
+            "is "
+            "not a folder); "
             "settings are kept for this run only");
     else
         prefs.Open(prefsDir / kPrefsFile);
@@ -150,6 +162,10 @@ std::optional<int> GameRun::Start() {
     if (!options.bots.empty()) {
         const BotDriverFactory factory = env_.botDriver ? env_.botDriver : &Bots::Make;
         bots_ = factory(engine, BotSetup{options.bots, options.seed, options.soak});
+        // So that the match-end panel can say that a computer played there.
+        for (int slot : options.bots)
+            if (slot >= 1 && slot <= 4)
+                engine.session().Set(seats::kCommandLineComputer[slot - 1], Bots::kNormal);
     }
 
     if (!engine.LoadSceneNow(options.scene)) return kExitFailure;
@@ -212,6 +228,10 @@ int GameRun::Finish() {
     }
     // The store warns by itself when it cannot write; the run's settings are not lost to the run.
     prefs_->Flush();
+    // A reader gone early (`| head -1`) costs what it would have read, not the run's files.
+    if (env_.out->fail())
+        err << "cornerclash: warning: the standard output was closed before the run ended; what was "
+               "printed after that is lost\n";
     if (options_.stateFile) {
         std::string stateError;
         nlohmann::json state = BuildState(*engine_, stateWriters_);

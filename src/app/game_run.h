@@ -40,6 +40,8 @@ public:
     std::string WriteStateNow();
 
     engine::Engine& engine() { return *engine_; }
+    // Null before Start has opened it.
+    engine::Platform* platform() { return platform_.get(); }
     const AppOptions& options() const { return options_; }
 
 private:

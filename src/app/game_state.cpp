@@ -19,6 +19,7 @@
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/frontend/skin_player.h"
+#include "scripts/hud/gesture_tip.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
 #include "scripts/hud/pub.h"
@@ -152,9 +153,11 @@ json PressedUnder(const engine::Object* root) {
 json Pause(const engine::Scene& scene) {
     const PauseMenu* p = scene.FindActive<PauseMenu>();
     if (!p) return nullptr;
+    const GestureTip* tip = scene.FindActive<GestureTip>();
     return {{"paused", p->paused()},
             {"menuShown", Shown(p->PausedMenu)},
-            {"pressed", PressedUnder(p->PausedMenu)}};
+            {"pressed", PressedUnder(p->PausedMenu)},
+            {"gestureTip", tip && tip->showing()}};
 }
 
 json MatchEnd(const Match& m) {

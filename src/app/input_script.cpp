@@ -10,6 +10,7 @@
 
 #include "app/numbers.h"
 #include "engine/core/log.h"
+#include "engine/io/read_file.h"
 #include "engine/platform/platform.h"
 
 namespace game::app {
@@ -375,33 +376,21 @@ bool ParseInputScript(std::string_view text, std::string_view name, std::vector<
 bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& events,
                      std::string& error) {
     const std::string name = engine::Shortened(file.string());
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        error = name + ": not a readable file";
-        return false;
-    }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = name + ": could not be read";
-        return false;
-    }
-    if (size > kMaxScriptBytes) {
-        error = name + ": too large for an input script (at most " + std::to_string(kMaxScriptBytes >> 20) +
-                " MiB)";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = name + ": could not be read";
-        return false;
-    }
-    const std::string data = text.str();
-    if (data.size() > kMaxScriptBytes) {
-        error = name + ": too large for an input script (at most " + std::to_string(kMaxScriptBytes >> 20) +
-                " MiB)";
+    std::string data;
+    const engine::io::ReadResult read = engine::io::ReadRegularFile(file, kMaxScriptBytes, data);
+    if (!read.ok()) {
+        switch (read.status) {
+            case engine::io::ReadStatus::TooLarge:
+                error = name + ": too large for an input script (at most " +
+                        std::to_string(kMaxScriptBytes >> 20) + " MiB)";
+                break;
+            case engine::io::ReadStatus::Failed:
+                error = name + ": could not be read";
+                break;
+            default:
+                error = name + ": not a readable file";
+                break;
+        }
         return false;
     }
     return ParseInputScript(data, name, events, error);

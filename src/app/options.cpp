@@ -243,7 +243,14 @@ std::string PrefTypeProblem(const PrefAssignment& a) {
     const auto wanted = keys::TypeOf(a.key);
     const engine::PrefType given =
         std::holds_alternative<int>(a.value) ? engine::PrefType::Int : engine::PrefType::Float;
-    if (!wanted || *wanted == given) return {};
+    if (!wanted) return {};
+    if (*wanted == given) {
+        const keys::Known* k = keys::Find(a.key);
+        const int* i = std::get_if<int>(&a.value);
+        if (!k || !i || engine::IntIn(*i, k->lo, k->hi)) return {};
+        return Quote(a.key) + " holds " + std::to_string(k->lo) + " to " + std::to_string(k->hi) + " (" +
+               k->meaning + "), got " + std::to_string(*i) + "; not stored";
+    }
     std::string hint;
     if (const int* i = std::get_if<int>(&a.value)) hint = "; write " + std::to_string(*i) + ".0";
     return Quote(a.key) + " holds " + (*wanted == engine::PrefType::Int ? "an integer" : "a float") +

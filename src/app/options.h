@@ -66,8 +66,9 @@ bool ParseAdGameId(std::string_view text, std::string& id, std::string& error);
 bool ParseScreenshot(std::string_view text, ScreenshotRequest& out, std::string& error);
 // KEY=VALUE: "1" stores an integer, "1.0" or "1e0" a float.
 bool ParsePrefAssignment(std::string_view text, PrefAssignment& out, std::string& error);
-// Empty when `a` may be stored; otherwise why not: the game reads that key as the other type, and
-// a wrong-typed value would read as 0 (a skin of 0 is an absent player).
+// Empty when `a` may be stored; otherwise why not: the game reads that key as the other type (a
+// wrong-typed value would read as 0, and a skin of 0 is an absent player), or the key has a range of
+// its own (cc.seatN: 0 to 3) and the value lies outside it.
 std::string PrefTypeProblem(const PrefAssignment& a);
 
 // Parses argv. Returns an exit code when the program should stop here (help, version, or an error,

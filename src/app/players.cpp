@@ -909,21 +909,20 @@ void Players::PaintMark(engine::Engine& e, engine::Object& mark, int slot) {
 }
 
 void Players::Hints(engine::Engine& e, engine::Scene& s) {
-    // The selection screen says how pads and the free key sets join, and who sits at each circle.
+    // The selection screen says how pads and the free key sets join, one short line per kind of
+    // device so that both fit between the top circles on a 4:3 screen, and who sits at each circle.
     (void)s;
     if (parts_.joinHint) {
         if (auto* label = parts_.joinHint) {
             std::string text;
             bool freePad = false;
             for (const engine::Pad& p : e.input().pads()) freePad = freePad || SlotOfPad(p.id) < 0;
-            if (freePad)
-                text += "Manette : A pour prendre un cercle, gauche/droite pour le pion, B pour partir\n";
+            if (freePad) text += "Manette : A prend un cercle, B le quitte\n";
             std::string keys;
             for (size_t k = 0; k < seats::kKeySets.size(); ++k) {
                 if (SlotOfKeys(static_cast<int>(k)) >= 0) continue;
                 const auto& set = seats::kKeySets[k];
-                keys += std::string(keys.empty() ? "" : " · ") + seats::ActionText(set, e.keyLabels()) +
-                        " (" + seats::KeysText(set, e.keyLabels()) + ")";
+                keys += std::string(keys.empty() ? "" : " · ") + seats::ActionText(set, e.keyLabels());
             }
             if (!keys.empty()) text += "Clavier : " + keys;
             label->SetText(text);

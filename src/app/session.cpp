@@ -80,6 +80,7 @@ bool Session::PacedFrame(StepScheduler& scheduler, bool sleep) {
         fullscreen_ = platform_.fullscreen();
         engine_.prefs().SetInt(kFullscreenKey, fullscreen_ ? 1 : 0);
     }
+    if (platform_.TakeSystemGesture()) engine_.NoteSystemGesture();
     if (platform_.TakeInterrupted()) {
         // One step at once, so whatever the game does about it (a match pauses) is on screen
         // while the player is away.

@@ -27,7 +27,7 @@ inline constexpr std::string_view kJoystickKnob = "joystick_knob";
 inline constexpr std::string_view kDashReady = "dash_ready";
 inline constexpr std::string_view kDashCooling = "dash_cooling";
 
-// Buttons: round, symbol centred; btn_start is a wide blank button for a label.
+// Buttons: round, symbol centred; btn_start and btn_seat are wide blank buttons for a label.
 inline constexpr std::string_view kBtnPause = "btn_pause";
 inline constexpr std::string_view kBtnResume = "btn_resume";
 inline constexpr std::string_view kBtnRestart = "btn_restart";
@@ -41,6 +41,7 @@ inline constexpr std::string_view kBtnQuit = "btn_quit";
 inline constexpr std::string_view kBtnClose = "btn_close";
 inline constexpr std::string_view kBtnBack = "btn_back";
 inline constexpr std::string_view kBtnStart = "btn_start";
+inline constexpr std::string_view kBtnSeat = "btn_seat";  // who plays a circle: a person or a computer
 inline constexpr std::string_view kBtnOk = "btn_ok";
 inline constexpr std::string_view kBtnAd = "btn_ad";
 inline constexpr std::string_view kBtnHelp = "btn_help";  // "?": how to play

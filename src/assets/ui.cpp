@@ -372,6 +372,7 @@ void RegisterUi(engine::SpriteLibrary& lib) {
     RegisterButton(lib, names::kBtnClose, kRed, 0.5f, CrossSymbol);
     RegisterButton(lib, names::kBtnBack, kBlue, 0.52f, BackSymbol);
     reg(names::kBtnStart, {3.2f, 1}, [](Canvas& c) { DrawWideButton(c, palette::kGreen); });
+    reg(names::kBtnSeat, {3.2f, 1}, [](Canvas& c) { DrawWideButton(c, palette::kBlue); });
     RegisterButton(lib, names::kBtnOk, kGreen, 0.52f, TickSymbol);
     RegisterButton(lib, names::kBtnAd, kPurple, 0.54f, TvSymbol);
     RegisterButton(lib, names::kBtnHelp, kBlue, 0.56f, HelpSymbol);

@@ -113,6 +113,7 @@ std::vector<Row> Rows(const engine::SpriteLibrary& sprites) {
             {kBtnClose, {}},
             {kBtnBack, {}},
             {kBtnStart, {}},
+            {kBtnSeat, {}},
             {kBtnOk, {}},
             {kBtnAd, {}},
             {kBtnHelp, {}}}}}},

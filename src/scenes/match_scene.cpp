@@ -29,6 +29,7 @@
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/skin_player.h"
+#include "scripts/hud/gesture_tip.h"
 #include "scripts/hud/match_results.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/hud/pause_menu.h"
@@ -83,7 +84,18 @@ constexpr float kStickKnob = 96;
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kStickMoveThreshold = 1.0f;
 constexpr Color kResultText{0.93f, 0.93f, 0.96f, 1};
+constexpr Color kWinnerGold{1.0f, 0.86f, 0.35f, 1};  // the rule cards' titles: bright on the panel
+// The match-end panel and the winners' crowns. On a 4:3 screen (960 canvas units wide) a crown in
+// its corner clears the panel's side.
+constexpr Vec2 kEndPanel{600, 440};
+constexpr float kEndPanelY = 10;
+constexpr float kCrown = 150;
+constexpr float kCrownInset = 88;    // from the corner to the crown's middle, on both axes
 constexpr Vec2 kRuleCard{660, 200};  // above and below the round banner, inside a 4:3 screen
+// On a phone's small screen (720 units in 350 to 390 CSS px) a finger needs 44 CSS px and an eye
+// 11: what is smaller elsewhere is made this big there. A phone is wide: the cards may be too.
+constexpr float kPhoneControl = 86, kPhoneText = 22;
+constexpr Vec2 kPhoneRuleCard{900, 200};
 constexpr float kRuleCardY = 255;
 
 // Collision categories: trail segments only meet the avatars' trail sensors.
@@ -92,6 +104,26 @@ constexpr uint16_t kCatAvatar = 0x0001, kCatTronSensor = 0x0002, kCatSegment = 0
 
 // Slot corners on screen: 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left.
 constexpr std::array<Vec2, 4> kCorner = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+
+// What a system gesture did and how to keep it from happening again, in a few short lines.
+Object& GestureCard(Object& parent) {
+    engine::Scene& scene = parent.scene();
+    constexpr Vec2 kSize{940, 210};
+    Object& card = ui::Rect(parent, "GestureTip", Anchor::Centre(), {0, -235}, kSize);
+    ui::Image(card, "Panel", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kPanel)).raycastTarget = false;
+    const char* lines[] = {
+        "Un geste du système à quatre ou cinq doigts a mis la partie en pause.",
+        "Pour couper ces gestes : Réglages > Écran d’accueil et multitâche > Gestes.",
+        "Ou jouez avec « Accès guidé » (Réglages > Accessibilité) : rien ne quitte le jeu.",
+    };
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        ui::Label(card, "Line" + std::to_string(i + 1), Anchor::Centre(),
+                  {0, 60 - 60 * static_cast<float>(i)}, {kSize.x - 40, 56}, lines[i], 22,
+                  i == 0 ? Color{1.0f, 0.86f, 0.35f, 1} : kResultText, i == 0);
+    }
+    card.SetActive(false);
+    return card;
+}
 
 Vec2 SpawnPoint(int slot) {
     // Facing angle a points along (-sin a, cos a); spawn behind that, towards the corner.
@@ -103,6 +135,7 @@ struct Built {
     std::array<Avatar*, 4> avatars{};
     std::array<VariableJoystick*, 4> sticks{};
     std::array<Object*, 4> stickObjects{};
+    std::array<Object*, 4> stickRests{};  // each stick's ring at rest
     std::array<Object*, 4> dashObjects{};
     std::array<engine::Image*, 4> dashImages{};
     std::array<engine::Label*, 4> scores{};
@@ -245,8 +278,8 @@ engine::Object& SegmentTemplate(engine::Scene& scene, int slot) {
     auto& sr = t.AddComponent<engine::SpriteRenderer>();
     sr.sprite = ui::Art(scene, names::kCircle);
     sr.size = {kSegmentRadius * 2.4f, kSegmentRadius * 2.4f};
-    int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[slot]));
-    sr.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    const int skin = SkinNumberOf(scene.engine().prefs().GetFloat(keys::kNumSkin[slot]));
+    sr.color = assets::SkinTrailColor(skin != 0 ? skin : slot + 1);
     sr.sortingOrder = 2;
     return t;
 }
@@ -265,9 +298,10 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     zoneImg.sprite = {};
     zoneImg.color = {1, 1, 1, 0};  // invisible, but it takes the presses
     // A faint ring at rest shows where to touch.
-    ui::Image(zone, "Hint", Anchor::Centre(), {}, {kStickRing, kStickRing},
-              ui::Art(scene, names::kJoystickRing), {1, 1, 1, 0.35f})
-        .raycastTarget = false;
+    engine::Image& rest = ui::Image(zone, "Hint", Anchor::Centre(), {}, {kStickRing, kStickRing},
+                                    ui::Art(scene, names::kJoystickRing), {1, 1, 1, 0.35f});
+    rest.raycastTarget = false;
+    b.stickRests[i] = &rest.object();
     engine::Image& ring = ui::Image(zone, "Ring", Anchor::Centre(), {}, {kStickRing, kStickRing},
                                     ui::Art(scene, names::kJoystickRing));
     ring.raycastTarget = false;
@@ -296,8 +330,8 @@ void BuildCorner(engine::Scene& scene, Object& canvas, int slot, MatchKind kind,
     engine::Label& score = ui::Label(canvas, "Score" + std::to_string(slot + 1), at,
                                      {inward.x * (kStickZone + 60), inward.y * 165}, {160, 90}, "0", 64);
     score.outline = 3;
-    int skin = static_cast<int>(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
-    score.color = assets::SkinTrailColor(skin >= 1 && skin <= 10 ? skin : slot + 1);
+    const int skin = SkinNumberOf(scene.engine().prefs().GetFloat(keys::kNumSkin[i]));
+    score.color = assets::SkinTrailColor(skin != 0 ? skin : slot + 1);
     b.slotColours[i] = score.color;
     b.scores[i] = &score;
     if (across) {
@@ -396,36 +430,43 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     ref.BoutonSon = &clickEnd;
 
     // Match-end menu, winner marks inside it so that play-again hides them too. The panel names the
-    // winner and shows each player's score and wins; the buttons keep their places below.
+    // winner and shows each player's score and wins, and which corners a computer played.
     Object& endMenu = ui::Rect(hud, "MatchEnd", Anchor::Stretch(), {}, {});
-    ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.35f});
-    ui::Image(endMenu, "Panel", Anchor::Centre(), {0, 20}, {640, 400}, ui::Art(scene, names::kPanel));
-    ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -95}, {130, 130},
-               ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); });
-    ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, -95}, {130, 130}, ui::Art(scene, names::kBtnMenu),
-               [&ref] { ref.restartmenu(1); });
-    engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 160}, {600, 80}, "", 60);
+    ui::Image(endMenu, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.35f});
+    ui::Image(endMenu, "Panel", Anchor::Centre(), {0, kEndPanelY}, kEndPanel, ui::Art(scene, names::kPanel));
+    ui::Caption(ui::Button(endMenu, "PlayAgain", Anchor::Centre(), {-100, -82}, {130, 130},
+                           ui::Art(scene, names::kBtnRestart), [&ref] { ref.restartmenu(2); }),
+                "Rejouer");
+    ui::Caption(ui::Button(endMenu, "ToMenu", Anchor::Centre(), {100, -82}, {130, 130},
+                           ui::Art(scene, names::kBtnMenu), [&ref] { ref.restartmenu(1); }),
+                "Menu");
+    engine::Label& winText = ui::Label(endMenu, "WinnerText", Anchor::Centre(), {0, 180}, {580, 80}, "", 56);
     winText.outline = 4;
     ref.textwinner = &winText;
     auto& results = rules.AddScript<MatchResults>();
     results.referee = &ref;
     results.skin = &skin;
     results.winnerText = &winText;
+    results.winnerColour = kWinnerGold;
     for (int s = 0; s < 4; ++s) {
         const auto i = static_cast<size_t>(s);
         Object& col =
-            ui::Rect(endMenu, "Result" + std::to_string(s + 1), Anchor::Centre(), {0, 55}, {140, 130});
-        engine::Label& name = ui::Label(col, "Name", Anchor::Centre(), {0, 42}, {140, 44}, "", 34);
+            ui::Rect(endMenu, "Result" + std::to_string(s + 1), Anchor::Centre(), {0, 72}, {140, 150});
+        engine::Label& name = ui::Label(col, "Name", Anchor::Centre(), {0, 44}, {140, 44}, "", 34);
         name.outline = 3;
-        engine::Label& score = ui::Label(col, "Score", Anchor::Centre(), {0, 0}, {140, 56}, "", 52);
+        engine::Label& score = ui::Label(col, "Score", Anchor::Centre(), {0, 2}, {140, 56}, "", 52);
         score.outline = 3;
         engine::Label& wins =
-            ui::Label(col, "Wins", Anchor::Centre(), {0, -44}, {150, 36}, "", 26, kResultText, false);
+            ui::Label(col, "Wins", Anchor::Centre(), {0, -38}, {150, 34}, "", 26, kResultText, false);
         wins.outline = 2;
+        engine::Label& who =
+            ui::Label(col, "Who", Anchor::Centre(), {0, -66}, {150, 30}, "", 22, kResultText, false);
+        who.outline = 2;
         results.columns[i] = &col;
         results.names[i] = &name;
         results.scores[i] = &score;
         results.wins[i] = &wins;
+        results.who[i] = &who;
         // A lighter tint of the slot's colour: dark blues and greys stay readable on the panel.
         const Color c = b.slotColours[i];
         results.colours[i] = {c.r + (1 - c.r) * 0.35f, c.g + (1 - c.g) * 0.35f, c.b + (1 - c.b) * 0.35f, 1};
@@ -436,7 +477,7 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
         Vec2 inward{corner.x < 0.5f ? 1.0f : -1.0f, corner.y < 0.5f ? 1.0f : -1.0f};
         engine::Image& mark =
             ui::Image(endMenu, "Winner" + std::to_string(s + 1), Anchor::At(corner.x, corner.y),
-                      inward * (kStickZone * 0.5f), {220, 220}, ui::Art(scene, names::kWinnerMark));
+                      inward * kCrownInset, {kCrown, kCrown}, ui::Art(scene, names::kWinnerMark));
         mark.raycastTarget = false;
         if (s >= 2) mark.object().SetLocalRotation(180);
         mark.object().SetActive(false);
@@ -452,25 +493,27 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     // Pause panel, and an on-screen pause button for screens without a Back key.
     auto& pause = rules.AddScript<PauseMenu>();
     Object& pausePanel = ui::Rect(hud, "PausePanel", Anchor::Stretch(), {}, {});
-    ui::Image(pausePanel, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.5f});
-    ui::Image(pausePanel, "Panel", Anchor::Centre(), {0, 0}, {760, 230}, ui::Art(scene, names::kPanel));
+    ui::Image(pausePanel, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.5f});
+    ui::Image(pausePanel, "Panel", Anchor::Centre(), {0, 0}, {760, 250}, ui::Art(scene, names::kPanel));
     struct PauseButton {
         const char* name;
         std::string_view art;
         int num;
         float x;
+        const char* caption;
     };
-    const PauseButton buttons[] = {{"Music", names::kBtnMusic, 1, -280},
-                                   {"Sound", names::kBtnSound, 2, -140},
-                                   {"Resume", names::kBtnResume, 3, 0},
-                                   {"Restart", names::kBtnRestart, 4, 140},
-                                   {"Leave", names::kBtnMenu, 5, 280}};
+    const PauseButton buttons[] = {{"Music", names::kBtnMusic, 1, -280, "Musique"},
+                                   {"Sound", names::kBtnSound, 2, -140, "Sons"},
+                                   {"Resume", names::kBtnResume, 3, 0, "Reprendre"},
+                                   {"Restart", names::kBtnRestart, 4, 140, "Rejouer"},
+                                   {"Leave", names::kBtnMenu, 5, 280, "Menu"}};
     Object* musicBar = nullptr;
     Object* soundBar = nullptr;
     for (const auto& pb : buttons) {
         int num = pb.num;
-        engine::Button& btn = ui::Button(pausePanel, pb.name, Anchor::Centre(), {pb.x, 0}, {120, 120},
+        engine::Button& btn = ui::Button(pausePanel, pb.name, Anchor::Centre(), {pb.x, 16}, {120, 120},
                                          ui::Art(scene, pb.art), [&pause, num] { pause.PausMenu(num); });
+        ui::Caption(btn, pb.caption);
         if (num == 1 || num == 2) {
             engine::Image& bar =
                 ui::Image(btn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
@@ -479,16 +522,22 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
         }
     }
     // Says which corner's pad was lost when that paused the match; empty otherwise.
-    ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 172}, {900, 100}, "", 30).outline = 3;
+    ui::Label(pausePanel, "PadNotice", Anchor::Centre(), {0, 182}, {900, 100}, "", 30).outline = 3;
     pause.PausedMenu = &pausePanel;
+    // Under the panel, the first time a system gesture paused a match on this device. Takes no
+    // presses: the panel's buttons and the game work through it.
+    auto& gestureTip = rules.AddScript<GestureTip>();
+    gestureTip.pause = &pause;
+    gestureTip.card = &GestureCard(pausePanel);
     // Hidden from the first frame: its shade would swallow presses before the menu starts.
     pausePanel.SetActive(false);
     pause.SonGame = &clickPause;
     pause.musicGame = &music;
     pause.musicBar = musicBar;
     pause.sonBar = soundBar;
-    ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, {76, 76}, ui::Art(scene, names::kBtnPause),
-               [&pause] { pause.PressPauseButton(); });
+    const Vec2 smallButton = setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{76, 76};
+    ui::Button(hud, "PauseButton", Anchor::At(0.5f, 1), {0, -46}, smallButton,
+               ui::Art(scene, names::kBtnPause), [&pause] { pause.PressPauseButton(); });
 
     // The first match of a mode opens with its rules, one card per side of the table, each turned
     // to face its side, between the banner and the edges. Over the pause button for those few
@@ -496,18 +545,20 @@ void BuildMatchScene(engine::Scene& scene, MatchKind kind, const MatchSetup& set
     auto& ruleCard = rules.AddScript<RuleCard>();
     ruleCard.banner = &banner;
     ruleCard.pausePanel = &pausePanel;
+    ruleCard.sticks = b.stickRests;
     const int modeNumber = kind == MatchKind::Push ? 1 : kind == MatchKind::Trail ? 2 : 3;
     for (int side = 0; side < 2; ++side) {
         Object& card =
             rules::BuildCard(hud, side == 0 ? "RuleCardNear" : "RuleCardFar", modeNumber, Anchor::Centre(),
-                             {0, side == 0 ? -kRuleCardY : kRuleCardY}, kRuleCard, 20);
+                             {0, side == 0 ? -kRuleCardY : kRuleCardY},
+                             setup.phone ? kPhoneRuleCard : kRuleCard, setup.phone ? kPhoneText : 20);
         if (side == 1) card.SetLocalRotation(180);
         card.SetActive(false);
         ruleCard.cards[static_cast<size_t>(side)] = &card;
     }
 
     // The advert trigger's button, on the right edge between the corners.
-    engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, {76, 76},
+    engine::Button& adButton = ui::Button(hud, "AdButton", Anchor::At(1, 0.5f), {-50, 0}, smallButton,
                                           ui::Art(scene, names::kBtnAd), nullptr);
     adButton.object().AddScript<Pub>(setup.adGameId);
     // Without an advert service there is nothing to offer: the trigger still runs, unseen.

@@ -14,6 +14,7 @@ enum class MatchKind { Push, Trail, Flag };
 // What the app gives the match scenes.
 struct MatchSetup {
     std::string adGameId;  // the game's identifier with the advertising service; never logged
+    bool phone = false;    // a phone's small screen: the smallest controls and texts made bigger
 };
 
 // Builds one of the three match scenes. They share the arena, the avatars, the joysticks and the

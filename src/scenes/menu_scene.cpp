@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
 #include "assets/names.h"
@@ -26,6 +27,7 @@
 #include "scripts/frontend/buttonplayerselected.h"
 #include "scripts/frontend/camtest.h"
 #include "scripts/frontend/menu.h"
+#include "scripts/frontend/resting_avatars.h"
 #include "scripts/frontend/rules_panel.h"
 #include "scripts/frontend/scrollingwater.h"
 #include "scripts/frontend/selection_player.h"
@@ -64,12 +66,31 @@ constexpr Vec2 kCircleInset{190, 160};
 constexpr Color kText{1, 1, 1, 1};
 constexpr Vec2 kRulesPanel{900, 440};  // fits a 4:3 screen (960 canvas units wide)
 // Each circle's person-or-computer control, beside its name label towards the screen's side edge,
-// in the circle's own frame (circles 3 and 4 are turned round).
-constexpr float kSeatControlAside = 95;
+// in the circle's own frame (circles 3 and 4 are turned round). On a 4:3 screen it still clears the
+// side edge.
+constexpr float kSeatControlAside = 108;
 constexpr float kSeatControlDown = -22;
-constexpr Vec2 kSeatControlSize{120, 38};
+constexpr Vec2 kSeatControlSize{144, 46};
+constexpr float kSeatTextSize = 21;
+// The top of the selection screen, between the two top circles (410 canvas units apart on a 4:3
+// screen): the title on two lines, and under it the pads' and key sets' hint, one line per kind of
+// device, just clear of the token plate.
+constexpr Vec2 kBoardTitleAt{0, 247};
+constexpr Vec2 kBoardTitleSize{380, 96};
+constexpr Vec2 kJoinHintAt{0, 166};
+constexpr Vec2 kJoinHintSize{400, 56};
+constexpr float kJoinHintText = 17;
+constexpr Vec2 kPlateSize{640, 270};
+// Mode cards, and their names kept clear of the cards' edges.
+constexpr Vec2 kModeCardSize{290, 330};
+constexpr float kModeNameSize = 34;
+// On a phone's small screen (720 units in 350 to 390 CSS px) a finger needs 44 CSS px and an eye
+// 11: what is smaller elsewhere is made this big there.
+constexpr float kPhoneControl = 86, kPhoneText = 22;
+constexpr Vec2 kPhoneSeatControlSize{150, kPhoneControl};
+constexpr float kPhoneSeatControlAside = 100;
 
-void BuildWorld(engine::Scene& scene) {
+void BuildWorld(engine::Scene& scene, std::array<Object*, 4>& resting) {
     parts::Water(scene, kWaterDrift);
 
     Object& floor = scene.CreateObject("Arena");
@@ -87,12 +108,13 @@ void BuildWorld(engine::Scene& scene) {
         a.SetLocalScale({0.6f, 0.6f, 1});
         auto& asr = a.AddComponent<engine::SpriteRenderer>();
         asr.sprite = ui::Art(scene, names::Skin(k * 2 + 1));
+        resting[static_cast<size_t>(k)] = &a;
     }
 }
 
 Object& Panel(Object& parent, const std::string& name, Vec2 size) {
     Object& root = ui::Rect(parent, name, Anchor::Stretch(), {}, {});
-    ui::Image(root, "Shade", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f});
+    ui::Image(root, "Shade", Anchor::Stretch(), {}, ui::kShadeBleed, {}, {0, 0, 0, 0.55f});
     ui::Image(root, "Panel", Anchor::Centre(), {}, size, ui::Art(parent.scene(), names::kPanel));
     return root;
 }
@@ -106,11 +128,12 @@ engine::Label& Title(Object& parent, const std::string& text, Vec2 at, float siz
 
 }  // namespace
 
-void BuildMenuScene(engine::Scene& scene) {
+void BuildMenuScene(engine::Scene& scene, const FrontEndSetup& setup) {
     parts::Cameras cams = parts::MainAndSurround(scene, {0, kCamStartY}, kCamStartSize);
     engine::Camera& cam = *cams.main;
     engine::Camera& cam2 = *cams.surround;
-    BuildWorld(scene);
+    std::array<Object*, 4> resting{};
+    BuildWorld(scene, resting);
 
     Object& music = parts::Sound(scene, "MenuMusic", "music_menu", true);
     Object& click = parts::Sound(scene, "Click", "click", false);
@@ -133,6 +156,17 @@ void BuildMenuScene(engine::Scene& scene) {
         ui::Label(s1, "Tap", Anchor::Centre(), {0, -190}, {520, 84}, "Touchez pour jouer", 46, {0, 0, 0, 0});
     ui::Button(s1, "Options", Anchor::At(1, 1), {-70, -70}, {100, 100}, ui::Art(scene, names::kBtnOptions),
                [&menu] { menu.OptionMen(1); });
+
+    // Along the top edge, one line each: what the page around the game knows and the players should.
+    std::vector<std::string> notes;
+    if (!setup.settingsKept) notes.emplace_back("Réglages non conservés par ce navigateur");
+    if (setup.homeScreenHint) notes.emplace_back("Plein écran : Partager, puis « Sur l’écran d’accueil »");
+    for (size_t i = 0; i < notes.size(); ++i) {
+        Object& note =
+            ui::Rect(s1, "Note", Anchor::At(0.5f, 1), {0, -20 - 34 * static_cast<float>(i)}, {760, 32});
+        ui::Image(note, "Band", Anchor::Stretch(), {}, {}, {}, {0, 0, 0, 0.55f}).raycastTarget = false;
+        ui::Label(note, "Text", Anchor::Stretch(), {}, {}, notes[i], 22, kText).raycastTarget = false;
+    }
 
     // First launch: sound and music are off until someone switches them on, so say so and point at
     // the options button.
@@ -165,26 +199,30 @@ void BuildMenuScene(engine::Scene& scene) {
     engine::Image& soundBar =
         ui::Image(soundBtn.object(), "Off", Anchor::Stretch(), {}, {}, ui::Art(scene, names::kBarOff));
     soundBar.raycastTarget = false;
-    ui::Button(options, "Close", Anchor::Centre(), {200, -30}, {100, 100}, ui::Art(scene, names::kBtnClose),
-               [&menu] { menu.OptionMen(4); });
+    ui::Caption(musicBtn, "Musique");
+    ui::Caption(soundBtn, "Sons");
+    ui::Caption(ui::Button(options, "Close", Anchor::Centre(), {200, -30}, {100, 100},
+                           ui::Art(scene, names::kBtnClose), [&menu] { menu.OptionMen(4); }),
+                "Fermer");
     options.SetActive(false);
     s1.SetActive(false);  // shown once the camera stands at the title view
 
     Object& quit = Panel(s1, "QuitGameMenu", {560, 300});
-    Title(quit, "Quitter le jeu ?", {0, 80}, 50);
-    ui::Button(quit, "Stay", Anchor::Centre(), {-100, -40}, {130, 130}, ui::Art(scene, names::kBtnBack),
-               [&menu] { menu.QuitMenu(1); });
-    ui::Button(quit, "Quit", Anchor::Centre(), {100, -40}, {130, 130}, ui::Art(scene, names::kBtnQuit),
-               [&menu] { menu.QuitMenu(2); });
+    Title(quit, "Quitter le jeu ?", {0, 90}, 50);
+    ui::Caption(ui::Button(quit, "Stay", Anchor::Centre(), {-100, -30}, {130, 130},
+                           ui::Art(scene, names::kBtnBack), [&menu] { menu.QuitMenu(1); }),
+                "Rester");
+    ui::Caption(ui::Button(quit, "Quit", Anchor::Centre(), {100, -30}, {130, 130},
+                           ui::Art(scene, names::kBtnQuit), [&menu] { menu.QuitMenu(2); }),
+                "Quitter");
     quit.SetActive(false);
 
     // ---- Character selection ----
     Object& s2 = ui::Rect(canvas, "Scene2", Anchor::Stretch(), {}, {});
     Object& boardObj = scene.CreateObject("SelectionBoard");
     auto& board = boardObj.AddScript<SelectionPlayer>();
-    // Two lines between the top players' circles, so it fits a 4:3 screen too.
-    engine::Label& hint = Title(s2, "Glissez un pion sur votre cercle", {0, 245}, 34);
-    hint.object().GetComponent<engine::RectTransform>()->SetSizeDelta({380, 96});
+    engine::Label& hint = Title(s2, "Glissez un pion sur votre cercle", kBoardTitleAt, 34);
+    hint.object().GetComponent<engine::RectTransform>()->SetSizeDelta(kBoardTitleSize);
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<size_t>(i);
         // Circles sit at the canvas's bottom-left origin plus their layout position, so their world
@@ -204,17 +242,19 @@ void BuildMenuScene(engine::Scene& scene) {
                                       "J" + std::to_string(i + 1), 34, kText);
         pl.outline = 3;
         // Beside its circle's name, read the same way round: who plays there, a person or a computer.
+        const float seatAside = setup.phone ? kPhoneSeatControlAside : kSeatControlAside;
         const engine::IntKey seatKey = seats::kSeatKey[k];
-        const int level = std::clamp(scene.engine().prefs().Get(seatKey), 0, seats::kLevels);
-        engine::Button& seat =
-            ui::Button(circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
-                       {(i == 0 || i == 2) ? -kSeatControlAside : kSeatControlAside, kSeatControlDown},
-                       kSeatControlSize, ui::Art(scene, names::kPanel), nullptr);
-        engine::Label* seatText = &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1),
-                                             Anchor::Stretch(), {}, {}, seats::kSeatText[level], 17, kText);
+        const int level = seats::LevelOf(scene.engine().prefs().Get(seatKey));
+        engine::Button& seat = ui::Button(
+            circle.object(), "Seat" + std::to_string(i + 1), Anchor::At(0.5f, 0),
+            {(i == 0 || i == 2) ? -seatAside : seatAside, kSeatControlDown},
+            setup.phone ? kPhoneSeatControlSize : kSeatControlSize, ui::Art(scene, names::kBtnSeat), nullptr);
+        engine::Label* seatText =
+            &ui::Label(seat.object(), "SeatText" + std::to_string(i + 1), Anchor::Stretch(), {0, 2}, {},
+                       seats::kSeatText[level], setup.phone ? kPhoneText : kSeatTextSize, kText);
         seat.AddListener([&scene, &click, seatKey, seatText] {
             auto& prefs = scene.engine().prefs();
-            const int next = (std::clamp(prefs.Get(seatKey), 0, seats::kLevels) + 1) % (seats::kLevels + 1);
+            const int next = (seats::LevelOf(prefs.Get(seatKey)) + 1) % (seats::kLevels + 1);
             prefs.Set(seatKey, next);
             seatText->SetText(seats::kSeatText[next]);
             if (prefs.Get(keys::kSon) == 1) {
@@ -231,18 +271,22 @@ void BuildMenuScene(engine::Scene& scene) {
         board.buttons[k] = &slot;
     }
     // How pads and the free key sets join, filled in while any of them waits.
-    engine::Label& join = ui::Label(s2, "JoinHint", Anchor::Centre(), {0, 166}, {410, 60}, "", 17, kText);
+    engine::Label& join =
+        ui::Label(s2, "JoinHint", Anchor::Centre(), kJoinHintAt, setup.phone ? Vec2{820, 60} : kJoinHintSize,
+                  "", setup.phone ? kPhoneText : kJoinHintText, kText);
     join.outline = 2;
     join.bold = false;
     // While "Jouer" cannot show: what it takes. Between the plate and the bottom buttons, narrow
     // enough to clear the bottom circles on a 4:3 screen.
-    engine::Label& ready = ui::Label(s2, "ReadyHint", Anchor::Centre(), {0, -172}, {420, 60}, "", 17, kText);
+    engine::Label& ready =
+        ui::Label(s2, "ReadyHint", Anchor::Centre(), {0, -172}, setup.phone ? Vec2{820, 60} : Vec2{420, 60},
+                  "", setup.phone ? kPhoneText : 17, kText);
     ready.outline = 2;
     ready.bold = false;
     ready.raycastTarget = false;
     // The plate under the tokens pulses once; the tokens are its siblings so that they keep still.
     engine::Image& plate =
-        ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, {640, 270}, ui::Art(scene, names::kPanel));
+        ui::Image(s2, "listPerso", Anchor::Centre(), {0, 0}, kPlateSize, ui::Art(scene, names::kPanel));
     plate.raycastTarget = false;
     Object& list = plate.object();
     for (int n = 1; n <= 10; ++n) {
@@ -284,7 +328,7 @@ void BuildMenuScene(engine::Scene& scene) {
         float x = -315.0f + 315.0f * static_cast<float>(m);
         int mode = m + 1;
         engine::Button& card =
-            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, {290, 330},
+            ui::Button(s3, modes[m].name, Anchor::Centre(), {x, 20}, kModeCardSize,
                        ui::Art(scene, names::kModeCard), [&menu, mode] { menu.chargegame(mode); });
         engine::Image& frame = ui::Image(card.object(), "Cadre", Anchor::Stretch(), {}, {24, 24},
                                          ui::Art(scene, names::kFrameHighlight));
@@ -307,10 +351,12 @@ void BuildMenuScene(engine::Scene& scene) {
         gif.object().AddScript<AnimatedImageUi>();
         gif.object().SetActive(false);
         gifs[static_cast<size_t>(m)] = &gif.object();
-        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {320, 60}, modes[m].label, 40, kText)
+        ui::Label(card.object(), "Name", Anchor::At(0.5f, 0), {0, 40}, {kModeCardSize.x - 40, 56},
+                  modes[m].label, kModeNameSize, kText)
             .outline = 3;
         // How to play this mode: its "?" opens a panel over the whole screen.
-        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34}, {72, 72},
+        ui::Button(card.object(), "Help", Anchor::At(1, 1), {-34, -34},
+                   setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{72, 72},
                    ui::Art(scene, names::kBtnHelp), [&rulesPanel, mode] { rulesPanel.Show(mode); });
     }
     engine::Button& play = ui::Button(s3, "Play", Anchor::At(0.5f, 0), {80, 90}, {220, 110},
@@ -321,11 +367,12 @@ void BuildMenuScene(engine::Scene& scene) {
     // Made last so that they cover everything else on the screen.
     for (int m = 0; m < 3; ++m) {
         engine::Button& shade = ui::Button(s3, std::string("Rules") + modes[m].name, Anchor::Stretch(), {},
-                                           {}, {}, [&rulesPanel] { rulesPanel.Show(0); });
+                                           ui::kShadeBleed, {}, [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
         rules::BuildCard(shade.object(), "Card", m + 1, Anchor::Centre(), {0, 0}, kRulesPanel, 28, true);
         ui::Button(shade.object(), "Close", Anchor::Centre(),
-                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16}, {76, 76},
+                   {kRulesPanel.x * 0.5f - 16, kRulesPanel.y * 0.5f - 16},
+                   setup.phone ? Vec2{kPhoneControl, kPhoneControl} : Vec2{76, 76},
                    ui::Art(scene, names::kBtnClose), [&rulesPanel] { rulesPanel.Show(0); });
         shade.object().SetActive(false);
         rulesPanel.panels[static_cast<size_t>(m)] = &shade.object();
@@ -333,6 +380,9 @@ void BuildMenuScene(engine::Scene& scene) {
     s3.SetActive(false);
 
     // ---- Wiring ----
+    auto& restingScript = controller.AddScript<RestingAvatars>();
+    restingScript.menu = &menu;
+    restingScript.avatars = resting;
     menu.listPerso = &list;
     menu.BoutonPlayscene3 = &play.object();
     menu.cam = &cam;
@@ -356,8 +406,8 @@ void BuildMenuScene(engine::Scene& scene) {
 
 namespace game {
 
-void RegisterMenuScene(engine::Catalog& catalog) {
-    catalog.RegisterScene(scenes::kMenu, BuildMenuScene);
+void RegisterMenuScene(engine::Catalog& catalog, const FrontEndSetup& setup) {
+    catalog.RegisterScene(scenes::kMenu, [setup](engine::Scene& scene) { BuildMenuScene(scene, setup); });
 }
 
 }  // namespace game

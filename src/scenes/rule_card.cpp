@@ -56,7 +56,7 @@ engine::Object& BuildCard(engine::Object& parent, const std::string& name, int m
     engine::Label& title = ui::Label(card, "Title", ui::Anchor::At(0.5f, 1), {0, -pad - titleH * 0.5f},
                                      {size.x - 2 * pad, titleH}, m->title, textSize * 1.05f, kTitle);
     title.outline = 2;
-    const float devicesH = devices ? textSize * 1.7f : 0.0f;
+    const float devicesH = devices ? textSize * 2.0f : 0.0f;
     const float lineH = (size.y - 2 * pad - titleH - devicesH) / 3.0f;
     const float pic = lineH * 0.92f;
     for (int i = 0; i < 3; ++i) {
@@ -77,7 +77,7 @@ engine::Object& BuildCard(engine::Object& parent, const std::string& name, int m
     if (devices) {
         engine::Label& how =
             ui::Label(card, "Devices", ui::Anchor::At(0.5f, 0), {0, pad + devicesH * 0.5f},
-                      {size.x - 2 * pad, devicesH}, m->devices, textSize * 0.72f, kTitle, false);
+                      {size.x - 2 * pad, devicesH}, m->devices, textSize * 0.8f, kTitle, false);
         how.richText = false;
     }
     return card;

@@ -7,8 +7,8 @@
 
 namespace game {
 
-void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match) {
-    RegisterMenuScene(catalog);
+void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match, const FrontEndSetup& frontEnd) {
+    RegisterMenuScene(catalog, frontEnd);
     RegisterMatchScenes(catalog, match);
 }
 

@@ -4,6 +4,7 @@
 
 #include "scenes/gallery_scene.h"
 #include "scenes/match_scene.h"
+#include "scenes/menu_scene.h"
 
 namespace engine {
 class Catalog;
@@ -14,7 +15,8 @@ class Scene;
 namespace game {
 
 // Registers every scene of the game by name.
-void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match = {});
+void RegisterScenes(engine::Catalog& catalog, const MatchSetup& match = {},
+                    const FrontEndSetup& frontEnd = {});
 
 // Scenes made for tests and tools, not part of the game (Playground below, and the Gallery, every
 // picture on one sheet): offered only with --test-scenes.

@@ -1,5 +1,7 @@
 #include "scenes/ui_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -64,6 +66,16 @@ engine::Button& Button(engine::Object& parent, const std::string& name, Anchor a
     auto& b = img.object().AddComponent<engine::Button>();
     if (onClick) b.AddListener(std::move(onClick));
     return b;
+}
+
+engine::Label& Caption(engine::Button& button, std::string text, float fontSize) {
+    engine::Object& b = button.object();
+    const float width = b.GetComponent<engine::RectTransform>()->sizeDelta().x;
+    // Clear of the frame a pad's focus draws round the button, 12 units out.
+    engine::Label& l = Label(b, "Caption", Anchor::At(0.5f, 0), {0, -12 - fontSize * 0.7f},
+                             {std::max(width, fontSize * 6), fontSize * 1.4f}, std::move(text), fontSize);
+    l.outline = 2;
+    return l;
 }
 
 }  // namespace game::ui

@@ -35,11 +35,17 @@ engine::Object& Rect(engine::Object& parent, const std::string& name, Anchor anc
                      engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f});
 engine::Image& Image(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                      engine::Vec2 size, engine::Sprite sprite, engine::Color color = engine::Color::White());
+// What a full-screen shade adds to a stretched rectangle: canvases are laid out in the safe area,
+// and a shade still reaches the screen's edges past it.
+inline constexpr engine::Vec2 kShadeBleed{400, 400};
+
 engine::Label& Label(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                      engine::Vec2 size, std::string text, float fontSize,
                      engine::Color color = engine::Color::White(), bool bold = true);
 engine::Button& Button(engine::Object& parent, const std::string& name, Anchor anchor, engine::Vec2 position,
                        engine::Vec2 size, engine::Sprite sprite, std::function<void()> onClick);
+// The word for what a round button does, just under it, so that an icon reads as a control.
+engine::Label& Caption(engine::Button& button, std::string text, float fontSize = 22);
 
 // Sprite by name from the engine's library; an unknown name gives no picture.
 engine::Sprite Art(engine::Scene& scene, std::string_view name);

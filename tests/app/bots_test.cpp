@@ -4,14 +4,19 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/bot_fan.h"
+#include "app/bot_plan.h"
 #include "app/bots.h"
 #include "assets/assets.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/modal_overlay.h"
+#include "engine/physics/body.h"
 #include "engine/ui/ui_system.h"
 #include "scenes/match_scene.h"
+#include "scripts/avatars/avatar.h"
 #include "scripts/avatars/player1re.h"
 #include "scripts/hud/move_text.h"
 #include "scripts/joystick/joystick.h"
@@ -23,9 +28,11 @@ namespace {
 
 class BotsTest : public testing_support::SceneFixture {
 public:
-    void Load(float mode) {
+    // `slots`: the slots that play, 1 to 4 (all of them when none are given).
+    void Load(float mode, std::initializer_list<int> slots = {1, 2, 3, 4}) {
         game::assets::RegisterAll(engine.sprites(), engine.sounds());
-        for (int i = 0; i < 4; ++i) prefs.SetFloat(game::keys::kNumSkin[i], static_cast<float>(i + 1));
+        for (int i = 0; i < 4; ++i) prefs.SetFloat(game::keys::kNumSkin[i], 0.0f);
+        for (int s : slots) prefs.SetFloat(game::keys::kNumSkin[s - 1], static_cast<float>(s));
         prefs.SetFloat(game::keys::kPlayerScriptMode, mode);
         game::RegisterMatchScenes(engine.catalog());
         ASSERT_TRUE(engine.LoadSceneNow(mode == 1 ? "Rumble" : mode == 2 ? "ModeTron" : "Bomb"));
@@ -206,6 +213,109 @@ TEST_F(BotsTest, SteerThroughTheirJoysticksInTrailMode) {
     auto* a = scene().FindActive<game::Player1re>();
     EXPECT_TRUE(a->JoystickP1->ok) << "the bot holds its stick";
     EXPECT_GT(a->JoystickP1->input.Length(), 0.5f);
+}
+
+// Where a trail-mode avatar will really go: it cannot turn on the spot, so a turn takes room, and a
+// trail is judged as it will be when the avatar gets there. An avatar west of the centre, cruising
+// east.
+TEST(TrailPlanner, WeighsHeadingsByThePathTheAvatarWillTake) {
+    using engine::Vec2;
+    using game::app::TrailPlanner;
+    const TrailPlanner::Motion motion{20.0f / 3.0f, 2.7f};  // trail mode's push on the scene's bodies
+    const Vec2 cruise{motion.accel / motion.damping, 0};
+    // A wall of one owner's segments across the arena at x, all of one age.
+    const auto wall = [](float x, float age, int owner) {
+        std::vector<TrailPlanner::Segment> w;
+        for (float y = -4.0f; y <= 4.0f; y += 0.15f) w.push_back({{x, y}, age, owner});
+        return w;
+    };
+    struct Case {
+        const char* name;
+        std::vector<TrailPlanner::Segment> segments;
+        bool turnsBack;  // the heading chosen points west
+    };
+    const Case cases[] = {
+        // Straight probes north or south look clear, but the avatar glides on east while it turns:
+        // only turning right round gets it away from the wall.
+        {"a wall close ahead: the turn takes room, so it turns right round", wall(-0.8f, 0.0f, 1), true},
+        {"the same wall of its own fresh trail, harmless for another half second", wall(-0.8f, 0.0f, 0),
+         true},
+        // Gone before the avatar gets there.
+        {"a wall that is about to age out is driven through", wall(-0.5f, 2.3f, 1), false},
+        {"open ground: it keeps on towards its goal", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrailPlanner planner;
+        planner.See(c.segments);
+        const Vec2 heading = planner.Choose(0, {-2, 0}, cruise, {1, 0}, {1, 0}, nullptr, 0, motion);
+        if (c.turnsBack)
+            EXPECT_LT(heading.x, -0.2f) << heading.x << "," << heading.y;
+        else
+            EXPECT_GT(heading.x, 0.9f) << heading.x << "," << heading.y;
+    }
+}
+
+// One-on-one rounds of trail mode from their start, hard against normal, side by side and across
+// the table, each level in each seat: the first to die loses. Weighed by the fan's straight probes,
+// hard ran into its own trail as often as normal did and came out about even side by side.
+TEST_F(BotsTest, HardOutlastsNormalOneOnOneInTrailMode) {
+    struct Situation {
+        int other;  // the slot playing slot 1
+        bool hardFirst;
+        uint32_t seed;
+    };
+    std::vector<Situation> situations;
+    for (uint32_t seed = 1; seed <= 2; ++seed)
+        for (int other : {2, 3})
+            for (bool hardFirst : {true, false}) situations.push_back({other, hardFirst, seed});
+    int hardWon = 0;
+    std::string lost;
+    for (const Situation& s : situations) {
+        Load(2, {1, s.other});
+        game::app::Bots bots({1, s.other}, s.seed, false, {s.hardFirst ? 3 : 2, s.hardFirst ? 2 : 3});
+        auto* ref = scene().FindActive<game::WinnerPlayer>();
+        ASSERT_TRUE(ref);
+        // A minute and a half of play at most; the round ends with the first death.
+        for (int f = 0; f < 5400 && ref->roundNumber() == 1; ++f) {
+            bots.BeforeFrame(engine);
+            Step(1);
+        }
+        const bool firstOutlasted = ref->score(0) > ref->score(s.other - 1);
+        const bool otherOutlasted = ref->score(s.other - 1) > ref->score(0);
+        if (s.hardFirst ? firstOutlasted : otherOutlasted)
+            ++hardWon;
+        else
+            lost += " seed " + std::to_string(s.seed) + (s.other == 2 ? " side by side" : " across") +
+                    (s.hardFirst ? ", hard in slot 1;" : ", hard in slot " + std::to_string(s.other) + ";");
+    }
+    EXPECT_GE(hardWon, static_cast<int>(situations.size()) - 1) << "hard died first:" << lost;
+}
+
+// Push mode: an avatar gliding fast towards the water, its stick let go. Normal lets it glide out;
+// hard sees where the glide ends and dashes home (a dash stops the body before it flicks it).
+TEST_F(BotsTest, HardDashesHomeFromAGlideIntoTheWater) {
+    struct Case {
+        int level;
+        bool saved;
+    };
+    for (const Case c : {Case{2, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.level == 3 ? "hard" : "normal");
+        Load(1, {1, 3});  // slot 3 is a person who does nothing
+        game::app::Bots bots({1}, 5, false, {c.level});
+        auto* ref = scene().FindActive<game::WinnerPlayer>();
+        auto* a = scene().FindActive<game::Player1re>();
+        ASSERT_TRUE(ref && a && a->move && a->rb2dj2);
+        for (int f = 0; f < 600 && a->move->all; ++f) Step(1);
+        ASSERT_FALSE(a->move->all) << "the banner is over";
+        Step(1);
+        a->object().SetPosition({-3.2f, 0, 0});
+        a->object().SetRotation(90);  // facing west, the way it glides
+        a->rb2dj2->SetVelocity({-5.5f, 0});
+        Play(bots, 240);
+        EXPECT_EQ(ref->score(2), c.saved ? 0.0f : 1.0f) << "the person in slot 3 wins the round";
+        EXPECT_EQ(ref->roundNumber(), c.saved ? 1 : 2);
+    }
 }
 
 // An advert that covers the screen for as long as the test says.

@@ -113,6 +113,52 @@ TEST_F(EndToEndTest, EndingSignalsSaveTheSettingsAndWriteTheState) {
     }
 }
 
+// `cornerclash ... 2>&1 | head -1`: the reader is gone before the game writes its first line.
+TEST_F(EndToEndTest, AClosedOutputLeavesTheSettingsSavedAndTheStateWritten) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::dup2(fds[1], 1) < 0 || ::dup2(fds[1], 2) < 0) ::_exit(127);
+        ::execl(CC_BINARY, CC_BINARY, "--headless", "--test-scenes", "--scene", "Playground", "--frames",
+                "200", "--prefs-dir", prefsDir().c_str(), "--set", "x=5", "--state",
+                path("state.json").c_str(), "--log-level", "debug", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (std::chrono::steady_clock::now() >= deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the game did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto state = nlohmann::json::parse(ReadFile(path("state.json")), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["frame"], 200);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),
+              (nlohmann::json{{"x", 5}}));
+}
+
+// A HOME that is not there is the user's to make: with XDG_DATA_HOME of no use, the run keeps its
+// settings in memory and makes no folder anywhere.
+TEST_F(EndToEndTest, AMissingHomeIsNeverMade) {
+    const auto home = dir.path() / "nohome";
+    const auto r = RunGame(dir.path(), {"--headless", "--frames", "3", "--set", "Son=1"},
+                           {{"HOME", home.string()}, {"XDG_DATA_HOME", "rel"}, {"XDG_CACHE_HOME", "rel"}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(home));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "rel"));
+    EXPECT_THAT(r.err, HasSubstr("no per-user data directory"));
+}
+
 TEST_F(EndToEndTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
     std::filesystem::create_directories(prefsDir());
     WriteFile(dir.path() / "prefs" / "prefs.json", "{\"Son\": 1,,");

@@ -90,8 +90,9 @@ TEST(PrefAssignmentTest, TypesComeFromTheWrittenForm) {
     }
 }
 
-// A value of the wrong type would read as 0: a skin of 0 silently removes the player.
-TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherType) {
+// A value of the wrong type would read as 0: a skin of 0 silently removes the player. A key with a
+// range of its own refuses what lies outside it.
+TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherTypeAndValuesOutOfTheirRange) {
     const struct {
         const char* text;
         const char* problem;  // empty: stored
@@ -104,6 +105,12 @@ TEST(PrefAssignmentTest, KnownKeysRefuseTheOtherType) {
         {"cpub=4", ""},
         {"x=1", ""},  // unknown keys are the caller's business
         {"x=1.0", ""},
+        {"cc.seat1=3", ""},
+        {"cc.seat2=0", ""},
+        {"cc.seat1=99", "holds 0 to 3"},
+        {"cc.seat4=-1", "holds 0 to 3"},
+        {"Son=2", ""},  // any integer: all but 1 is off
+        {"cpub=-2147483648", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -433,13 +433,13 @@ TEST_F(PlayersTest, OnAFrenchKeyboardTheFirstKeySetIsZqsdAndSaysSo) {
     engine.SetKeyLabels(&azerty);
     ToSelection();
     Frame();
-    EXPECT_NE(Text("JoinHint").find("Maj gauche (Z Q S D) · Ctrl droit (flèches) · pavé 0 (8 4 5 6)"),
-              std::string::npos)
+    // The hint names each free set by its action key, as the keyboard labels it.
+    EXPECT_NE(Text("JoinHint").find("Maj gauche · Ctrl droit · pavé 0"), std::string::npos)
         << Text("JoinHint");
     TapKey(Key::LeftShift);
     ASSERT_EQ(Plays(0), "keys");
     EXPECT_EQ(players.Describe(engine)[0]["keys"], "Z Q S D + Maj gauche");
-    EXPECT_EQ(Text("JoinHint").find("Z Q S D"), std::string::npos) << "a seated set is not offered";
+    EXPECT_EQ(Text("JoinHint").find("Maj gauche"), std::string::npos) << "a seated set is not offered";
     TapKey(Key::RightCtrl);
     EXPECT_EQ(players.Describe(engine)[1]["keys"], "flèches + Ctrl droit") << "no letters: the game's words";
     Frame();

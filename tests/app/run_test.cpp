@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -121,6 +123,24 @@ TEST_F(RunTest, SetValuesAreStoredTypedAndReportedInTheState) {
     EXPECT_NE(record->ads, nullptr);
 }
 
+// A hand-edited file with a key's number in the other type: read as the person meant it, one warning
+// each, saved in the key's own type.
+TEST_F(RunTest, AHandEditedNumberOfTheOtherTypeIsReadAsMeant) {
+    std::filesystem::create_directories(prefsDir());
+    WriteFile(dir.path() / "prefs" / "prefs.json", R"({"Son": 1.0, "numskinp1": 2, "note": "mine"})");
+    const auto r = RunApp({"--headless", "--test-scenes", "--scene", "Playground", "--frames", "3",
+                           "--prefs-dir", prefsDir(), "--state", stateFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = State();
+    EXPECT_EQ(state["prefs"]["Son"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
+    EXPECT_EQ(state["prefs"]["numskinp1"], (nlohmann::json{{"type", "float"}, {"value", 2.0}}));
+    EXPECT_THAT(r.log, HasSubstr("\"Son\" holds an integer"));
+    EXPECT_THAT(r.log, HasSubstr("\"numskinp1\" holds a float"));
+    const auto saved = nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json"));
+    EXPECT_EQ(saved, (nlohmann::json{{"Son", 1}, {"numskinp1", 2.0}, {"note", "mine"}}));
+    EXPECT_TRUE(saved["Son"].is_number_integer());
+}
+
 // The platform's audio device reads the run's sounds until it is gone: a run ended while the menu's
 // music plays must tear down with that library still there (ASan sees it otherwise).
 TEST_F(RunTest, ARunEndedWhileMusicPlaysKeepsTheDevicesSoundsToTheEnd) {
@@ -234,6 +254,106 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         EXPECT_THAT(r.err, HasSubstr(mentions));
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
     }
+}
+
+// An output over the settings file, a copy of it kept aside or one of its temp files would cost the
+// player's settings at the next start: refused before the run, the file left as it was.
+TEST_F(RunTest, AnOutputThatIsTheSettingsFileOrOneOfItsCopiesIsRefused) {
+    const std::filesystem::path prefs = prefsDir();
+    std::filesystem::create_directories(prefs / "sub");
+    WriteFile(prefs / "prefs.json", "{\"a\": 1}");
+    std::filesystem::create_symlink(prefs / "prefs.json", dir.path() / "link.json");
+    const std::string kept = "prefs.json.broken-20260105-143000Z";
+    WriteFile(prefs / kept, "kept");
+    struct Case {
+        std::string state;
+        bool refused;
+    };
+    const Case cases[] = {
+        {(prefs / "prefs.json").string(), true},
+        {(prefs / "sub" / ".." / "prefs.json").string(), true},
+        {(dir.path() / "link.json").string(), true},
+        {(prefs / kept).string(), true},
+        {(prefs / "prefs.json.broken-20260105-143000Z.02").string(), true},
+        {(prefs / "prefs.json.broken").string(), true},
+        {(prefs / "prefs.json.tmp-a1B2c3").string(), true},
+        {(prefs / "prefs.json.broken-notes").string(), false},  // the player's own file
+        {(prefs / "state.json").string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const auto r = RunApp(
+            {"--headless", "--frames", "3", "--prefs-dir", prefsDir(), "--set", "a=2", "--state", c.state});
+        EXPECT_EQ(r.code, c.refused ? 2 : 0) << r.err;
+        if (c.refused) {
+            EXPECT_THAT(r.err, HasSubstr("is the settings file or one of its kept copies"));
+            EXPECT_EQ(ReadFile(prefs / "prefs.json"), "{\"a\": 1}");
+            EXPECT_EQ(ReadFile(prefs / kept), "kept");
+        } else {
+            EXPECT_TRUE(nlohmann::json::parse(ReadFile(c.state)).is_object());
+            WriteFile(prefs / "prefs.json", "{\"a\": 1}");
+        }
+    }
+}
+
+// Long names: one that fits the file system is written (its temp name is cut short to fit), one that
+// cannot be a file name, or a path past what the system takes, is refused before the run.
+TEST_F(RunTest, OutputNamesAtTheSystemsLimitsAreCheckedBeforeTheRun) {
+    struct Case {
+        std::string name;
+        const char* refusal;  // empty: written
+    };
+    const Case cases[] = {
+        {std::string(245, 'a') + ".json", ""},
+        {std::string(250, 'b') + ".json", ""},
+        {std::string(251, 'c') + ".json", "has a name longer than 255 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const auto file = dir.path() / c.name;
+        const int started = record->created;
+        const auto r =
+            RunApp({"--headless", "--frames", "3", "--prefs-dir", prefsDir(), "--state", file.string()});
+        if (*c.refusal == 0) {
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_TRUE(nlohmann::json::parse(ReadFile(file)).is_object());
+        } else {
+            EXPECT_EQ(r.code, 2);
+            EXPECT_THAT(r.err, HasSubstr(c.refusal));
+            EXPECT_EQ(record->created, started);
+        }
+    }
+
+    // Folders that exist, 20 deep of 250 characters each: the path is past PATH_MAX, which is not the
+    // same as a missing folder.
+    const std::string part(250, 'd');
+    std::string deep = dir.path().string();
+    int at = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(::mkdirat(at, part.c_str(), 0700), 0);
+        const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        ASSERT_GE(at = next, 0);
+        deep += "/" + part;
+    }
+    ::close(at);
+    const auto r =
+        RunApp({"--headless", "--frames", "3", "--prefs-dir", prefsDir(), "--state", deep + "/state.json"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("is a path longer than the system takes"));
+    // Taken down from the inside, since no path names the deepest folders.
+    std::function<void(int, int)> drop = [&](int parent, int depth) {
+        if (depth == 20) return;
+        const int fd = ::openat(parent, part.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return;
+        drop(fd, depth + 1);
+        ::close(fd);
+        ::unlinkat(parent, part.c_str(), AT_REMOVEDIR);
+    };
+    const int top = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    drop(top, 0);
+    ::close(top);
 }
 
 TEST_F(RunTest, LongValuesAreCutInMessages) {

@@ -17,13 +17,13 @@ using testing::Library;
 std::vector<std::string_view> EveryName() {
     using namespace names;
     std::vector<std::string_view> all(kSkins.begin(), kSkins.end());
-    for (auto n :
-         {kArenaFloor,   kWater,     kObstacle,       kFlag,      kCircle,     kWhite,      kJoystickRing,
-          kJoystickKnob, kDashReady, kDashCooling,    kBtnPause,  kBtnResume,  kBtnRestart, kBtnMenu,
-          kBtnMusic,     kBtnSound,  kBarOff,         kBtnPlay,   kBtnOptions, kBtnQuit,    kBtnClose,
-          kBtnBack,      kBtnStart,  kBtnOk,          kBtnAd,     kPanel,      kBanner,     kWinnerMark,
-          kPlayerCircle, kTitleArt,  kFrameHighlight, kModeCard,  kBtnHelp,    kRuleSpin,   kRuleDash,
-          kRuleWater,    kRuleSteer, kRuleTrail,      kRuleCarry, kRuleSteal})
+    for (auto n : {kArenaFloor,   kWater,          kObstacle,  kFlag,        kCircle,     kWhite,
+                   kJoystickRing, kJoystickKnob,   kDashReady, kDashCooling, kBtnPause,   kBtnResume,
+                   kBtnRestart,   kBtnMenu,        kBtnMusic,  kBtnSound,    kBarOff,     kBtnPlay,
+                   kBtnOptions,   kBtnQuit,        kBtnClose,  kBtnBack,     kBtnStart,   kBtnSeat,
+                   kBtnOk,        kBtnAd,          kPanel,     kBanner,      kWinnerMark, kPlayerCircle,
+                   kTitleArt,     kFrameHighlight, kModeCard,  kBtnHelp,     kRuleSpin,   kRuleDash,
+                   kRuleWater,    kRuleSteer,      kRuleTrail, kRuleCarry,   kRuleSteal})
         all.push_back(n);
     for (const auto* frames : {&kModePush, &kModeTrail, &kModeFlag})
         all.insert(all.end(), frames->begin(), frames->end());

@@ -10,7 +10,9 @@
 #include "scripts/avatars/player2re.h"
 #include "scripts/avatars/player3.h"
 #include "scripts/avatars/player4.h"
+#include "scripts/hud/gesture_tip.h"
 #include "scripts/hud/move_text.h"
+#include "scripts/hud/pause_menu.h"
 #include "scripts/match/match_facts.h"
 #include "scripts/match/winner_player.h"
 #include "scripts/trail/test.h"
@@ -38,6 +40,43 @@ public:
     game::WinnerPlayer& Ref() { return *scene().FindActive<game::WinnerPlayer>(); }
     void TestBody() override {}
 };
+
+// The first system gesture that pauses a match on this device shows how to turn such gestures off,
+// under the pause menu, until the match resumes; never again after that, and never for a pause of
+// another kind.
+TEST_F(MatchSceneTest, ASystemGesturePausesTheMatchAndExplainsItselfOncePerDevice) {
+    Load(1, {1, 2, 0, 0});
+    Step(240);
+    auto& pause = *scene().FindActive<game::PauseMenu>();
+    auto& tip = *scene().FindActive<game::GestureTip>();
+    engine::Object& card = *scene().Find("GestureTip");
+    auto interrupt = [&](bool gesture) {
+        if (gesture) engine.NoteSystemGesture();
+        engine.Interrupt();
+        Step(2);
+        EXPECT_TRUE(pause.paused());
+    };
+    auto resume = [&] {
+        pause.PausMenu(3);
+        Step(2);
+        EXPECT_FALSE(pause.paused());
+        EXPECT_FALSE(tip.showing());
+        EXPECT_FALSE(card.activeInTree());
+    };
+
+    interrupt(false);  // the page hidden
+    EXPECT_FALSE(tip.showing()) << "not every pause is a gesture's";
+    resume();
+    interrupt(true);
+    EXPECT_TRUE(tip.showing());
+    EXPECT_TRUE(card.activeInTree());
+    EXPECT_EQ(prefs.Get(game::keys::kGestureTip), 1);
+    Step(120);
+    EXPECT_TRUE(tip.showing()) << "it stays as long as the pause";
+    resume();
+    interrupt(true);
+    EXPECT_FALSE(tip.showing()) << "once per device";
+}
 
 TEST_F(MatchSceneTest, BannerRunsThenAvatarsArePlayableAtTheirSpawns) {
     Load(1, {1, 2, 3, 4});

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "assets/assets.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/ui/label.h"
 #include "scenes/match_scene.h"
 #include "scenes/menu_scene.h"
 #include "scripts/frontend/menu.h"
 #include "scripts/frontend/selection_player.h"
 #include "scripts/match/match_facts.h"
+#include "support/run_game.h"
 #include "support/scene_fixture.h"
 
 namespace {
@@ -51,6 +54,54 @@ public:
     game::Menu& Menu() { return *scene().FindActive<game::Menu>(); }
     void TestBody() override {}
 };
+
+// What the page around the game knows (no storage, a better way in) is one line each along the
+// title's top; a tap on a line still starts the game.
+TEST(MenuTitleNotes, OneLineForEachThingThePageKnowsAndTapsGoThrough) {
+    const std::string kept = "Réglages non conservés par ce navigateur";
+    const std::string home = "Plein écran : Partager, puis « Sur l’écran d’accueil »";
+    struct Case {
+        const char* name;
+        game::FrontEndSetup setup;
+        std::vector<std::string> lines;  // top first
+    };
+    const Case cases[] = {
+        {"settings kept", {}, {}},
+        {"no storage", {.settingsKept = false}, {kept}},
+        {"a phone's browser", {.homeScreenHint = true}, {home}},
+        {"both", {.settingsKept = false, .homeScreenHint = true}, {kept, home}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Front : testing_support::SceneFixture {
+            void TestBody() override {}
+        } t;
+        game::assets::RegisterAll(t.engine.sprites(), t.engine.sounds());
+        game::RegisterMenuScene(t.engine.catalog(), c.setup);
+        ASSERT_TRUE(t.engine.LoadSceneNow("Menu"));
+        t.Step(2);
+        std::vector<std::string> lines;
+        std::vector<engine::Object*> notes;
+        for (engine::Object* o : t.scene().Find("Scene1")->children())
+            if (o->name() == "Note") notes.push_back(o);
+        std::sort(notes.begin(), notes.end(),
+                  [](auto* a, auto* b) { return a->position().y > b->position().y; });
+        for (engine::Object* n : notes) {
+            EXPECT_TRUE(n->activeInTree());
+            const auto* text =
+                n->children().empty() ? nullptr : n->children().back()->GetComponent<engine::Label>();
+            lines.push_back(text ? text->text() : "");
+        }
+        EXPECT_EQ(lines, c.lines);
+        if (notes.empty()) continue;
+        const Vec2 onLine = notes.back()->position().xy();
+        t.engine.input().QueuePointer(1, PointerPhase::Down, onLine);
+        t.Step(1);
+        t.engine.input().QueuePointer(1, PointerPhase::Up, onLine);
+        t.Step(90);
+        EXPECT_EQ(t.scene().FindActive<game::Menu>()->scenenumero, 2);
+    }
+}
 
 TEST_F(MenuJourney, TitleToSelectionToModeToMatch) {
     Step(2);
@@ -126,6 +177,23 @@ TEST_F(MenuJourney, AResizeKeepsTheTokensInPlace) {
                 << wanted[static_cast<size_t>(n - 1)].x << "," << wanted[static_cast<size_t>(n - 1)].y;
     }
     EXPECT_EQ(scene().FindActive<game::SelectionPlayer>()->numskinp1, 3.0f) << "still chosen";
+}
+
+// The menu entry of the package calls the modes what the mode cards call them.
+TEST_F(MenuJourney, TheMenuEntryNamesTheModesAsTheCardsDo) {
+    const std::string entry = testing_support::ReadFile(
+        std::string(CC_SOURCE_DIR) + "/dist/linux/io.github.cornerclash.CornerClash.desktop");
+    const size_t at = entry.find("\nComment[fr]=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string comment = entry.substr(at + 1, entry.find('\n', at + 1) - at - 1);
+    for (const char* card : {"Push", "Trail", "Flag"}) {
+        engine::Object* name = nullptr;
+        for (engine::Object* c : scene().Find(card)->children())
+            if (c->name() == "Name") name = c;
+        ASSERT_NE(name, nullptr) << card;
+        const std::string& words = name->GetComponent<engine::Label>()->text();
+        EXPECT_NE(comment.find(words), std::string::npos) << comment << " lacks " << words;
+    }
 }
 
 TEST_F(MenuJourney, ComingBackFromAMatchOpensOnModeSelection) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the web toolchain (compiler, browser for the test, font subsetter) and prepares a writable
-# emscripten config inside the cache. Skips what is already there. Source it to get EM_CONFIG and PATH.
+# Installs the web toolchain (compiler, the three browser engines for the tests, font subsetter) and
+# prepares a writable emscripten config inside the cache. Skips what is already there. Source it to
+# get EM_CONFIG and PATH.
 set -euo pipefail
+# Firefox and WebKitGTK draw WebGL through an X display: Xvfb with Mesa's software rasteriser.
 pkgs=(emscripten binaryen nodejs node-acorn cmake ninja-build fonttools python3-fonttools
-      libcli11-dev nlohmann-json3-dev dpkg-dev xz-utils chromium python3-websocket fonts-dejavu-core)
+      libcli11-dev nlohmann-json3-dev dpkg-dev xz-utils chromium python3-websocket fonts-dejavu-core
+      firefox-esr webkit2gtk-driver xvfb libgl1-mesa-dri)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

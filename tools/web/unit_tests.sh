@@ -21,7 +21,7 @@ cmake --build "$build" -j"$jobs" --target cc_tests
 # What a page cannot do, left out here rather than weakened; everything else runs as on the desktop.
 skip=(
   # Starting other programs (the game's binary, cmake, a forked saver): a page has no processes.
-  'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' 'InstallTest.*'
+  'EndToEndTest.*' 'GameBinaryTest.*' 'GameEndToEnd.*' '*FourBotMatch.*' '*PortraitRun.*' 'InstallTest.*'
   'PrefsStoreTest.KilledMidSaveLeavesAConsistentFile' 'PrefsStoreTest.CrashBetweenTempFileAndRenameKeepsOldFile'
   'PrefsStoreTest.InstancesSavingAtOnceNeverTearTheFileOrLoseASave'
   # SDL's dummy audio device needs a thread, and the page's own needs Web Audio: node has neither.
@@ -29,6 +29,9 @@ skip=(
   'SdlAudio.MusicLoopsOnItsOwnChannelUntilStopped' 'HeldBackSound.*' 'SoundLibraryTest.HeldSoundsWaitForStartMakingThenGoToAWorker'
   # No /proc in a page's file system, and no limit on a name's length to make a rename fail.
   'AtomicFileTest.TheSystemsOwnLinksToAPipeAreRefused' 'PrefsStoreTest.ABadFileThatCannotBeKeptAsideIsNeverOverwritten'
+  'RunTest.OutputNamesAtTheSystemsLimitsAreCheckedBeforeTheRun'
+  # One page is one instance: its file system's flock always succeeds, so no lock is ever held.
+  'PrefsStoreTest.AHeldFolderLockNeverHoldsAFrame' 'PrefsStoreTest.ALockHeldForGoodIsWarnedAboutOnce'
   # Virtual pads through SDL's controller layer: SDL's web build maps every pad with the browser's
   # standard layout ("Standard Gamepad"), so a virtual pad's buttons land elsewhere and a mapping file
   # for the desktop's platform is not used. The page's real pads are standard ones.

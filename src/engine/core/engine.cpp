@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -62,6 +63,22 @@ void Engine::SetScreenSize(int w, int h) {
     screenW_ = w;
     screenH_ = h;
     ++screenVersion_;
+}
+
+void Engine::SetSafeArea(Insets insets) {
+    insets = {std::max(insets.left, 0), std::max(insets.top, 0), std::max(insets.right, 0),
+              std::max(insets.bottom, 0)};
+    if (insets == safeArea_) return;
+    safeArea_ = insets;
+    ++screenVersion_;
+}
+
+Rect Engine::SafeRect(float w, float h) const {
+    // Insets that leave nothing (a bad report) are ignored rather than squash the controls.
+    const auto l = static_cast<float>(safeArea_.left), r = static_cast<float>(safeArea_.right);
+    const auto t = static_cast<float>(safeArea_.top), b = static_cast<float>(safeArea_.bottom);
+    if (l + r >= w * 0.5f || t + b >= h * 0.5f) return {0, 0, w, h};
+    return {l, b, w - l - r, h - t - b};
 }
 
 void Engine::Frame(float dt) {

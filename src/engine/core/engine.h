@@ -95,6 +95,7 @@ public:
     void SetOverlay(ModalOverlay* o) { services_.overlay = o; }
     void SetRenderer(FrameRenderer* r) { services_.renderer = r; }
     void SetKeyLabels(const KeyLabels* k) { services_.keyLabels = k; }
+    FrameRenderer* renderer() const { return services_.renderer; }
     // Headless runs draw only the frames someone looks at.
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     void RequestDraw() { drawRequested_ = true; }
@@ -102,12 +103,25 @@ public:
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     void SetScreenSize(int w, int h);
+    // The part of the screen clear of notches and a phone's home indicator, as pixels in from each
+    // edge. Overlay canvases lay their controls out inside it. A change counts as a new screen.
+    struct Insets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Insets&) const = default;
+    };
+    void SetSafeArea(Insets insets);
+    // The safe part of a screen of `w` by `h` pixels, y up; never empty.
+    Rect SafeRect(float w, float h) const;
     // Grows each time the screen's size changes, so scripts can follow a resize.
     uint32_t screenVersion() const { return screenVersion_; }
 
     // The player turned away from the game (focus lost, page hidden); a running match pauses.
     void Interrupt() { ++interruptions_; }
     uint32_t interruptions() const { return interruptions_; }
+    // The system took several touches at once (an iPad's multitasking gestures): the players may not
+    // know why the game stopped. Reported besides the interruption it also is.
+    void NoteSystemGesture() { ++systemGestures_; }
+    uint32_t systemGestures() const { return systemGestures_; }
 
     void Quit() { quit_ = true; }
     // Where a program cannot end (the browser's page), quitting goes back to a scene instead.
@@ -137,7 +151,9 @@ private:
     std::set<std::string, std::less<>> unknownLogged_;
     int screenW_ = 1280, screenH_ = 720;
     uint32_t screenVersion_ = 0;
+    Insets safeArea_;
     uint32_t interruptions_ = 0;
+    uint32_t systemGestures_ = 0;
     bool quit_ = false;
     bool overlayWasShowing_ = false;
     uint64_t frame_ = 0;

@@ -77,6 +77,10 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     constexpr bool operator==(const Rect&) const = default;
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    // Sharing some area: rectangles that only touch along an edge do not overlap.
+    constexpr bool Overlaps(const Rect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
 };
 
 // Facing convention of the game: angle a faces (-sin a, cos a).

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <system_error>
 
@@ -19,6 +20,9 @@ namespace {
 constexpr int kMaxLinkHops = 32;
 constexpr std::string_view kTempInfix = ".tmp-";
 constexpr std::size_t kTempRandom = 6;  // mkstemp's XXXXXX
+// The longest file name Linux file systems take; a temp name cuts the file's name short to fit it.
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kTempBaseMax = kNameMax - kTempInfix.size() - kTempRandom;
 
 std::string ErrorText(int err) {
     return std::error_code(err, std::generic_category()).message();
@@ -146,7 +150,9 @@ AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view dat
         struct stat old {};
         if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
 
-        std::string tmp = target.string() + std::string(kTempInfix) + std::string(kTempRandom, 'X');
+        const std::string name = target.filename().string();
+        std::string tmp = (dir / name.substr(0, kTempBaseMax)).string() + std::string(kTempInfix) +
+                          std::string(kTempRandom, 'X');
         const int fd = ::mkstemp(tmp.data());
         if (fd < 0) {
             result.error = ErrorText(errno);
@@ -195,9 +201,16 @@ std::string WriteProblem(const fs::path& file) {
         const fs::path target = WriteTarget(file, error, notAFile);
         if (target.empty()) return error;
         const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+        if (target.filename().string().size() > kNameMax)
+            return "has a name longer than " + std::to_string(kNameMax) +
+                   " bytes, the most a file name may be";
         struct stat st {};
-        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (::stat(dir.c_str(), &st) != 0) {
+            if (errno == ENAMETOOLONG)
+                return "is a path longer than the system takes (" + std::to_string(PATH_MAX) + " bytes)";
             return "is in a directory that does not exist";
+        }
+        if (!S_ISDIR(st.st_mode)) return "is in a directory that does not exist";
         if (::access(dir.c_str(), W_OK | X_OK) != 0)
             return "is in a directory that cannot be written (" + ErrorText(errno) + ")";
         return {};
@@ -207,8 +220,9 @@ std::string WriteProblem(const fs::path& file) {
 }
 
 bool IsTempFileFor(std::string_view name, std::string_view fileName) {
-    return name.size() == fileName.size() + kTempInfix.size() + kTempRandom && name.starts_with(fileName) &&
-           name.substr(fileName.size(), kTempInfix.size()) == kTempInfix;
+    const std::string_view base = fileName.substr(0, kTempBaseMax);
+    return name.size() == base.size() + kTempInfix.size() + kTempRandom && name.starts_with(base) &&
+           name.substr(base.size(), kTempInfix.size()) == kTempInfix;
 }
 
 }  // namespace engine::io

@@ -13,7 +13,8 @@ namespace engine::io {
 FolderLock::FolderLock(const std::filesystem::path& dir, double waitSeconds) {
     fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    // Polled rather than blocking, so a holder that hangs costs a failed save, not a frozen game.
+    // Polled rather than blocking, so a holder that hangs costs a failed save, not a frozen game. The
+    // frame loop's saves only ever try once (see PrefsStore::EndFrame).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;

@@ -8,13 +8,13 @@ namespace engine::io {
 // locks there is nothing to wait for, and the lock counts as taken.
 class FolderLock {
 public:
-    // Waits at most `waitSeconds` for another holder to let go.
-    explicit FolderLock(const std::filesystem::path& dir, double waitSeconds = 2.0);
+    // Waits at most `waitSeconds` for another holder to let go; 0 tries once, without waiting.
+    explicit FolderLock(const std::filesystem::path& dir, double waitSeconds);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // False only when another holder kept it for the whole wait.
+    // False only when another holder kept it for the whole wait (or at the one try).
     bool taken() const { return taken_; }
 
 private:

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/bitmap.h"
@@ -36,7 +38,8 @@ public:
     // others), the key labels and the screen size into a bare engine, for tests and tools. The game instead
     // gives its engine renderer() and audio() at construction.
     virtual void Attach(Engine& engine) = 0;
-    // The size drawn to, in pixels; false when the platform does not know it.
+    // The game's screen size in pixels, false when the platform does not know it: the size drawn to,
+    // turned a quarter turn when that stands taller than wide (the game always sees landscape).
     virtual bool DrawableSize(int& /*w*/, int& /*h*/) { return false; }
 
     // Feeds this frame's SDL events into engine.input() and the screen size into the engine.
@@ -49,6 +52,21 @@ public:
     // True once after the player turned away: focus lost, window minimised or hidden, app or page
     // in the background.
     virtual bool TakeInterrupted() = 0;
+
+    // The system took these touches back, all at once (a system gesture, the notification shade,
+    // palm rejection): each ends as a cancel, not a release, in order with the touch's other events.
+    // For windowing layers that report a cancel as an ordinary up (SDL's in a browser): call before
+    // that up is queued, or instead of letting the layer see the cancel. Unknown or lifted touches
+    // are ignored.
+    virtual void CancelTouches(const std::vector<int64_t>& /*touchIds*/) {}
+    // True once after the system took three or more of the game's touches at once, as a system
+    // gesture does (an iPad's four- and five-finger ones); TakeInterrupted reports it too.
+    virtual bool TakeSystemGesture() { return false; }
+
+    // The drawing context went away (true: nothing is drawn meanwhile) or came back empty (false:
+    // the renderer, and every picture and text it made, is made again). A page's WebGL context does
+    // this. Handled at the next PumpEvents, in order with the other events.
+    virtual void DrawingLost(bool /*lost*/) {}
 
     virtual FrameRenderer& renderer() = 0;
     virtual AudioDevice* audio() = 0;  // null when there is no audio device

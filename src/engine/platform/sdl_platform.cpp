@@ -1,10 +1,14 @@
 #include <SDL.h>
 #include <signal.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,8 +20,10 @@
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/user_data_dir.h"
+#include "engine/platform/pad_mappings.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/png_file.h"
+#include "engine/platform/screen_turn.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_renderer.h"
@@ -27,6 +33,15 @@ namespace engine {
 namespace {
 
 #ifdef __EMSCRIPTEN__
+// The angle of the page's orientation against the device's natural one, 0 where the browser gives
+// none (and under node, which has no page).
+EM_JS(int, cc_page_angle, (), {
+    if (typeof screen != 'undefined' && screen.orientation && typeof screen.orientation.angle == 'number')
+        return screen.orientation.angle;
+    if (typeof window != 'undefined' && typeof window.orientation == 'number') return window.orientation;
+    return 0;
+});
+
 // What a page's frame spends painting new pictures before leaving the rest to the next frames: the
 // pictures of a first screen take well over 100 ms in the browser's first tier.
 constexpr double kPagePaintBudget = 0.010;
@@ -85,14 +100,17 @@ public:
     void Attach(Engine& engine) override;
     bool DrawableSize(int& w, int& h) override {
         UpdateSize();
-        w = drawW_;
-        h = drawH_;
+        w = screen_.gameW();
+        h = screen_.gameH();
         return true;
     }
     bool PumpEvents(Engine& engine) override;
     bool ShouldStep() const override { return focused_ && !background_ && !minimized_ && !hidden_; }
     bool TakeWentToBackground() override { return std::exchange(wentToBackground_, false); }
     bool TakeInterrupted() override { return std::exchange(interrupted_, false); }
+    void CancelTouches(const std::vector<int64_t>& touchIds) override;
+    bool TakeSystemGesture() override { return std::exchange(systemGesture_, false); }
+    void DrawingLost(bool lost) override;
 
     FrameRenderer& renderer() override { return *renderer_; }
     AudioDevice* audio() override { return audio_.get(); }
@@ -126,6 +144,9 @@ private:
     VirtualPad* FindVirtual(int handle);
 
     void Handle(const SDL_Event& e, Engine& engine);
+    SDL_Renderer* NewSdlRenderer() const;
+    std::unique_ptr<SdlRenderer> NewRenderer();
+    void RemakeRenderer(Engine& engine);
     // Focus lost or the app hidden: nothing may stay held, and the game hears of it.
     void LoseInput(Engine& engine);
     void UpdateSize();
@@ -133,6 +154,7 @@ private:
     void OpenPads();
     void SetIcon();
     Vec2 WindowToScreen(float x, float y) const;
+    int PageAngle() const;
 
     Log& log_;
     PlatformOptions options_;
@@ -152,8 +174,15 @@ private:
     bool focused_ = true, background_ = false, minimized_ = false, hidden_ = false;
     bool wentToBackground_ = false, interrupted_ = false;
     bool fullscreen_ = false;
-    int drawW_ = 0, drawH_ = 0;
+    int drawW_ = 0, drawH_ = 0;                       // the device's, as it stands
+    TurnedScreen screen_;                             // and the game's
     std::unordered_map<SDL_FingerID, Vec2> fingers_;  // fingers down, at their last position
+    Uint32 cancelEvent_ = 0;                          // our own event: a touch the system took back
+    Uint32 drawingEvent_ = 0;                         // and: the drawing context lost (code 1) or back
+    Sint32 cancelBatch_ = 0;                          // the touches taken back together carry one number
+    Sint32 batchSeen_ = 0;
+    int batchTaken_ = 0;  // of the last batch, touches that were ours
+    bool systemGesture_ = false;
     bool mouseDown_ = false;
     Vec2 mouse_;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
@@ -183,6 +212,10 @@ bool SdlPlatform::Init(std::string& error) {
         return false;
     }
     subsystems_ |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (const Uint32 first = SDL_RegisterEvents(2); first != static_cast<Uint32>(-1)) {
+        cancelEvent_ = first;
+        drawingEvent_ = first + 1;
+    }
     // The font library loads beside the renderer's start; the text renderer's set-up waits for it.
     // Not sooner: its libraries' loading held SDL's own start back by milliseconds (the loader's lock).
     ttf::LoadAhead();
@@ -192,7 +225,7 @@ bool SdlPlatform::Init(std::string& error) {
     if (options_.headless) {
         // Drawn into memory, no window. With alpha, so that pictures are blitted without conversion.
         offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+        if (offscreen_) sdlRenderer_ = NewSdlRenderer();
         if (!sdlRenderer_) {
             error = OneLine(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
             return false;
@@ -209,9 +242,7 @@ bool SdlPlatform::Init(std::string& error) {
         }
         fullscreen_ = options_.fullscreen;
         SetIcon();
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        sdlRenderer_ = NewSdlRenderer();
         if (!sdlRenderer_) {
             error = OneLine(std::string("cannot draw in the window: ") + SDL_GetError());
             return false;
@@ -229,12 +260,49 @@ bool SdlPlatform::Init(std::string& error) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
         log_.Info(std::string("Renderer: ") + (info.name ? info.name : "unknown") +
                   (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
-    renderer_ = std::make_unique<SdlRenderer>(
-        sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
+    renderer_ = NewRenderer();
     renderer_->KeepFirstPictures(SavedPictures::ForThisBuild(options_.pictureCache));
-    renderer_->SetPaintBudget(paintBudget_);
     UpdateSize();
     return true;
+}
+
+SDL_Renderer* SdlPlatform::NewSdlRenderer() const {
+    if (offscreen_) return SDL_CreateSoftwareRenderer(offscreen_);
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlPlatform::NewRenderer() {
+    auto r = std::make_unique<SdlRenderer>(
+        sdlRenderer_, log_, window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_ARGB8888});
+    r->SetPaintBudget(paintBudget_);
+    r->SetTurnedCopyOnDemand(options_.headless);
+    return r;
+}
+
+void SdlPlatform::DrawingLost(bool lost) {
+    if (!drawingEvent_) return;
+    SDL_Event e{};
+    e.type = drawingEvent_;
+    e.user.code = lost ? 1 : 0;
+    SDL_PushEvent(&e);
+}
+
+void SdlPlatform::RemakeRenderer(Engine& engine) {
+    // What was made on the lost context went with it, SDL's own shaders too: the renderer is made
+    // again from nothing, and its pictures and texts as they are next drawn.
+    engine.SetRenderer(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = NewSdlRenderer();
+    if (!sdlRenderer_) {
+        log_.Warning(std::string("Cannot draw again after the drawing context came back: ") + SDL_GetError());
+        return;  // nothing is drawn; the game goes on
+    }
+    renderer_ = NewRenderer();
+    engine.SetRenderer(renderer_.get());
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -259,7 +327,7 @@ void SdlPlatform::Attach(Engine& engine) {
         engine.SetAudio(audio_.get());
     }
     UpdateSize();
-    engine.SetScreenSize(drawW_, drawH_);
+    engine.SetScreenSize(screen_.gameW(), screen_.gameH());
 }
 
 void SdlPlatform::SetIcon() {
@@ -279,10 +347,25 @@ void SdlPlatform::UpdateSize() {
         drawW_ = w;
         drawH_ = h;
     }
+    // The page's orientation is asked only of a screen standing upright: a landscape one never turns.
+    const ScreenTurn turn = renderer_ && renderer_->CanTurn() && drawH_ > drawW_
+                                ? TurnFor(drawW_, drawH_, PageAngle())
+                                : ScreenTurn::None;
+    screen_ = {drawW_, drawH_, turn};
+    if (renderer_) renderer_->SetTurn(turn);
+}
+
+int SdlPlatform::PageAngle() const {
+#ifdef __EMSCRIPTEN__
+    // A headless run is the same whatever the device it runs on.
+    if (!options_.headless) return cc_page_angle();
+#endif
+    return 0;
 }
 
 Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
-    // Mouse positions come in window points; a high-DPI drawable has more pixels than points.
+    // Mouse positions come in window points; a high-DPI drawable has more pixels than points, and the
+    // game's screen may stand turned on it.
     float sx = 1, sy = 1;
     if (window_) {
         int ww = 0, wh = 0;
@@ -292,7 +375,7 @@ Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
             sy = static_cast<float>(drawH_) / static_cast<float>(wh);
         }
     }
-    return {x * sx, static_cast<float>(drawH_) - y * sy};
+    return screen_.ToGame({x * sx, static_cast<float>(drawH_) - y * sy});
 }
 
 void SdlPlatform::OpenAudio() {
@@ -325,7 +408,7 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) Handle(e, engine);
     if (HangupSeen()) quit_ = true;
     UpdateSize();
-    engine.SetScreenSize(drawW_, drawH_);
+    engine.SetScreenSize(screen_.gameW(), screen_.gameH());
     return !quit_;
 }
 
@@ -334,16 +417,7 @@ void SdlPlatform::OpenPads() {
     // Pads are optional: a machine without them, or without the subsystem, plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
-        std::error_code ec;
-        if (!options_.padMappings.empty() && std::filesystem::is_regular_file(options_.padMappings, ec)) {
-            const int added = SDL_GameControllerAddMappingsFromFile(options_.padMappings.string().c_str());
-            if (added < 0)
-                log_.Warning("Cannot read the pad mappings " + options_.padMappings.string() + ": " +
-                             OneLine(SDL_GetError()));
-            else
-                log_.Info("Pad mappings: " + std::to_string(added) + " from " +
-                          options_.padMappings.string());
-        }
+        if (!options_.padMappings.empty()) AddPadMappingsFile(options_.padMappings, log_);
     } else {
         log_.Warning(std::string("No pads: ") + OneLine(SDL_GetError()));
     }
@@ -446,9 +520,49 @@ bool SdlPlatform::DetachVirtualPad(int handle) {
     return false;
 }
 
+void SdlPlatform::CancelTouches(const std::vector<int64_t>& touchIds) {
+    if (!cancelEvent_ || touchIds.empty()) return;
+    // Through SDL's own queue, so that a cancel comes after the touch's down and moves already
+    // queued, and before the up SDL is about to queue for it (which then finds no finger).
+    cancelBatch_ = cancelBatch_ == INT32_MAX ? 1 : cancelBatch_ + 1;
+    for (const int64_t id : touchIds) {
+        SDL_Event e{};
+        e.type = cancelEvent_;
+        e.user.code = cancelBatch_;
+        const auto bits = static_cast<uint64_t>(id);
+        e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits & 0xffffffffu));
+        e.user.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(bits >> 32));
+        SDL_PushEvent(&e);
+    }
+}
+
 void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
     Input& in = engine.input();
     const auto W = static_cast<float>(drawW_), H = static_cast<float>(drawH_);
+    if (drawingEvent_ && e.type == drawingEvent_) {
+        if (e.user.code == 1)
+            engine.SetRenderer(nullptr);  // nothing is drawn on a lost context
+        else
+            RemakeRenderer(engine);
+        return;
+    }
+    if (cancelEvent_ && e.type == cancelEvent_) {
+        const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data1)) |
+                              (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e.user.data2)) << 32);
+        auto it = fingers_.find(static_cast<SDL_FingerID>(bits));
+        if (it == fingers_.end()) return;
+        in.QueuePointer(FingerPointerId(it->first), PointerPhase::Cancel, it->second);
+        fingers_.erase(it);
+        if (e.user.code != batchSeen_) {
+            batchSeen_ = e.user.code;
+            batchTaken_ = 0;
+        }
+        if (++batchTaken_ == 3) {
+            systemGesture_ = true;
+            interrupted_ = true;
+        }
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -464,7 +578,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            renderer_->DropTextures();
+            if (renderer_) renderer_->DropTextures();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -539,7 +653,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
             break;
         }
         case SDL_FINGERDOWN: {
-            Vec2 p{e.tfinger.x * W, (1.f - e.tfinger.y) * H};
+            const Vec2 p = screen_.ToGame({e.tfinger.x * W, (1.f - e.tfinger.y) * H});
             auto it = fingers_.find(e.tfinger.fingerId);
             // A finger that goes down again never came up: the old touch is lost.
             if (it != fingers_.end())
@@ -552,7 +666,7 @@ void SdlPlatform::Handle(const SDL_Event& e, Engine& engine) {
         case SDL_FINGERUP: {
             auto it = fingers_.find(e.tfinger.fingerId);
             if (it == fingers_.end()) break;  // went down before a focus loss: already cancelled
-            Vec2 p{e.tfinger.x * W, (1.f - e.tfinger.y) * H};
+            const Vec2 p = screen_.ToGame({e.tfinger.x * W, (1.f - e.tfinger.y) * H});
             int id = FingerPointerId(e.tfinger.fingerId);
             if (e.type == SDL_FINGERUP) {
                 fingers_.erase(it);
@@ -594,6 +708,7 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    renderer_->FinishTurned();
     SDL_RenderSetClipRect(sdlRenderer_, nullptr);
     if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), w * 3) != 0) {
         log_.Warning(std::string("Cannot read the screen: ") + SDL_GetError());

@@ -144,6 +144,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, Uint32 targetFormat)
         int m = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
                          info.max_texture_height > 0 ? info.max_texture_height : 8192);
         maxTexture_ = std::max(64, m);
+        canTurn_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        // Drawn in the screen's own format where the renderer takes it, so that a frame turned is
+        // drawn as the same frame upright would be.
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == targetFormat) turnedFormat_ = targetFormat;
     }
 }
 
@@ -156,17 +161,123 @@ void SdlRenderer::DropTextures() {
     pictures_.Clear();
     text_.Clear();
     ribbons_.Drop();
+    DropTurned();
+}
+
+void SdlRenderer::DropTurned() {
+    if (turned_) SDL_DestroyTexture(turned_);
+    if (upright_) SDL_DestroyTexture(upright_);
+    turned_ = upright_ = nullptr;
+    turnedPixels_ = {};
+}
+
+bool SdlRenderer::DrawIntoTurned(int w, int h) {
+    if (turned_ && (turnedW_ != w || turnedH_ != h)) {
+        SDL_DestroyTexture(turned_);
+        turned_ = nullptr;
+    }
+    if (!turned_) {
+        turned_ = SDL_CreateTexture(renderer_, turnedFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!turned_) {
+            if (!std::exchange(turnWarned_, true))
+                log_.Warning(std::string("Cannot draw the screen turned: ") + SDL_GetError());
+            return false;
+        }
+        turnedW_ = w;
+        turnedH_ = h;
+        // Copied whole, one texel a pixel: nothing of it is blended or smoothed.
+        SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(turned_, SDL_ScaleModeNearest);
+    }
+    return SDL_SetRenderTarget(renderer_, turned_) == 0;
+}
+
+void SdlRenderer::FinishTurned() {
+    if (!std::exchange(turnedDue_, false) || !turned_) return;
+    CopyTurned(turnedScreen_);
+}
+
+bool SdlRenderer::CopyTurnedInSoftware(const TurnedScreen& screen) {
+    const int lw = turnedW_, lh = turnedH_;
+    if (SDL_BYTESPERPIXEL(turnedFormat_) != 4 || screen.w != lh || screen.h != lw) return false;
+    if (upright_ && (uprightW_ != lh || uprightH_ != lw)) {
+        SDL_DestroyTexture(upright_);
+        upright_ = nullptr;
+    }
+    if (!upright_) {
+        upright_ = SDL_CreateTexture(renderer_, turnedFormat_, SDL_TEXTUREACCESS_STREAMING, lh, lw);
+        if (!upright_) return false;
+        uprightW_ = lh;
+        uprightH_ = lw;
+        SDL_SetTextureBlendMode(upright_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(upright_, SDL_ScaleModeNearest);
+    }
+    turnedPixels_.resize(static_cast<size_t>(lw) * static_cast<size_t>(lh));
+    SDL_SetRenderTarget(renderer_, turned_);
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, turnedFormat_, turnedPixels_.data(), lw * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    void* out = nullptr;
+    int pitch = 0;
+    if (!read || SDL_LockTexture(upright_, nullptr, &out, &pitch) != 0) return false;
+    // Rows from the top. Clockwise, the frame's pixel (x, y) lands at (lh - 1 - y, x); anticlockwise
+    // at (y, lw - 1 - x). In tiles, so that the writes down a column stay in the cache.
+    const bool clockwise = screen.turn == ScreenTurn::Clockwise;
+    auto* const dst = static_cast<Uint8*>(out);
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < lh; y0 += kTile)
+        for (int x0 = 0; x0 < lw; x0 += kTile) {
+            const int y1 = std::min(lh, y0 + kTile), x1 = std::min(lw, x0 + kTile);
+            for (int y = y0; y < y1; ++y) {
+                const Uint32* row = &turnedPixels_[static_cast<size_t>(y) * static_cast<size_t>(lw)];
+                for (int x = x0; x < x1; ++x) {
+                    const int px = clockwise ? lh - 1 - y : y, py = clockwise ? x : lw - 1 - x;
+                    reinterpret_cast<Uint32*>(dst + static_cast<size_t>(py) *
+                                                        static_cast<size_t>(pitch))[px] = row[x];
+                }
+            }
+        }
+    SDL_UnlockTexture(upright_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return SDL_RenderCopy(renderer_, upright_, nullptr, nullptr) == 0;
+}
+
+void SdlRenderer::CopyTurned(const TurnedScreen& screen) {
+    if (software_ && CopyTurnedInSoftware(screen)) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Turned about the middle of the screen, which the picture's middle is put on.
+    const float w = static_cast<float>(turnedW_), h = static_cast<float>(turnedH_);
+    const SDL_FRect dst{(static_cast<float>(screen.w) - w) * 0.5f, (static_cast<float>(screen.h) - h) * 0.5f,
+                        w, h};
+    SDL_RenderCopyExF(renderer_, turned_, nullptr, &dst, screen.PictureAngle(), nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::Draw(Scene& scene) {
     int W = 0, H = 0;
     if (SDL_GetRendererOutputSize(renderer_, &W, &H) != 0 || W <= 0 || H <= 0) return;
+    // The game draws on its own screen, the device's turned: the pictures are made for that one.
+    const TurnedScreen screen{W, H, canTurn_ ? turn_ : ScreenTurn::None};
+    W = screen.gameW();
+    H = screen.gameH();
     if (W != lastW_ || H != lastH_) {
         // Pictures are made for the screen they are drawn on.
         DropTextures();
         lastW_ = W;
         lastH_ = H;
     }
+    // Upright again: the turned pictures' memory is given back.
+    if (screen.turn == ScreenTurn::None && turned_) DropTurned();
+    turnedDue_ = false;
+    if (screen.turn != ScreenTurn::None && !DrawIntoTurned(W, H)) return;
+    // The screen is drawn to again after a draw that threw, as well as after one that did not.
+    struct BackToScreen {
+        SDL_Renderer* renderer;
+        bool on;
+        ~BackToScreen() {
+            if (on) SDL_SetRenderTarget(renderer, nullptr);
+        }
+    } backToScreen{renderer_, screen.turn != ScreenTurn::None};
     target_.w = W;
     target_.h = H;
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
@@ -233,6 +344,10 @@ void SdlRenderer::Draw(Scene& scene) {
 #endif
     DrawAll(scene);
     EndAhead();
+    if (screen.turn == ScreenTurn::None) return;
+    turnedScreen_ = screen;
+    turnedDue_ = true;
+    if (!turnOnDemand_) FinishTurned();
 }
 
 void SdlRenderer::DrawAll(Scene& scene) {

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/modal_overlay.h"
 #include "engine/platform/ribbon_raster.h"
+#include "engine/platform/screen_turn.h"
 #include "engine/platform/text_renderer.h"
 #include "engine/platform/texture_cache.h"
 #include "engine/render/bitmap.h"
@@ -37,6 +38,17 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Draw(Scene& scene) override;
+
+    // How the game's picture is turned onto the screen; the game then draws at the turned size.
+    void SetTurn(ScreenTurn turn) { turn_ = turn; }
+    // Whether this renderer can draw turned (it needs a picture of its own to draw into).
+    bool CanTurn() const { return canTurn_; }
+    // Where nobody looks at the screen but through its screenshots (headless), a turned frame is
+    // copied onto it only when FinishTurned asks: SDL's software renderer takes several times a
+    // frame's drawing to copy a picture turned.
+    void SetTurnedCopyOnDemand(bool onDemand) { turnOnDemand_ = onDemand; }
+    // Copies the last frame drawn turned onto the screen, if it is not there yet.
+    void FinishTurned();
 
     // Null: the engine's own service.
     // Every texture is made again (the screen changed, or the device lost them).
@@ -157,6 +169,27 @@ private:
 
     // The scene's cameras, canvases and the advert card, in drawing order.
     void DrawAll(Scene& scene);
+    // A turned screen's frame is drawn whole into a landscape picture, then copied turned: false when
+    // that picture cannot be made.
+    bool DrawIntoTurned(int w, int h);
+    void DropTurned();
+    void CopyTurned(const TurnedScreen& screen);
+    // SDL's software renderer takes several times a frame's drawing to copy an unblended picture
+    // turned: there the pixels are read, turned here and copied upright. False when it cannot be done
+    // that way.
+    bool CopyTurnedInSoftware(const TurnedScreen& screen);
+    SDL_Texture* upright_ = nullptr;  // the turned frame, upright on the screen (software only)
+    int uprightW_ = 0, uprightH_ = 0;
+    std::vector<Uint32> turnedPixels_;
+    ScreenTurn turn_ = ScreenTurn::None;
+    bool canTurn_ = false;
+    bool turnOnDemand_ = false;
+    bool turnedDue_ = false;  // a frame drawn turned is not on the screen yet
+    TurnedScreen turnedScreen_;
+    Uint32 turnedFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* turned_ = nullptr;  // only while the screen is turned
+    int turnedW_ = 0, turnedH_ = 0;
+    bool turnWarned_ = false;
 
     // A picture's pixels as its texture takes them.
     using Pixels = SavedPictures::Picture;

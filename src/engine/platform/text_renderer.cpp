@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/io/read_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/ttf_functions.h"
 
@@ -237,22 +238,17 @@ TTF_Font* TextRenderer::Font(int px, bool bold, int outline, bool quiet) {
 
 namespace {
 
+// The game's own fonts are a few hundred kilobytes; this leaves room for a fuller one.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
 std::vector<char> ReadWhole(const std::filesystem::path& file, std::string& error) {
-    std::vector<char> out;
-    SDL_RWops* in = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!in) {
-        error = SDL_GetError();
-        return out;
+    std::string data;
+    const io::ReadResult read = io::ReadRegularFile(file, kMaxFontBytes, data);
+    if (!read.ok()) {
+        error = Shortened(file.string()) + " " + read.error;
+        return {};
     }
-    size_t size = 0;
-    void* data = SDL_LoadFile_RW(in, &size, 1);
-    if (!data) {
-        error = SDL_GetError();
-        return out;
-    }
-    out.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-    SDL_free(data);
-    return out;
+    return std::vector<char>(data.begin(), data.end());
 }
 
 }  // namespace
@@ -292,9 +288,11 @@ bool FontBytes::Open(const std::filesystem::path& file, std::string& error) {
     Release();
 #ifdef CC_MAP_FONTS
     // Read whole, the two files cost the first text about 1.5 ms; mapped, only what is drawn is read.
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    io::ReadResult opened;
+    std::size_t size = 0;
+    const int fd = io::OpenRegularFile(file, opened, size);
     struct stat st {};
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
         identity_ = std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
                     std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ino) + ":" +
                     std::to_string(st.st_dev);

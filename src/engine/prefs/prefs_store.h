@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,13 +26,21 @@ public:
     using Value = std::variant<int, float>;
 
     explicit PrefsStore(Log& log);
+
+    // The type the game reads each key as (none for a key it does not know). With it, Open reads a
+    // value written in the other numeric type ("Son": 1.0, "numskinp1": 2) as the person meant it,
+    // with one warning naming the key. Set before Open.
+    using TypeOf = std::optional<PrefType> (*)(std::string_view key);
+    void SetKeyTypes(TypeOf typeOf) { typeOf_ = typeOf; }
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // Loads `file` (a missing file is an empty store). A file that does not parse is kept aside as
-    // "<file>.broken-<date>-<time>" (the newest few are kept) with a warning, and the store starts
-    // empty; while it cannot be kept aside it is never overwritten. Nothing is created until a save.
+    // "<file>.broken-<date>-<time>Z" in UTC (the newest few by modification time are kept) with a warning,
+    // and the store starts empty; while it cannot be kept aside it is never overwritten. A value that is
+    // not a number the store holds (a string, an object, a number out of range) is not loaded, and the
+    // saves keep it in the file as it was until the key is written. Nothing is created until a save.
     // Never throws.
     void Open(const std::filesystem::path& file);
 
@@ -52,27 +61,34 @@ public:
     void SetFloat(const IntKey&, float) = delete;
 
     bool HasUnsavedChanges() const { return dirty_; }
-    // Called at the end of every frame: writes when something changed, at most once per interval.
+    // Called at the end of every frame: writes when something changed, at most once per interval. It
+    // never waits for another instance's lock on the folder: it tries again at the next interval.
     void EndFrame(double nowSeconds);
-    // Writes now when something changed (quit, going to the background). False if the write failed.
+    // Writes now when something changed (quit, going to the background), waiting at most 2 s for
+    // another instance's lock. False if the write failed.
     bool Flush();
 
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
     // Moves on at every change to what the store holds: a read made at the same generation
     // still stands.
     uint64_t generation() const { return generation_; }
+    // Moves on at every write that reached the file. A copy kept elsewhere (the browser's storage)
+    // follows this, not the file's time, which may keep whole seconds only.
+    uint64_t writes() const { return writes_; }
     const std::filesystem::path& path() const { return path_; }
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
 
 private:
     friend struct PrefsStoreTestAccess;
 
-    bool WriteFile();
+    // `lockWait`: how long to wait for another instance's lock on the folder (0: try once).
+    bool WriteFile(double lockWait);
     // Moves the bad file at `target` aside; false (with the run's one warning) when it could not.
     bool KeepAside(const std::filesystem::path& target, const std::string& why, bool starting);
     // Writing an unchanged value of the same type costs nothing.
     void Store(std::string_view key, Value value);
     void Load();
+    void ReadOtherTypes();
     void WarnOnce(const std::string& message);
 
     // Tests only: runs after the temp file is written and synced, before it is renamed into place.
@@ -88,7 +104,14 @@ private:
     double lastWrite_ = -1e9;
     double flushInterval_ = 0.5;
     bool lastWriteFailed_ = false;
+    uint64_t writes_ = 0;
+    int busyTries_ = 0;  // frame saves in a row that found the folder locked
+    TypeOf typeOf_ = nullptr;
 };
+
+// Whether writing `other` would write over the settings file `settings`, a bad copy of it kept aside
+// or one of its temp files: no output of the game may be one of them.
+bool IsSettingsFileOrCopy(const std::filesystem::path& settings, const std::filesystem::path& other);
 
 // A preference read often (every frame, by many objects): the lookup is made again only after the
 // store has changed, so a read costs a comparison and always gives what the store holds.

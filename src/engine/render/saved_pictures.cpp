@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "engine/io/file_open.h"
+#include "engine/io/read_file.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <elf.h>
@@ -201,8 +203,16 @@ bool SavedPictures::Load(std::string_view name, int w, int h, char variant, Pict
     const bool anySize = w == 0 && h == 0;
     if (!enabled() || (!anySize && (w <= 0 || h <= 0))) return false;
     const std::filesystem::path file = FileFor(name, w, h, variant);
-    std::FILE* f = io::FileOpen(file, "rb");
-    if (!f) return false;
+    // Opened without waiting and checked as opened: a FIFO in the cache is no picture.
+    io::ReadResult opened;
+    std::size_t size = 0;
+    const int fd = io::OpenRegularFile(file, opened, size);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     Header head{};
     Picture p;
     bool ok = std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0;

@@ -50,11 +50,14 @@ Camera* Canvas::eventCamera() const {
 
 void Canvas::Layout(int screenW, int screenH) {
     float w = static_cast<float>(std::max(screenW, 1)), h = static_cast<float>(std::max(screenH, 1));
-    scaleFactor_ = h / kReferenceHeight;
+    // An overlay keeps its controls clear of notches and the home indicator: laid out in the
+    // screen's safe area, at that area's height.
+    const Rect safe = eventCamera() ? Rect{0, 0, w, h} : scene().engine().SafeRect(w, h);
+    scaleFactor_ = safe.h / kReferenceHeight;
     if (!isRootCanvas()) return;
 
     float sf = scaleFactor_;
-    Vec2 centre{w * 0.5f, h * 0.5f}, size{w / sf, h / sf};
+    Vec2 centre{safe.x + safe.w * 0.5f, safe.y + safe.h * 0.5f}, size{safe.w / sf, safe.h / sf};
     float scale = sf;
     if (const Camera* cam = eventCamera()) {
         // One canvas unit times the scale factor is one pixel through this camera.

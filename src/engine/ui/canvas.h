@@ -17,7 +17,8 @@ struct CanvasDef {
     bool operator==(const CanvasDef&) const = default;
 };
 
-// The root of a UI tree. Layouts are made for 1280x720: the scale factor is screen height / 720.
+// The root of a UI tree. Layouts are made for 1280x720: the scale factor is screen height / 720. An
+// overlay is laid out in the screen's safe area (Engine::SetSafeArea), and its height counts instead.
 // A canvas inside another canvas's tree is laid out as part of that tree and follows its root's
 // camera.
 class Canvas : public Component, public CanvasDef {

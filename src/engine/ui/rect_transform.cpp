@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -102,6 +104,19 @@ Vec2 RectTransform::size() const {
 }
 Rect RectTransform::rect() const {
     return RectIn(ParentRectOrEmpty());
+}
+
+Rect RectTransform::WorldBounds() const {
+    const Rect r = rect();
+    const Vec2 corners[4] = {object().TransformPoint({r.x, r.y}), object().TransformPoint({r.x + r.w, r.y}),
+                             object().TransformPoint({r.x, r.y + r.h}),
+                             object().TransformPoint({r.x + r.w, r.y + r.h})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 uint64_t RectTransform::ParentKey() const {

@@ -55,6 +55,8 @@ public:
     Vec2 size() const;
     // The rectangle in local coordinates, measured from the pivot.
     Rect rect() const;
+    // The smallest upright rectangle around it in world units (on an overlay canvas, screen pixels).
+    Rect WorldBounds() const;
     // Moves the object so that the rectangle keeps its anchored position after the parent changed
     // (or its own anchors or pivot did). The UI system does it for every rectangle under a canvas
     // whenever something it depends on changed, parents first.

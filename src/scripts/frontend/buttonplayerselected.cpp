@@ -61,8 +61,24 @@ void Buttonplayerselected::OnDrag(const engine::PointerEvent& e) {
     object().SetPosition({e.position.x, e.position.y, 0});
 }
 
-void Buttonplayerselected::OnPointerUp(const engine::PointerEvent&) {
+void Buttonplayerselected::OnPointerUp(const engine::PointerEvent& e) {
     appuie(false);
+    if (e.phase == engine::PointerPhase::Cancel) GoHomeUnplaced();
+}
+
+void Buttonplayerselected::GoHomeUnplaced() {
+    // A cancelled touch dropped nothing: whatever slot the drag filled is given back, and the token
+    // is put on its base at once, so that no circle takes it on the way home.
+    if (select) {
+        for (int n = 0; n < 4; ++n) {
+            float& slot = select->numskin(n);
+            if (slot != numero) continue;
+            slot = 0;
+            select->pose[static_cast<size_t>(n)] = false;
+        }
+    }
+    onCercle = false;
+    object().SetPosition(positionbase);
 }
 
 void Buttonplayerselected::OnStart() {

@@ -14,7 +14,8 @@ namespace game {
 class SelectionPlayer;
 
 // A skin token of the selection board. Held, it follows the finger; dropped on an empty player
-// circle it fills that slot and snaps onto the circle; dropped anywhere else it glides home.
+// circle it fills that slot and snaps onto the circle; dropped anywhere else it glides home. A
+// press the system cancelled drops nothing: the token goes back to its base unplaced.
 // It takes its own presses, so the scene needs no extra wiring for them.
 class Buttonplayerselected : public engine::Script {
 public:
@@ -37,6 +38,8 @@ public:
 
 private:
     void ReturnHome(float dt);
+    // A cancelled press: back on the base, on no circle.
+    void GoHomeUnplaced();
     // Home follows the board when the screen's size changes: it is kept as the layout's position.
     void FollowLayout();
 

@@ -1,10 +1,12 @@
 #include "scripts/hud/match_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/session_values.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -21,29 +23,27 @@ std::string SlotName(int slot) {
     return "J" + std::to_string(slot + 1);
 }
 
-std::string Hex(const engine::Color& c) {
-    auto byte = [](float v) {
-        return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255.f));
-    };
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return buf;
-}
-
 // Who plays each slot: the skin, and whether a person or which computer plays it.
 Standings::Lineup LineupOf(const SkinPlayer* skin, const engine::PrefsStore& prefs) {
     Standings::Lineup l{};
     for (int i = 0; i < 4; ++i) {
-        const int skinNumber = skin ? static_cast<int>(skin->skinOf(i)) : 0;
-        l[static_cast<size_t>(i)] = skinNumber == 0 ? 0 : skinNumber + 100 * prefs.Get(seats::kSeatKey[i]);
+        const int skinNumber = skin ? SkinNumberOf(skin->skinOf(i)) : 0;
+        const int level = seats::LevelOf(prefs.Get(seats::kSeatKey[i]));
+        l[static_cast<size_t>(i)] = skinNumber == 0 ? 0 : skinNumber + 100 * level;
     }
     return l;
 }
 
+// The level of the computer that plays a slot, 0 for a person: seated by the command line for this
+// run (which comes first), or chosen beside its circle.
+int ComputerLevel(const engine::PrefsStore& prefs, const engine::SessionValues& session, int slot) {
+    const int commandLine = std::clamp(session.Get(seats::kCommandLineComputer[slot]), 0, seats::kLevels);
+    return commandLine > 0 ? commandLine : std::clamp(prefs.Get(seats::kSeatKey[slot]), 0, seats::kLevels);
+}
+
 }  // namespace
 
-std::string MatchResults::WinnerWords(const std::array<bool, 4>& winners,
-                                      const std::array<engine::Color, 4>& colours) {
+std::string MatchResults::WinnerWords(const std::array<bool, 4>& winners) {
     int count = 0, only = -1;
     for (int i = 0; i < 4; ++i)
         if (winners[static_cast<size_t>(i)]) {
@@ -57,7 +57,7 @@ std::string MatchResults::WinnerWords(const std::array<bool, 4>& winners,
     for (int i = 0; i < 4; ++i) {
         if (!winners[static_cast<size_t>(i)]) continue;
         if (written > 0) s += written == count - 1 ? " et " : ", ";
-        s += "<color=#" + Hex(colours[static_cast<size_t>(i)]) + ">" + SlotName(i) + "</color>";
+        s += SlotName(i);
         ++written;
     }
     return s;
@@ -104,16 +104,11 @@ void MatchResults::Show() {
         if (best[k]) standings.AddWin(i);
     }
 
-    int winners = 0, only = 0;
-    for (int i = 0; i < 4; ++i)
-        if (best[static_cast<size_t>(i)]) {
-            ++winners;
-            only = i;
-        }
+    bool anyWinner = false;
+    for (bool b : best) anyWinner = anyWinner || b;
     if (winnerText) {
-        winnerText->richText = true;
-        winnerText->SetText(WinnerWords(best, colours));
-        winnerText->color = winners == 1 ? colours[static_cast<size_t>(only)] : engine::Color::White();
+        winnerText->SetText(WinnerWords(best));
+        winnerText->color = anyWinner ? winnerColour : engine::Color::White();
     }
 
     const bool flagMode = prefs().GetFloat(keys::kPlayerScriptMode) == modes::kFlag;
@@ -142,6 +137,10 @@ void MatchResults::Show() {
             scores[k]->color = colours[k];
         }
         if (wins[k]) wins[k]->SetText(WinsWords(standings.wins(i)));
+        if (who[k]) {
+            const int level = ComputerLevel(prefs(), scene().engine().session(), i);
+            who[k]->SetText(level > 0 ? seats::kSeatText[level] : "");
+        }
     }
 }
 

@@ -146,11 +146,15 @@ void Joystick::HandleInput(float magnitude, engine::Vec2 normalised, engine::Vec
     }
 }
 
-void Joystick::PointerUp(const engine::PointerEvent&) {
+void Joystick::PointerUp(const engine::PointerEvent& e) {
     avance = false;
     ok = false;
-    dash = true;
-    dashdir = input;
+    // A cancelled touch (a system gesture took it, or the stick was switched off under it) was never
+    // let go: the stick lets go without a dash.
+    if (e.phase != engine::PointerPhase::Cancel) {
+        dash = true;
+        dashdir = input;
+    }
     input = {0, 0};
     if (handle) handle->SetAnchoredPosition({0, 0});
 }

@@ -14,7 +14,7 @@ namespace game {
 enum class AxisOptions : int { Both = 0, Horizontal = 1, Vertical = 2 };
 
 // An on-screen stick: turns the presses of one pointer on its rectangle into the signals the
-// avatars read. Only readers clear `dash`.
+// avatars read. Only readers clear `dash`. A cancelled press releases the stick without a dash.
 class Joystick : public engine::Script {
 public:
     Joystick();

@@ -7,12 +7,14 @@
 // `player` fields. SlotIndexOfNumber is the one way from a number to an index, and a number that
 // is not a slot gives kNoSlot; every slot lookup answers kNoSlot and indices outside 0..3 with none.
 #include <array>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/prefs/pref_key.h"
+#include "engine/prefs/pref_number.h"
 
 namespace game {
 
@@ -45,11 +47,16 @@ inline constexpr engine::IntKey kCpub{"cpub"};                            // run
 inline constexpr engine::IntKey kFullscreen{"app.fullscreen"};            // 1 = the window fills the screen
 // 1 once the rule card of game mode m has been shown at the start of a match (entry m - 1).
 inline constexpr engine::IntKey kRulesSeen[3] = {{"cc.rules.seen1"}, {"cc.rules.seen2"}, {"cc.rules.seen3"}};
+// 1 once a system gesture paused a match and the card on turning such gestures off was shown.
+inline constexpr engine::IntKey kGestureTip{"cc.gestureTip"};
 
 struct Known {
     const char* name;
     engine::PrefType type;
     const char* meaning;
+    // The integers the game gives the key meaning; others are refused from the command line.
+    int lo = std::numeric_limits<int>::min();
+    int hi = std::numeric_limits<int>::max();
 };
 // Every key the game reads, for the command line's type check and the docs. Add new keys here.
 inline constexpr Known kKnown[] = {
@@ -66,12 +73,20 @@ inline constexpr Known kKnown[] = {
     {kRulesSeen[0].name, engine::PrefType::Int, "1: the push-mode rule card has been shown once"},
     {kRulesSeen[1].name, engine::PrefType::Int, "1: the trail-mode rule card has been shown once"},
     {kRulesSeen[2].name, engine::PrefType::Int, "1: the flag-mode rule card has been shown once"},
+    {kGestureTip.name, engine::PrefType::Int, "1: the card on the system's gestures has been shown once"},
     {"cc.seat1", engine::PrefType::Int,
-     "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard"},
-    {"cc.seat2", engine::PrefType::Int, "who plays slot 2"},
-    {"cc.seat3", engine::PrefType::Int, "who plays slot 3"},
-    {"cc.seat4", engine::PrefType::Int, "who plays slot 4"},
+     "who plays slot 1 when chosen: 0 a person, 1 to 3 a computer, easy to hard", 0, 3},
+    {"cc.seat2", engine::PrefType::Int, "who plays slot 2", 0, 3},
+    {"cc.seat3", engine::PrefType::Int, "who plays slot 3", 0, 3},
+    {"cc.seat4", engine::PrefType::Int, "who plays slot 4", 0, 3},
 };
+
+// The game's entry for `name`; none for a key it does not know.
+constexpr const Known* Find(std::string_view name) {
+    for (const Known& k : kKnown)
+        if (name == k.name) return &k;
+    return nullptr;
+}
 
 // The type the game reads `name` as; none for a key it does not know.
 constexpr std::optional<engine::PrefType> TypeOf(std::string_view name) {
@@ -101,6 +116,17 @@ inline constexpr float kPush = 1.0f;
 inline constexpr float kTrail = 2.0f;
 inline constexpr float kFlag = 3.0f;
 }  // namespace modes
+
+inline constexpr int kSkinCount = 10;
+// A stored skin as a number to look things up by: 1 to 10, or 0 for anything else (the slot does not
+// play, or the value matches no skin).
+constexpr int SkinNumberOf(float stored) {
+    return engine::WholeNumberIn(stored, 1, kSkinCount).value_or(0);
+}
+// A stored game mode as 1, 2 or 3, or 0 when it is none of them.
+constexpr int ModeNumberOf(float stored) {
+    return engine::WholeNumberIn(stored, 1, 3).value_or(0);
+}
 
 // What differs between the four player slots.
 struct SlotInfo {

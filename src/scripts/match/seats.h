@@ -1,6 +1,7 @@
 #pragma once
 // Who may play a corner besides a finger on the screen: the names shared by the selection screen,
 // the app's seat keeper and the state dump.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -12,6 +13,15 @@ namespace game::seats {
 // int per slot: 0 a person, 1 to 3 a computer of that level. Remembered between launches.
 inline constexpr engine::IntKey kSeatKey[4] = {{"cc.seat1"}, {"cc.seat2"}, {"cc.seat3"}, {"cc.seat4"}};
 inline constexpr int kLevels = 3;
+// Session value per slot, for this run only: the level of a computer seated there from the command
+// line (--bots), which plays whatever the circle's control says.
+inline constexpr const char* kCommandLineComputer[4] = {"cc.bots1", "cc.bots2", "cc.bots3", "cc.bots4"};
+
+// A stored seat as a level: below 0 a person, above the hardest the hardest, as the selection screen
+// shows it.
+constexpr int LevelOf(int stored) {
+    return std::clamp(stored, 0, kLevels);
+}
 // What each setting of a circle's control reads.
 inline constexpr const char* kSeatText[kLevels + 1] = {"Joueur", "Ordi facile", "Ordi moyen", "Ordi fort"};
 inline constexpr const char* kLevelName[kLevels + 1] = {"", "easy", "normal", "hard"};

@@ -145,7 +145,7 @@ void WinnerPlayer::OnUpdate(float dt) {
     // 3. Leaving for the front end. Not cleared here: the scene is gone at the frame's end.
     if (choicesur == 1) {
         Pubnumcd = 0;
-        Pubnum = Pubnum + 1;
+        Pubnum = engine::CountOn(Pubnum, 1);
         prefs().SetInt(keys::kCpub, Pubnum);
         prefs().SetInt(keys::kMenu, 1);
         scene().LoadScene(scenes::kMenu);
@@ -253,7 +253,7 @@ void WinnerPlayer::RestartMatch() {
 }
 
 void WinnerPlayer::EndMatch() {
-    Pubnum = Pubnum + Pubnumcd;
+    Pubnum = engine::CountOn(Pubnum, Pubnumcd);
     prefs().SetInt(keys::kCpub, Pubnum);
     Pubnumcd = 0;
     if (Pubnum % 2 == 0 && !pubunefois) {

@@ -235,6 +235,59 @@ TEST_F(InputTest, FingersAreSeparatePointersInYUpPixels) {
                                IsPointer(8, PointerPhase::Up, Vec2(320, 180))));
 }
 
+// A page's SDL reports a cancelled touch as an up; told first, the platform makes it a cancel, in
+// order with the touch's own events, even for a touch whose down is still in the queue.
+TEST_F(InputTest, TouchesTheSystemTookBackEndAsCancelsNotReleases) {
+    Finger(SDL_FINGERDOWN, 1, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 2, 0.75f, 0.25f);
+    Pump();
+    Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 5, 0.5f, 0.75f);
+    platform->CancelTouches({1, 5, 9});  // 9 is no touch of ours
+    Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 5, 0.5f, 0.75f);
+    Finger(SDL_FINGERUP, 2, 0.75f, 0.25f);
+    using ::testing::ElementsAre;
+    EXPECT_THAT(Pump(), ElementsAre(IsPointer(2, PointerPhase::Move, Vec2(160, 90)),
+                                    IsPointer(6, PointerPhase::Down, Vec2(160, 45)),
+                                    IsPointer(2, PointerPhase::Cancel, Vec2(160, 90)),
+                                    IsPointer(6, PointerPhase::Cancel, Vec2(160, 45)),
+                                    IsPointer(3, PointerPhase::Up, Vec2(240, 135))));
+
+    // The same id on a later touch is an ordinary one again.
+    Finger(SDL_FINGERDOWN, 1, 0.25f, 0.25f);
+    Finger(SDL_FINGERUP, 1, 0.25f, 0.25f);
+    EXPECT_THAT(Pump(), ElementsAre(IsPointer(2, PointerPhase::Down, Vec2(80, 135)),
+                                    IsPointer(2, PointerPhase::Up, Vec2(80, 135))));
+}
+
+// Three or more of the game's touches taken at once is a system gesture (an iPad's four- and
+// five-finger ones), which also interrupts; fewer, or touches that were not the game's, are not.
+TEST_F(InputTest, ThreeTouchesTakenAtOnceAreASystemGesture) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int64_t>> batches;
+        bool gesture;
+    };
+    const Case cases[] = {
+        {"three at once", {{1, 2, 3}}, true},        {"four at once", {{4, 3, 2, 1}}, true},
+        {"two, then one", {{1, 2}, {3}}, false},     {"two of ours among strangers", {{1, 2, 8, 9}}, false},
+        {"one, then three", {{4}, {1, 2, 3}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SDL_FingerID f = 1; f <= 4; ++f) Finger(SDL_FINGERDOWN, f, 0.1f * static_cast<float>(f), 0.5f);
+        Pump();
+        for (const auto& batch : c.batches) platform->CancelTouches(batch);
+        Pump();
+        EXPECT_EQ(platform->TakeSystemGesture(), c.gesture);
+        EXPECT_EQ(platform->TakeInterrupted(), c.gesture);
+        EXPECT_FALSE(platform->TakeSystemGesture()) << "reported once";
+        for (SDL_FingerID f = 1; f <= 4; ++f) Finger(SDL_FINGERUP, f, 0.5f, 0.5f);
+        Pump();
+    }
+}
+
 TEST_F(InputTest, MouseIsPointerZeroAndTouchMadeMouseEventsAreIgnored) {
     Mouse(SDL_MOUSEMOTION, 5, 5);  // no button held: no pointer
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
@@ -330,6 +383,37 @@ TEST_F(InputTest, ScreenSizeReachesTheEngine) {
     Pump();
     EXPECT_EQ(engine.screenWidth(), kW);
     EXPECT_EQ(engine.screenHeight(), kH);
+}
+
+// A screen taller than wide (180x320) is the game's 320x180 one turned clockwise: the game's top along
+// the device's right edge. Fingers and the mouse land where the game's picture shows under them.
+TEST_F(InputTest, APortraitScreenIsTheGamesLandscapeOneAndPointersAreTurnedWithIt) {
+    StartPlatform([](engine::PlatformOptions& o) {
+        o.width = kH;
+        o.height = kW;
+    });
+    Pump();
+    EXPECT_EQ(engine.screenWidth(), kW);
+    EXPECT_EQ(engine.screenHeight(), kH);
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform->DrawableSize(w, h));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+
+    // Normalised touch coordinates and mouse positions are the device's, from its top-left.
+    Finger(SDL_FINGERDOWN, 0, 0.0f, 0.0f);    // the device's top left: the game's bottom left
+    Finger(SDL_FINGERDOWN, 7, 1.0f, 0.0f);    // top right: the game's top left
+    Finger(SDL_FINGERMOTION, 7, 1.0f, 1.0f);  // bottom right: the game's top right
+    Finger(SDL_FINGERUP, 0, 0.25f, 0.75f);    // 45 px from the left, 80 from the bottom
+    Mouse(SDL_MOUSEBUTTONDOWN, 0, kW);        // bottom left: the game's bottom right
+    Mouse(SDL_MOUSEBUTTONUP, 45, kW - 80);
+    auto p = Pump();
+    using ::testing::ElementsAre;
+    EXPECT_THAT(
+        p, ElementsAre(
+               IsPointer(1, PointerPhase::Down, Vec2(0, 0)), IsPointer(8, PointerPhase::Down, Vec2(0, kH)),
+               IsPointer(8, PointerPhase::Move, Vec2(kW, kH)), IsPointer(1, PointerPhase::Up, Vec2(240, 45)),
+               IsPointer(0, PointerPhase::Down, Vec2(kW, 0)), IsPointer(0, PointerPhase::Up, Vec2(240, 45))));
 }
 
 TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {

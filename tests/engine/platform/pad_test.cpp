@@ -1,8 +1,14 @@
 // Pads through SDL's game controller layer, driven by SDL's own virtual joysticks, headless.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/platform/headless.h"
@@ -153,6 +159,66 @@ TEST_F(PadTest, MappingsFromTheUsersFileAreUsed) {
     Pump();
     EXPECT_TRUE(engine.input().pads()[0].Held(PadButton::B));
     platform->DetachVirtualPad(w);
+}
+
+}  // namespace
+
+namespace {
+
+// What can lie where the player's mappings file goes: each is refused with one warning naming the
+// file, or read, and none holds the pads' start (a FIFO would wait for a writer that never comes).
+TEST_F(PadTest, AMappingsFileThatIsNotOneOrTooLargeIsRefusedWithOneWarning) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* warning;  // empty: no warning
+    };
+    const Case cases[] = {
+        {"missing", [](const std::filesystem::path&) {}, ""},
+        {"four megabytes of mappings",
+         [](const std::filesystem::path& f) {
+             std::ofstream out(f);
+             char line[128];
+             for (int i = 0; out.tellp() < 4 << 20; ++i) {
+                 std::snprintf(line, sizeof line,
+                               "03000000%08x000000000000000,Pad %d,a:b0,b:b1,platform:Linux,\n",
+                               static_cast<unsigned>(i), i);
+                 out << line;
+             }
+         },
+         "is larger than 1 MiB"},
+#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
+        {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "is a FIFO"},
+#endif
+        {"a directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         "is a directory"},
+        {"one line", [](const std::filesystem::path& f) { std::ofstream(f) << "# nothing but a comment\n"; },
+         ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.path() / ("mappings" + std::to_string(++n) + ".txt");
+        c.make(file);
+        StartPlatform([&](engine::PlatformOptions& o) { o.padMappings = file; });
+        log.ClearCapture();
+        // Headless, the pads start (and their mappings are read) with the first virtual pad.
+        const int pad = platform->AttachVirtualPad();
+        Pump();
+        Pump();
+        if (pad >= 0) platform->DetachVirtualPad(pad);
+        std::vector<std::string> warnings;
+        for (const auto& line : log.captured())
+            if (line.level == engine::LogLevel::Warning) warnings.push_back(line.text);
+        if (*c.warning == 0) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(file.filename().string()), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        }
+    }
 }
 
 }  // namespace

@@ -93,6 +93,40 @@ TEST_F(RenderTest, SpritesAreDrawnWhereTheirObjectsAreTurnedAndScaled) {
         EXPECT_TRUE(Near(shot.At(p.x, p.y), p.want)) << p.what << ": " << Str(shot.At(p.x, p.y));
 }
 
+// A screen taller than wide shows the frame of the landscape screen of the swapped size, pixel for
+// pixel, turned either way: clockwise puts the game's top along the device's right edge.
+TEST_F(RenderTest, AnUprightScreenShowsTheLandscapeFrameTurnedEitherWay) {
+    auto twoTone = Picture("two-tone", kGreen, kBlue);
+    AddSprite(twoTone, -6, 3);
+    AddSprite(twoTone, 5, -2, 3).object().SetRotation(30);
+    AddSprite(Picture("red", kRed, kRed), 7.5f, 4, 1);
+    const auto land = Snap();
+
+    StartPlatform([](engine::PlatformOptions& o) {
+        o.width = kH;
+        o.height = kW;
+    });
+    ASSERT_EQ(engine.screenWidth(), kW) << "the game still sees landscape";
+    const auto clockwise = Snap();
+    dynamic_cast<engine::SdlRenderer&>(platform->renderer()).SetTurn(engine::ScreenTurn::Anticlockwise);
+    const auto anticlockwise = Snap();
+
+    ASSERT_EQ(clockwise.w, kH);
+    ASSERT_EQ(anticlockwise.w, kH);
+    int clockwiseOff = 0, anticlockwiseOff = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgba want = land.At(x, y);
+            clockwiseOff += !Near(clockwise.At(y, kW - 1 - x), want, 0);
+            anticlockwiseOff += !Near(anticlockwise.At(kH - 1 - y, x), want, 0);
+        }
+    EXPECT_EQ(clockwiseOff, 0);
+    EXPECT_EQ(anticlockwiseOff, 0);
+    // The red square in the game's top-right corner lands in the device's bottom right, turned clockwise.
+    EXPECT_TRUE(Near(clockwise.At(162, 24), kRed)) << Str(clockwise.At(162, 24));
+    EXPECT_TRUE(Near(anticlockwise.At(17, 295), kRed)) << Str(anticlockwise.At(17, 295));
+}
+
 TEST_F(RenderTest, HigherSortingOrderDrawsOnTopThenLaterCreated) {
     auto yellow = Picture("yellow", kYellow, kYellow);
     auto blue = Picture("blue", kBlue, kBlue);
@@ -127,6 +161,31 @@ TEST_F(RenderTest, EqualDrawingKeysKeepTheOrderTheyWereAddedIn) {
     auto shot = Snap();
     EXPECT_TRUE(Near(shot.At(Px(0), Py(0)), kBlue)) << Str(shot.At(Px(0), Py(0)));
     EXPECT_TRUE(Near(shot.At(Px(4), Py(0)), kYellow)) << Str(shot.At(Px(4), Py(0)));
+}
+
+// A page's WebGL context can be lost and given back empty: nothing is drawn meanwhile, the game goes
+// on, and once it is back the renderer is made again and draws what the scene holds, new pictures too.
+TEST_F(RenderTest, ADrawingContextLostAndGivenBackDrawsAgain) {
+    auto red = Picture("red", kRed, kRed);
+    AddSprite(red, -3, 0);
+    ASSERT_TRUE(Near(Snap().At(Px(-3), Py(0)), kRed));
+    engine::FrameRenderer* before = engine.renderer();
+
+    platform->DrawingLost(true);
+    ASSERT_TRUE(platform->PumpEvents(engine));
+    EXPECT_EQ(engine.renderer(), nullptr) << "nothing is drawn on a lost context";
+    const uint64_t frame = engine.frameCount();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine.frameCount(), frame + 1) << "the game goes on";
+
+    platform->DrawingLost(false);
+    ASSERT_TRUE(platform->PumpEvents(engine));
+    ASSERT_NE(engine.renderer(), nullptr);
+    EXPECT_NE(engine.renderer(), before) << "made again, not the one whose textures were lost";
+    AddSprite(Picture("blue", kBlue, kBlue), 3, 0);
+    auto shot = Snap();
+    EXPECT_TRUE(Near(shot.At(Px(-3), Py(0)), kRed)) << Str(shot.At(Px(-3), Py(0)));
+    EXPECT_TRUE(Near(shot.At(Px(3), Py(0)), kBlue)) << Str(shot.At(Px(3), Py(0)));
 }
 
 TEST_F(RenderTest, HiddenSpritesAreNotDrawn) {

@@ -1,7 +1,9 @@
 #include "engine/prefs/prefs_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,15 +13,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -283,6 +289,32 @@ TEST_F(PrefsStoreTest, EndFrameWritesOnlyWhenDirtyAndThrottled) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
+// What follows the file (the browser's copy) must see every write, however close together: two saves
+// in one second may leave the same file time.
+TEST_F(PrefsStoreTest, EveryWriteThatReachedTheFileIsCountedAndNothingElse) {
+    PrefsStore s(log_);
+    s.Open(file_);
+    s.SetFlushInterval(0.5);
+    s.SetInt("Son", 1);
+    s.EndFrame(20.0);
+    s.SetInt("Music", 1);
+    s.EndFrame(20.5);
+    EXPECT_EQ(s.writes(), 2u) << "two saves half a second apart";
+    EXPECT_TRUE(s.Flush());
+    s.SetInt("Music", 1);
+    s.EndFrame(30.0);
+    EXPECT_EQ(s.writes(), 2u) << "nothing changed, nothing written";
+
+    fs::remove(file_);
+    fs::create_directory(file_);  // the next write fails
+    s.SetInt("Son", 0);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(s.writes(), 2u) << "a failed write is not one";
+    fs::remove(file_);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.writes(), 3u);
+}
+
 TEST_F(PrefsStoreTest, NothingIsCreatedUntilASaveThenTheFoldersAreMade) {
     const fs::path nested = dir_ / "a" / "b" / "prefs.json";
     {
@@ -396,14 +428,9 @@ TEST_F(PrefsStoreTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         {"garbage text", "hello, world"},
         {"array at top", "[1, 2]"},
         {"number at top", "5"},
-        {"string value", R"({"a": "x"})"},
-        {"bool value", R"({"a": true})"},
-        {"null value", R"({"a": null})"},
-        {"nested object", R"({"a": {"b": 1}})"},
-        {"nested array", R"({"a": [1]})"},
-        {"int above range", R"({"a": 2147483648})"},
-        {"int below range", R"({"a": -2147483649})"},
-        {"float out of range", R"({"a": 1e39})"},
+        {"nested too deep", "{\"a\": " + std::string(64, '[') + std::string(64, ']') + "}"},
+        {"a value after the object", R"({"a": 1} 2)"},
+        {"float out of range", R"({"a": 1e39})"},  // the parser's own refusal: past float range
         {"trailing garbage", R"({"a": 1} x)"},
         {"two objects", "{}{}"},
         {"invalid utf-8 key", "{\"\xff\": 1}"},
@@ -808,6 +835,205 @@ TEST_F(PrefsStoreTest, SaveSucceedsOnceThePathBecomesWritable) {
     EXPECT_FALSE(s.HasUnsavedChanges());
     EXPECT_EQ(Reloaded(log_, path, "cpub"), PrefsStore::Value(5));
     EXPECT_EQ(Warnings(log_), 1);
+}
+
+// Another instance holding the folder's lock (another save, or a hung one): a frame's save must not
+// wait for it, and comes back once it is free; the save at quit waits, but not for ever.
+TEST_F(PrefsStoreTest, AHeldFolderLockNeverHoldsAFrame) {
+    PrefsStore s(log_);
+    s.Open(file_);
+    s.SetInt("a", 1);
+    ASSERT_TRUE(s.Flush());
+    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    s.SetInt("a", 2);
+    const auto before = std::chrono::steady_clock::now();
+    double now = 10;
+    for (int frame = 0; frame < 30; ++frame, now += 1.0 / 60) s.EndFrame(now);
+    // The old wait was 2 s a try; a frame loop that tried a few times would have taken seconds.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 1.0);
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    EXPECT_EQ(Warnings(log_), 0) << "a lock held for a moment is not worth a word";
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 1}}));
+
+    ::flock(holder, LOCK_UN);
+    for (int frame = 0; frame < 60; ++frame, now += 1.0 / 60) s.EndFrame(now);
+    EXPECT_FALSE(s.HasUnsavedChanges()) << "saved at a later frame once the lock was free";
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 2}}));
+
+    // Held through the quit: the final save gives up after its bounded wait, with one warning.
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    s.SetInt("a", 3);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(Warnings(log_), 1);
+    EXPECT_EQ(s.GetInt("a"), 3) << "kept for the run";
+    ::close(holder);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 3}}));
+}
+
+// Held for good while frames go on: one warning after a while, never one per try.
+TEST_F(PrefsStoreTest, ALockHeldForGoodIsWarnedAboutOnce) {
+    PrefsStore s(log_);
+    s.Open(file_);
+    s.SetInt("a", 1);
+    ASSERT_TRUE(s.Flush());
+    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    s.SetInt("a", 2);
+    double now = 10;
+    for (int frame = 0; frame < 60 * 120; ++frame, now += 1.0 / 60) s.EndFrame(now);
+    EXPECT_EQ(Warnings(log_), 1);
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    ::close(holder);
+}
+
+// The file is written indented; a store too large for that is written on one line, and one too large
+// even then is not written at all: the next start must never find a file it refuses.
+TEST_F(PrefsStoreTest, NeverWritesAFileTheNextStartWouldRefuse) {
+    struct Case {
+        int keys;
+        bool saved;
+    };
+    // 60,000 keys take about 1.1 MB indented and 0.8 MB on one line; 90,000 over 1 MiB either way.
+    for (const Case c : {Case{60000, true}, Case{90000, false}}) {
+        SCOPED_TRACE(c.keys);
+        WriteBytes(file_, "{\"old\": 1}");
+        log_.ClearCapture();
+        {
+            PrefsStore s(log_);
+            s.Open(file_);
+            char key[16];
+            for (int i = 0; i < c.keys; ++i) {
+                std::snprintf(key, sizeof key, "k%07d", i);
+                s.SetInt(key, 1);
+            }
+            EXPECT_EQ(s.Flush(), c.saved);
+            EXPECT_EQ(Warnings(log_), c.saved ? 0 : 1);
+        }
+        EXPECT_LE(fs::file_size(file_), 1u << 20);
+        PrefsStore again(log_);
+        log_.ClearCapture();
+        again.Open(file_);
+        EXPECT_EQ(Warnings(log_), 0) << "the next start reads what was written";
+        EXPECT_EQ(again.GetInt("old"), 1);
+        EXPECT_EQ(again.GetInt("k0000000"), c.saved ? 1 : 0);
+        EXPECT_EQ(again.values().size(), c.saved ? static_cast<size_t>(c.keys) + 1 : 1u);
+    }
+}
+
+// Kept copies are named in UTC whatever the time zone, and the newest are told by their modification
+// times, not their names: a copy named by a clock that was ahead goes first when it is the oldest.
+// Only the game's own names take a place; the player's "prefs.json.broken-notes" is left alone.
+TEST_F(PrefsStoreTest, KeptCopiesAreNamedInUtcAndPrunedByAgeAmongTheGamesOwn) {
+    const char* oldTz = std::getenv("TZ");
+    const std::string savedTz = oldTz ? oldTz : "";
+    ::setenv("TZ", "XXX-14", 1);  // fourteen hours ahead of UTC
+    ::tzset();
+    const fs::path notes = file_.string() + ".broken-notes";
+    const fs::path ahead = file_.string() + ".broken-20991231-235959";
+    WriteBytes(notes, "the player's notes");
+    WriteBytes(ahead, "kept when the clock was wrong");
+    const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ahead.c_str(), longAgo, 0), 0);
+    for (int n = 1; n <= 3; ++n) {
+        WriteBytes(file_, "bad " + std::to_string(n));
+        const std::time_t before = std::time(nullptr);
+        PrefsStore s(log_);
+        s.Open(file_);
+        const std::time_t after = std::time(nullptr);
+        // The newest copy's name holds the UTC time it was kept.
+        fs::path newest;
+        for (const auto& k : Kept(file_))
+            if (ReadBytes(k) == "bad " + std::to_string(n)) newest = k;
+        ASSERT_FALSE(newest.empty());
+        const std::string stamp = newest.filename().string().substr(file_.filename().string().size() + 8, 16);
+        ASSERT_EQ(stamp.size(), 16u) << newest;
+        EXPECT_EQ(stamp.back(), 'Z');
+        std::tm t{};
+        ASSERT_NE(::strptime(stamp.c_str(), "%Y%m%d-%H%M%S", &t), nullptr) << stamp;
+        const std::time_t named = ::timegm(&t);
+        EXPECT_GE(named, before);
+        EXPECT_LE(named, after);
+    }
+    std::vector<std::string> kept;
+    for (const auto& k : Kept(file_))
+        if (k != notes) kept.push_back(ReadBytes(k));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"bad 1", "bad 2", "bad 3"})) << "the oldest copy went first";
+    EXPECT_EQ(ReadBytes(notes), "the player's notes");
+    if (oldTz)
+        ::setenv("TZ", savedTz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+// Values the store does not hold are not the file's ruin: they are left as they were through every
+// save, until the game writes the key. Numbers of the other type are read as meant for known keys.
+std::optional<PrefType> TestKeyTypes(std::string_view key) {
+    if (key == "Son" || key == "big") return PrefType::Int;
+    if (key == "numskinp1" || key == "half") return PrefType::Float;
+    return std::nullopt;
+}
+
+TEST_F(PrefsStoreTest, ValuesOfOtherKindsAreKeptAndTheOtherNumericTypeIsReadAsMeant) {
+    const nlohmann::json kept = nlohmann::json::parse(R"({
+        "text": "x", "yes": true, "none": null, "obj": {"b": [1, 2.5, "c"]}, "list": [1],
+        "over": 2147483648, "under": -2147483649})");
+    nlohmann::json file = kept;
+    file["Son"] = 1.0;
+    file["numskinp1"] = 2;
+    file["half"] = 3;
+    file["big"] = 2.5;  // no integer: reads 0, as any other value of the wrong type
+    file["plain"] = 7;
+    WriteBytes(file_, file.dump(2));
+    {
+        PrefsStore s(log_);
+        s.SetKeyTypes(TestKeyTypes);
+        s.Open(file_);
+        EXPECT_EQ(s.GetInt("Son"), 1);
+        EXPECT_EQ(s.GetFloat("numskinp1"), 2.0f);
+        EXPECT_EQ(s.GetFloat("half"), 3.0f);
+        EXPECT_EQ(s.GetInt("big"), 0);
+        EXPECT_EQ(s.GetInt("plain"), 7);
+        EXPECT_EQ(s.values().count("text"), 0u) << "the game never reads the others";
+        std::vector<std::string> warned;
+        for (const auto& l : log_.captured())
+            if (l.level == LogLevel::Warning) warned.push_back(l.text);
+        ASSERT_EQ(warned.size(), 3u);
+        EXPECT_NE(warned[0].find("\"Son\" holds an integer; the file's 1.0 is read as 1"), std::string::npos)
+            << warned[0];
+        EXPECT_NE(warned[1].find("\"half\""), std::string::npos) << warned[1];
+        EXPECT_NE(warned[2].find("\"numskinp1\" holds a float; the file's 2 is read as 2.0"),
+                  std::string::npos)
+            << warned[2];
+        s.SetInt("plain", 8);
+        ASSERT_TRUE(s.Flush());
+    }
+    nlohmann::json saved = nlohmann::json::parse(ReadBytes(file_));
+    for (const auto& [key, value] : kept.items()) EXPECT_EQ(saved[key], value) << key;
+    EXPECT_TRUE(saved["Son"].is_number_integer()) << "saved in its own type, so the warning comes once";
+    EXPECT_EQ(saved["Son"], 1);
+    EXPECT_TRUE(saved["numskinp1"].is_number_float());
+    EXPECT_EQ(saved["plain"], 8);
+    EXPECT_EQ(saved["big"], 2.5);
+
+    // A second start: no warning; the game writing a kept key replaces it.
+    log_.ClearCapture();
+    {
+        PrefsStore s(log_);
+        s.SetKeyTypes(TestKeyTypes);
+        s.Open(file_);
+        EXPECT_EQ(Warnings(log_), 0);
+        s.SetInt("text", 5);
+        ASSERT_TRUE(s.Flush());
+    }
+    saved = nlohmann::json::parse(ReadBytes(file_));
+    EXPECT_EQ(saved["text"], 5);
+    EXPECT_EQ(saved["obj"], kept["obj"]);
 }
 
 }  // namespace

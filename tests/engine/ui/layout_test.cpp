@@ -210,6 +210,42 @@ TEST_F(UiLayout, ResizesKeepAnchoredPositions) {
     }
 }
 
+// An overlay keeps its controls in the screen's safe area (clear of a notch and the home indicator),
+// scaled to that area's height; insets that would leave nothing are not taken, and a change is seen
+// as a new screen.
+TEST_F(UiLayout, OverlaysLayTheirControlsOutInTheSafeArea) {
+    engine.SetScreenSize(2400, 1080);
+    Object& root = ui_test::MakeCanvas(scene());
+    RectTransform& topRight = ui_test::AddRect(root, "TopRight", {-100, -50}, {80, 40}, {1, 1});
+    RectTransform& bottomLeft = ui_test::AddRect(root, "BottomLeft", {170, 170}, {340, 340}, {0, 0});
+    const Canvas& canvas = *root.GetComponent<Canvas>();
+    struct Case {
+        const char* name;
+        engine::Engine::Insets insets;
+        Rect safe;  // pixels, y up
+    };
+    const Case cases[] = {
+        {"a notch each side, the home indicator below", {123, 0, 123, 55}, {123, 55, 2154, 1025}},
+        {"the bar on top", {0, 60, 0, 0}, {0, 0, 2400, 1020}},
+        {"more than half the screen: not taken", {700, 0, 600, 0}, {0, 0, 2400, 1080}},
+        {"none again", {}, {0, 0, 2400, 1080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t version = engine.screenVersion();
+        engine.SetSafeArea(c.insets);
+        EXPECT_NE(engine.screenVersion(), version) << "tokens and the like follow it as a new screen";
+        Step();
+        const float sf = c.safe.h / 720.f;
+        EXPECT_FLOAT_EQ(canvas.scaleFactor(), sf);
+        EXPECT_VEC2_NEAR(topRight.object().position().xy(),
+                         Vec2(c.safe.x + c.safe.w - 100 * sf, c.safe.y + c.safe.h - 50 * sf), 0.02f);
+        EXPECT_VEC2_NEAR(bottomLeft.object().position().xy(), Vec2(c.safe.x + 170 * sf, c.safe.y + 170 * sf),
+                         0.02f);
+    }
+    engine.SetSafeArea({});
+}
+
 // A rectangle moved under a new parent starts from where it now stands, not from its old anchors.
 TEST_F(UiLayout, ReparentedRectangleKeepsItsPlace) {
     Object& root = ui_test::MakeCanvas(scene());
@@ -223,6 +259,43 @@ TEST_F(UiLayout, ReparentedRectangleKeepsItsPlace) {
     Step();
     EXPECT_VEC2_NEAR(item.object().position().xy(), Vec2(100, 360), 1e-3f);
     EXPECT_VEC2_NEAR(item.anchoredPosition(), Vec2(-880, 50), 1e-3f);
+}
+
+// A rectangle's bounds in the world hold all four corners, however it is turned or scaled; and two
+// rectangles overlap only when they share some area, not a mere edge.
+TEST_F(UiLayout, WorldBoundsHoldATurnedScaledRectangle) {
+    struct Case {
+        float turn;
+        Vec2 scale;
+        Rect want;  // around a 200x100 rectangle centred at (400, 300)
+    };
+    const Case cases[] = {
+        {0, {1, 1}, {300, 250, 200, 100}},
+        {180, {1, 1}, {300, 250, 200, 100}},
+        {90, {1, 1}, {350, 200, 100, 200}},
+        {0, {0.5f, 2}, {350, 200, 100, 200}},
+        {45, {1, 1}, {400 - 106.066f, 300 - 106.066f, 212.132f, 212.132f}},
+    };
+    Object& root = ui_test::MakeCanvas(scene());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        RectTransform& r = ui_test::AddRect(root, "R", {400, 300}, {200, 100}, {0, 0});
+        r.object().SetLocalRotation(c.turn);
+        r.object().SetLocalScale({c.scale.x, c.scale.y, 1});
+        Step();
+        const Rect got = r.WorldBounds();
+        EXPECT_NEAR(got.x, c.want.x, 1e-2f);
+        EXPECT_NEAR(got.y, c.want.y, 1e-2f);
+        EXPECT_NEAR(got.w, c.want.w, 1e-2f);
+        EXPECT_NEAR(got.h, c.want.h, 1e-2f);
+        scene().Destroy(r.object());
+        Step();
+    }
+    const Rect a{0, 0, 10, 10};
+    EXPECT_TRUE(a.Overlaps({9, 9, 10, 10}));
+    EXPECT_FALSE(a.Overlaps({10, 0, 10, 10})) << "edge to edge";
+    EXPECT_FALSE(a.Overlaps({0, -10, 10, 10}));
+    EXPECT_TRUE(a.Overlaps({2, 2, 1, 1})) << "one inside the other";
 }
 
 // Canvases through a camera lie under overlays whatever their sorting order; then sortingOrder,

@@ -98,6 +98,12 @@ public:
         engine.input().QueuePointer(finger, engine::PointerPhase::Up, fingerAt_[static_cast<size_t>(finger)]);
         Frame(1, dt);
     }
+    // The system took the touch back (a gesture, the notification shade): no release.
+    void Cancel(int finger = 1) {
+        engine.input().QueuePointer(finger, engine::PointerPhase::Cancel,
+                                    fingerAt_[static_cast<size_t>(finger)]);
+        Frame();
+    }
     void DragAndDrop(int skin, Vec2 to) {
         Press(skin);
         Move(to);
@@ -284,6 +290,40 @@ TEST_F(Selection, DraggingAcrossACircleFillsAndEmptiesItAndAReturningTokenCanLan
     Frame();
     EXPECT_EQ(pos(2), snapButton[0]->position());
     EXPECT_TRUE(board->pose[0]);
+}
+
+// A cancelled touch drops nothing: the token is back on its base at once and every circle it was
+// over stays free, also one that a glide home would have crossed (token 2 lies under circle 1).
+TEST_F(Selection, ACancelledTouchPutsTheTokenBackHomeUnplaced) {
+    struct Case {
+        const char* name;
+        int skin;
+        bool placedFirst;  // on circle 1 before the press
+        Vec2 at;           // where the touch is cancelled
+    };
+    const Case cases[] = {
+        {"held over an empty circle", 4, false, circle(1) + Vec2{10, -5}},
+        {"picked up from its circle, still over it", 4, true, circle(1) + Vec2{12, 0}},
+        {"beyond a circle its glide home would cross", 2, false, {300, 690}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.placedFirst) {
+            DragAndDrop(c.skin, circle(1));
+            Frame();
+            ASSERT_TRUE(board->pose[1]);
+        }
+        Press(c.skin);
+        Move(c.at);
+        Cancel();
+        EXPECT_EQ(pos(c.skin), Vec3(base(c.skin)));
+        Frame(30);
+        EXPECT_EQ(pos(c.skin), Vec3(base(c.skin)));
+        EXPECT_FALSE(token[static_cast<size_t>(c.skin)]->onCercle);
+        EXPECT_EQ((std::array<float, 4>{slot(0), slot(1), slot(2), slot(3)}), (std::array<float, 4>{}));
+        EXPECT_EQ(board->how, (std::array<int, 4>{}));
+        EXPECT_EQ(scene().ui().Owner(1), nullptr);
+    }
 }
 
 TEST_F(Selection, TwoFingersPlaceTwoTokensAtOnce) {

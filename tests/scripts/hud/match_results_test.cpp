@@ -1,5 +1,6 @@
-// The match-end words: the winner named in their colour, every playing slot's score, and the wins of
-// the session, counted once per match and started over when the line-up changes.
+// The match-end words: the winner named in one bright colour, every playing slot's score, the wins of
+// the session, counted once per match and started over when the line-up changes, and which slots a
+// computer played.
 #include "scripts/hud/match_results.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <array>
 
 #include "assets/assets.h"
+#include "engine/core/session_values.h"
 #include "engine/ui/label.h"
 #include "scenes/match_scene.h"
 #include "scripts/avatars/player1re.h"
@@ -62,7 +64,8 @@ TEST_F(MatchResultsTest, NamesTheWinnerAndShowsOnlyThePlayersScores) {
     Win(1);
     MatchResults& r = Results();
     EXPECT_EQ(r.winnerText->text(), "J2 gagne !");
-    EXPECT_EQ(r.winnerText->color, r.colours[1]) << "in the winner's colour";
+    EXPECT_EQ(r.winnerText->color, r.winnerColour) << "never a slot's grey or dark blue";
+    EXPECT_NE(r.winnerColour, r.colours[1]);
     EXPECT_EQ(r.scores[1]->text(), "5.0");
     EXPECT_EQ(r.scores[0]->text(), "0.0");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(r.columns[static_cast<size_t>(i)]->activeInTree()) << i;
@@ -103,15 +106,24 @@ TEST_F(MatchResultsTest, WinsAddUpAcrossRematchesAndScenesUntilThePlayersChange)
     EXPECT_EQ(WinsOf(1), "1 victoire");
 }
 
-TEST(MatchResultsWords, TiesNameEveryWinnerInTheirColour) {
-    const std::array<engine::Color, 4> c = {engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 0, 1},
-                                            engine::Color{0, 0, 1, 1}, engine::Color{1, 1, 1, 1}};
-    EXPECT_EQ(MatchResults::WinnerWords({false, false, true, false}, c), "J3 gagne !");
-    EXPECT_EQ(MatchResults::WinnerWords({true, false, true, false}, c),
-              "Égalité : <color=#ff0000>J1</color> et <color=#0000ff>J3</color>");
-    EXPECT_EQ(MatchResults::WinnerWords({true, true, false, true}, c),
-              "Égalité : <color=#ff0000>J1</color>, <color=#00ff00>J2</color> et <color=#ffffff>J4</color>");
-    EXPECT_EQ(MatchResults::WinnerWords({}, c), "");
+TEST_F(MatchResultsTest, SaysWhichSlotsAComputerPlayed) {
+    // Slot 2 chosen as a hard computer beside its circle; slot 3 a computer of the command line, which
+    // plays whatever its circle's control says; slot 1 a person.
+    prefs.Set(game::seats::kSeatKey[1], 3);
+    prefs.Set(game::seats::kSeatKey[2], 1);
+    engine.session().Set(game::seats::kCommandLineComputer[2], 2);
+    Load({1, 2, 3, 0});
+    Win(0);
+    EXPECT_EQ(Results().who[0]->text(), "");
+    EXPECT_EQ(Results().who[1]->text(), "Ordi fort");
+    EXPECT_EQ(Results().who[2]->text(), "Ordi moyen");
+}
+
+TEST(MatchResultsWords, TiesNameEveryWinner) {
+    EXPECT_EQ(MatchResults::WinnerWords({false, false, true, false}), "J3 gagne !");
+    EXPECT_EQ(MatchResults::WinnerWords({true, false, true, false}), "Égalité : J1 et J3");
+    EXPECT_EQ(MatchResults::WinnerWords({true, true, false, true}), "Égalité : J1, J2 et J4");
+    EXPECT_EQ(MatchResults::WinnerWords({}), "");
 }
 
 }  // namespace

@@ -239,6 +239,38 @@ TEST_F(JoystickVariantsTest, FourFingersDriveFourSticksIndependently) {
     }
 }
 
+// A touch the system cancelled (a gesture, the notification shade, palm rejection) is no release:
+// whatever the kind, the stick lets go without a dash, and the next press plays as ever.
+TEST_F(JoystickVariantsTest, ACancelledTouchLetsGoWithoutADash) {
+    using engine::PointerPhase;
+    for (JoystickType type : {JoystickType::Fixed, JoystickType::Floating, JoystickType::Dynamic}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        NewScene();
+        game::VariableJoystick& j = Variable(type);
+        engine::Input& in = engine.input();
+        const Vec2 at = kCentre + kSceneRing;
+        in.QueuePointer(5, PointerPhase::Down, at);
+        Step();
+        in.QueuePointer(5, PointerPhase::Move, at + Vec2{0.8f, 0} * kRadius);
+        Step();
+        ASSERT_TRUE(j.ok);
+        in.QueuePointer(5, PointerPhase::Cancel, at + Vec2{0.8f, 0} * kRadius);
+        Step();
+        EXPECT_FALSE(j.avance || j.ok);
+        EXPECT_FALSE(j.dash);
+        ExpectNear(j.input, {0, 0});
+        ExpectNear(KnobOffset(stick), {0, 0});
+        EXPECT_EQ(RingShown(), type == JoystickType::Fixed);
+        EXPECT_EQ(scene().ui().Owner(5), nullptr);
+
+        in.QueuePointer(6, PointerPhase::Down, at);
+        Step();
+        in.QueuePointer(6, PointerPhase::Up, at);
+        Step();
+        EXPECT_TRUE(j.dash);
+    }
+}
+
 }  // namespace
 
 // Deflections are in ring radii whatever the screen's size, and rings land under the finger on an

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,30 @@ TEST_F(RefereeTest, CounterGrowsOnceAndAtMostOneAdvertPerMatch) {
     finish();  // 2: advert
     EXPECT_EQ(prefs.GetInt(game::keys::kCpub), 2);
     EXPECT_EQ(requests, 2);
+}
+
+// A counter at the largest int (a hand-edited file) goes on from 0, which is even, as the true count
+// would be: the advert comes as it would have, and nothing overflows.
+TEST_F(RefereeTest, CounterAtTheLargestIntGoesOnFromZero) {
+    SetMode(kFlag);
+    int requests = 0;
+    adButton->AddListener([&] { ++requests; });
+    prefs.SetInt(game::keys::kCpub, std::numeric_limits<int>::max());
+    Step();
+    ref->restartmenu(2);
+    Step();
+    WinMatchByFlag();
+    Step(10);
+    EXPECT_EQ(prefs.GetInt(game::keys::kCpub), 0);
+    EXPECT_EQ(requests, 1);
+
+    engine.RegisterScene(game::scenes::kMenu, [](engine::Scene&) {});
+    RebuildScene();
+    prefs.SetInt(game::keys::kCpub, std::numeric_limits<int>::max());
+    Step();
+    ref->restartmenu(1);
+    Step();
+    EXPECT_EQ(prefs.GetInt(game::keys::kCpub), 0) << "leaving counts the match too";
 }
 
 TEST_F(RefereeTest, RestartFromTheMenuOrThePauseMenuStartsTheMatchOver) {
