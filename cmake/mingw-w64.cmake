@@ -10,6 +10,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-# The compiler's own runtime inside each program, so a zip needs no MinGW DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# The compiler's own runtime inside each program, so a zip needs no MinGW DLLs beside it. -static
+# takes only what is used from the thread library (pulling in all of it brought its own version
+# resource beside the game's); the game's libraries are linked by path and stay DLLs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# zlib inside the program too: Wine has a zlib1.dll of its own, Windows has none.
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -14,6 +14,16 @@ endforeach()
 add_executable(cc_make_icons tools/icons/make_icons.cpp)
 target_link_libraries(cc_make_icons PRIVATE cc_assets cc_platform)
 cc_warnings(cc_make_icons)
+# Windows looks for a program's DLLs beside it: the libraries are copied next to each program the
+# build runs (the icon painter, the game, the tests), so that they run from the build tree as well.
+function(cc_windows_dlls target)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:${target}>
+                             $<TARGET_FILE_DIR:${target}>
+                     COMMAND_EXPAND_LISTS)
+endfunction()
+cc_windows_dlls(cc_make_icons)
+cc_windows_dlls(cornerclash)
 set(cc_ico "${CMAKE_BINARY_DIR}/dist/cornerclash.ico")
 add_custom_command(OUTPUT ${cc_ico}
                    COMMAND cc_make_icons --ico ${cc_ico} 16 24 32 48 64 128 256
