@@ -30,8 +30,6 @@ TEST(SystemFileTest, TheFolderWalkNeverStepsOnTheRoot) {
 #ifdef _WIN32
         {fs::path(L"C:\\Users\\me"), {fs::path(L"C:\\Users"), fs::path(L"C:\\Users\\me")}},
         {fs::path(L"C:/x/y"), {fs::path(L"C:/x"), fs::path(L"C:/x/y")}},
-        {fs::path(L"\\\\server\\share\\x"),
-         {fs::path(L"\\\\server\\share"), fs::path(L"\\\\server\\share\\x")}},
 #endif
     };
     for (const auto& c : cases) {

@@ -187,7 +187,7 @@ TEST_F(PadTest, AMappingsFileThatIsNotOneOrTooLargeIsRefusedWithOneWarning) {
              }
          },
          "is larger than 1 MiB"},
-#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)  // no FIFOs in a page's file system or on Windows
         {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
          "is a FIFO"},
 #endif
