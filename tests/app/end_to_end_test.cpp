@@ -330,6 +330,9 @@ TEST(GameBinaryTest, TheStartUpSwitchLeavesAtTheFirstPresent) {
 }
 
 TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows always has a display, and SDL has no X11 or Wayland driver there";
+#else
     testing_support::TempDir dir;
     for (const char* driver : {"", "x11", "wayland"}) {
         SCOPED_TRACE(driver);
@@ -346,6 +349,7 @@ TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
         // Nothing was set up on the way.
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "home"));
     }
+#endif
 }
 
 // A scripted pad goes through SDL's virtual pads into the selection screen and takes a circle; the
