@@ -289,6 +289,9 @@ TEST_F(RunTest, AnOutputThatIsTheSettingsFileOrOneOfItsCopiesIsRefused) {
         {(prefs / "prefs.json.broken-20260105-143000Z.02").string(), true},
         {(prefs / "prefs.json.broken").string(), true},
         {(prefs / "prefs.json.tmp-a1B2c3").string(), true},
+#ifdef _WIN32  // the file the folder's lock is taken on there
+        {(prefs / ".LOCK").string(), true},
+#endif
         {(prefs / "prefs.json.broken-notes").string(), false},  // the player's own file
         {(prefs / "state.json").string(), false},
     };

@@ -222,6 +222,10 @@ void CloseFolderLock(std::intptr_t handle) {
     ::close(static_cast<int>(handle));
 }
 
+bool IsFolderLockFile(std::string_view) {
+    return false;
+}
+
 #else  // _WIN32
 
 namespace {
@@ -322,6 +326,7 @@ void Fill(HANDLE h, FileStatus& out) {
     out.modifiedNanoseconds = (since1970 % 10000000) * 100;
 }
 
+constexpr wchar_t kLockFile[] = L".lock";
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // A C runtime descriptor that owns `h`, in binary mode; -1 (and `h` closed) when none can be had.
@@ -492,7 +497,7 @@ std::tm UtcTime(std::time_t t) {
 int OpenFolderLock(const fs::path& dir, std::intptr_t& handle) {
     // Windows locks ranges of files, not folders: the lock is on a file of its own there, made once
     // and left (deleting it would let two holders lock two different files).
-    const fs::path file = (dir.empty() ? fs::path(".") : dir) / L".lock";
+    const fs::path file = (dir.empty() ? fs::path(".") : dir) / kLockFile;
     const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return LastErrno();
@@ -510,6 +515,17 @@ int TryFolderLock(std::intptr_t handle) {
 
 void CloseFolderLock(std::intptr_t handle) {
     ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+bool IsFolderLockFile(std::string_view name) {
+    // Names are told apart regardless of case there.
+    constexpr std::string_view lock = ".lock";
+    if (name.size() != lock.size()) return false;
+    for (std::size_t i = 0; i < lock.size(); ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
+        if (c != lock[i]) return false;
+    }
+    return true;
 }
 
 #endif

@@ -85,5 +85,8 @@ int OpenFolderLock(const std::filesystem::path& dir, std::intptr_t& handle);
 int TryFolderLock(std::intptr_t handle);
 // Closing lets go of the lock.
 void CloseFolderLock(std::intptr_t handle);
+// Whether `name` is the file a folder's lock is taken on (never on POSIX systems, whose lock is the
+// folder itself): replacing it would let two holders lock two different files.
+bool IsFolderLockFile(std::string_view name);
 
 }  // namespace engine::io::sys

@@ -372,7 +372,8 @@ bool IsSettingsFileOrCopy(const fs::path& settings, const fs::path& other) {
             fs::weakly_canonical(b.parent_path().empty() ? fs::path(".") : b.parent_path(), ec2);
         if (ec1 || ec2 || da != db) return false;
         const std::string fa = io::sys::PathText(a.filename()), fb = io::sys::PathText(b.filename());
-        return fb == fa || IsKeptFor(fb, fa) || io::IsTempFileFor(fb, fa) || fb == fa + ".tmp";
+        return fb == fa || IsKeptFor(fb, fa) || io::IsTempFileFor(fb, fa) || fb == fa + ".tmp" ||
+               io::sys::IsFolderLockFile(fb);
     } catch (...) {
         return false;
     }
