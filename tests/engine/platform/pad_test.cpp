@@ -145,10 +145,12 @@ TEST_F(PadTest, MappingsFromTheUsersFileAreUsed) {
     Pump();
 
     const auto file = dir.path() / "pad-mappings.txt";
-    // Mapping files name a pad without the checksum of its name, as SDL's own database does.
+    // Mapping files name a pad without the checksum of its name, as SDL's own database does, and the
+    // system a line is for: SDL skips the lines of other systems.
     guid[4] = guid[5] = guid[6] = guid[7] = '0';
     std::ofstream(file) << "# a comment line\n"
-                        << guid << ",Table pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:Linux,\n";
+                        << guid << ",Table pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:" << SDL_GetPlatform()
+                        << ",\n";
     StartPlatform([&](engine::PlatformOptions& o) { o.padMappings = file; });
     const int w = platform->AttachVirtualPad();
     Pump();
