@@ -23,10 +23,38 @@ std::string ErrorText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
+#ifdef _WIN32
+namespace {
+
+// The part of a network path (\\server\share\) or of a long one (\\?\C:\) that names where it is,
+// which the library's own reading does not take as a root; 0 when `text` is neither.
+std::size_t NetworkRootLength(const std::wstring& text) {
+    auto sep = [&](std::size_t i) { return i < text.size() && (text[i] == L'\\' || text[i] == L'/'); };
+    if (!sep(0) || !sep(1)) return 0;
+    // Two more parts after the two separators: the server and share, or "?" and the drive.
+    std::size_t at = 2;
+    for (int part = 0; part < 2; ++part) {
+        while (at < text.size() && !sep(at)) ++at;
+        if (at >= text.size()) return text.size();
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace
+#endif
+
 std::vector<fs::path> FoldersOnTheWay(const fs::path& dir) {
     std::vector<fs::path> out;
     fs::path sofar = dir.root_path();
-    for (const auto& part : dir.relative_path()) {
+    fs::path rest = dir.relative_path();
+#ifdef _WIN32
+    if (const std::size_t n = NetworkRootLength(dir.native())) {
+        sofar = dir.native().substr(0, n);
+        rest = dir.native().substr(n);
+    }
+#endif
+    for (const auto& part : rest) {
         sofar /= part;
         out.push_back(sofar);
     }

@@ -30,6 +30,10 @@ TEST(SystemFileTest, TheFolderWalkNeverStepsOnTheRoot) {
 #ifdef _WIN32
         {fs::path(L"C:\\Users\\me"), {fs::path(L"C:\\Users"), fs::path(L"C:\\Users\\me")}},
         {fs::path(L"C:/x/y"), {fs::path(L"C:/x"), fs::path(L"C:/x/y")}},
+        // A profile on a network share: its server is no folder on the current drive.
+        {fs::path(L"\\\\server\\share\\x\\y"),
+         {fs::path(L"\\\\server\\share\\x"), fs::path(L"\\\\server\\share\\x\\y")}},
+        {fs::path(L"\\\\?\\C:\\x"), {fs::path(L"\\\\?\\C:\\x")}},
 #endif
     };
     for (const auto& c : cases) {
