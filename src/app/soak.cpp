@@ -1,6 +1,12 @@
 #include "app/soak.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -15,11 +21,17 @@
 namespace game::app {
 
 size_t ResidentBytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return counters.WorkingSetSize;
+#else
     std::ifstream in("/proc/self/statm");
     size_t total = 0, resident = 0;
     if (!(in >> total >> resident)) return 0;
     const long page = ::sysconf(_SC_PAGESIZE);
     return page > 0 ? resident * static_cast<size_t>(page) : 0;
+#endif
 }
 
 void SoakMonitor::AfterFrame(engine::Engine& engine) {

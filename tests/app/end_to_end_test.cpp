@@ -1,8 +1,10 @@
 // The real game binary, run headless in a temp directory.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -73,6 +75,9 @@ TEST_F(EndToEndTest, AScriptedClickAndAnEscapeTapReachTheStoredPrefs) {
 }
 
 TEST_F(EndToEndTest, EndingSignalsSaveTheSettingsAndWriteTheState) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sends no SIGTERM, SIGINT or SIGHUP from outside a process; untried there";
+#else
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         std::filesystem::remove_all(prefsDir());
@@ -111,10 +116,14 @@ TEST_F(EndToEndTest, EndingSignalsSaveTheSettingsAndWriteTheState) {
         EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),
                   (nlohmann::json{{"x", 5}}));
     }
+#endif
 }
 
 // `cornerclash ... 2>&1 | head -1`: the reader is gone before the game writes its first line.
 TEST_F(EndToEndTest, AClosedOutputLeavesTheSettingsSavedAndTheStateWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a closed pipe raises no SIGPIPE on Windows, and this test forks";
+#else
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
@@ -145,11 +154,15 @@ TEST_F(EndToEndTest, AClosedOutputLeavesTheSettingsSavedAndTheStateWritten) {
     EXPECT_EQ(state["frame"], 200);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / "prefs" / "prefs.json")),
               (nlohmann::json{{"x", 5}}));
+#endif
 }
 
 // A HOME that is not there is the user's to make: with XDG_DATA_HOME of no use, the run keeps its
 // settings in memory and makes no folder anywhere.
 TEST_F(EndToEndTest, AMissingHomeIsNeverMade) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the XDG folders are Linux's; Windows takes SDL's per-user folder (%APPDATA%)";
+#else
     const auto home = dir.path() / "nohome";
     const auto r = RunGame(dir.path(), {"--headless", "--frames", "3", "--set", "Son=1"},
                            {{"HOME", home.string()}, {"XDG_DATA_HOME", "rel"}, {"XDG_CACHE_HOME", "rel"}});
@@ -157,6 +170,7 @@ TEST_F(EndToEndTest, AMissingHomeIsNeverMade) {
     EXPECT_FALSE(std::filesystem::exists(home));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "rel"));
     EXPECT_THAT(r.err, HasSubstr("no per-user data directory"));
+#endif
 }
 
 TEST_F(EndToEndTest, ABrokenPrefsFileIsKeptAsideAndTheRunStartsClean) {
@@ -192,6 +206,9 @@ TEST_F(EndToEndTest, AScreenshotIsAPngOfTheWholeScreen) {
 // Each window size keeps its own title pictures (2 MB at 1280x720, 9 MB at 2560x1440); earlier
 // starts' are kept only within the cache's limit, and a start never loses its own.
 TEST_F(EndToEndTest, TheKeptTitlePicturesOfEarlierWindowSizesStayWithinTheLimit) {
+#ifdef _WIN32
+    GTEST_SKIP() << "nothing is kept between runs on Windows: it has no cache folder of the game's yet";
+#else
     namespace fs = std::filesystem;
     const fs::path cache = dir.path() / "cache";
     const std::uintmax_t limit = engine::SavedPictures::kKeptBytes;
@@ -217,6 +234,7 @@ TEST_F(EndToEndTest, TheKeptTitlePicturesOfEarlierWindowSizesStayWithinTheLimit)
         largest = std::max(largest, mine);
     }
     EXPECT_GT(largest, limit) << "one start's pictures outgrew the limit: it kept them all";
+#endif
 }
 
 // The game in a window on a French keyboard: the first key set is named Z Q S D, as printed.
@@ -312,6 +330,9 @@ TEST(GameBinaryTest, TheStartUpSwitchLeavesAtTheFirstPresent) {
 }
 
 TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows always has a display, and SDL has no X11 or Wayland driver there";
+#else
     testing_support::TempDir dir;
     for (const char* driver : {"", "x11", "wayland"}) {
         SCOPED_TRACE(driver);
@@ -328,6 +349,7 @@ TEST(GameBinaryTest, ThePlainCommandWithNoDisplaySaysSoInOneLine) {
         // Nothing was set up on the way.
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "home"));
     }
+#endif
 }
 
 // A scripted pad goes through SDL's virtual pads into the selection screen and takes a circle; the

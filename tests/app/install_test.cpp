@@ -25,6 +25,9 @@ class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         tmp_ = new TempDir;
+#ifdef _WIN32
+        return;  // see SetUp
+#endif
         const auto prefix = tmp_->path() / "prefix";
         const std::string cmd = std::string("\"") + CC_CMAKE + "\" --install \"" + CC_BUILD_DIR +
                                 "\" --prefix \"" + prefix.string() + "\" > \"" +
@@ -39,12 +42,19 @@ protected:
         tmp_ = nullptr;
     }
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the install tree is Linux's; the Windows folder is tried by tools/windows/check.sh";
+#endif
         ASSERT_TRUE(installed_) << ReadFile(tmp_->path() / "install.log");
         std::filesystem::create_directories(run_);
     }
 
-    static std::filesystem::path Root() { return tmp_->path() / "moved"; }
-    static std::filesystem::path Binary() { return Root() / "bin/cornerclash"; }
+    static std::filesystem::path Root() {
+        return tmp_->path() / "moved";
+    }
+    static std::filesystem::path Binary() {
+        return Root() / "bin/cornerclash";
+    }
 
     static inline TempDir* tmp_ = nullptr;
     static inline bool installed_ = false;

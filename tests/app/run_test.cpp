@@ -1,6 +1,8 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -220,21 +222,24 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
     WriteFile(dir.path() / "bad.txt", "0 tap h\n\n5 down 1 0.5w\n");
     WriteFile(dir.path() / "file", "");
     std::filesystem::create_directory(dir.path() / "dir.png");
-#ifdef __EMSCRIPTEN__
-    // A page's file system makes no FIFOs: those cases are the desktop's.
-    const bool haveFifo = false;
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+    // A page's file system and Windows make no FIFOs, and Windows' folders have no permission bits:
+    // those cases are POSIX's.
+    const bool haveFifo = false, havePermissions = false;
 #else
-    const bool haveFifo = true;
+    const bool haveFifo = true, havePermissions = ::geteuid() != 0;  // root writes anywhere
     ASSERT_EQ(::mkfifo((dir.path() / "fifo.json").c_str(), 0600), 0);
 #endif
+#ifndef _WIN32
     std::filesystem::create_symlink(dir.path() / "fifo.json", dir.path() / "fifo.png");
+#endif
     std::filesystem::create_directory(dir.path() / "ro");
     std::filesystem::permissions(dir.path() / "ro",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     struct Case {
         std::vector<std::string> extra;
         const char* mentions;
-        bool skipAsRoot = false;  // root writes anywhere
+        bool needsPermissions = false;
         bool fifo = false;
     };
     const Case cases[] = {
@@ -249,7 +254,7 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
-        if ((c.skipAsRoot && ::geteuid() == 0) || (c.fifo && !haveFifo)) continue;
+        if ((c.needsPermissions && !havePermissions) || (c.fifo && !haveFifo)) continue;
         std::vector<std::string> args = {"--headless", "--frames", "3",       "--prefs-dir", prefsDir(),
                                          "--set",      "a=1",      "--state", stateFile()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -260,9 +265,12 @@ TEST_F(RunTest, BadInputStopsBeforeAnythingStartsOrIsWritten) {
         EXPECT_FALSE(std::filesystem::exists(prefsDir()));
         EXPECT_FALSE(std::filesystem::exists(stateFile()));
     }
+    std::vector<std::pair<const char*, const char*>> badPrefs = {{"file", "is not a directory"}};
+#ifndef _WIN32  // links need an administrator there
     std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
-    for (const auto& [prefs, mentions] : {std::pair{"file", "is not a directory"},
-                                          std::pair{"dangling", "is a link to a missing directory"}}) {
+    badPrefs.emplace_back("dangling", "is a link to a missing directory");
+#endif
+    for (const auto& [prefs, mentions] : badPrefs) {
         const auto r = RunApp({"--headless", "--frames", "3", "--prefs-dir", (dir.path() / prefs).string()});
         EXPECT_EQ(r.code, 2);
         EXPECT_THAT(r.err, HasSubstr(mentions));
@@ -276,7 +284,9 @@ TEST_F(RunTest, AnOutputThatIsTheSettingsFileOrOneOfItsCopiesIsRefused) {
     const std::filesystem::path prefs = prefsDir();
     std::filesystem::create_directories(prefs / "sub");
     WriteFile(prefs / "prefs.json", "{\"a\": 1}");
+#ifndef _WIN32  // links need an administrator there
     std::filesystem::create_symlink(prefs / "prefs.json", dir.path() / "link.json");
+#endif
     const std::string kept = "prefs.json.broken-20260105-143000Z";
     WriteFile(prefs / kept, "kept");
     struct Case {
@@ -286,11 +296,16 @@ TEST_F(RunTest, AnOutputThatIsTheSettingsFileOrOneOfItsCopiesIsRefused) {
     const Case cases[] = {
         {(prefs / "prefs.json").string(), true},
         {(prefs / "sub" / ".." / "prefs.json").string(), true},
+#ifndef _WIN32
         {(dir.path() / "link.json").string(), true},
+#endif
         {(prefs / kept).string(), true},
         {(prefs / "prefs.json.broken-20260105-143000Z.02").string(), true},
         {(prefs / "prefs.json.broken").string(), true},
         {(prefs / "prefs.json.tmp-a1B2c3").string(), true},
+#ifdef _WIN32  // the file the folder's lock is taken on there
+        {(prefs / ".LOCK").string(), true},
+#endif
         {(prefs / "prefs.json.broken-notes").string(), false},  // the player's own file
         {(prefs / "state.json").string(), false},
     };
@@ -338,6 +353,7 @@ TEST_F(RunTest, OutputNamesAtTheSystemsLimitsAreCheckedBeforeTheRun) {
         }
     }
 
+#ifndef _WIN32  // the walk from the inside needs openat; Windows' limit is its own (260 or 32767)
     // Folders that exist, 20 deep of 250 characters each: the path is past PATH_MAX, which is not the
     // same as a missing folder.
     const std::string part(250, 'd');
@@ -368,6 +384,7 @@ TEST_F(RunTest, OutputNamesAtTheSystemsLimitsAreCheckedBeforeTheRun) {
     const int top = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
     drop(top, 0);
     ::close(top);
+#endif
 }
 
 TEST_F(RunTest, LongValuesAreCutInMessages) {
@@ -552,16 +569,24 @@ TEST(StateTest, WritersAddTheirFieldsAndAFailingOneCostsOnlyItself) {
 TEST(StateTest, TheFileIsReplacedWholeAndNeverThroughSomethingNotAFile) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "state.json";
+#ifdef _WIN32
+    // Links need an administrator there: a file where an older version put its fixed temp name.
+    const auto victim = dir.path() / "state.json.tmp";
+    WriteFile(victim, "keep");
+    const int before = 1;
+#else
     const auto victim = dir.path() / "victim";
     WriteFile(victim, "keep");
     // A link where an older version put its fixed temp name is left alone.
     std::filesystem::create_symlink(victim, dir.path() / "state.json.tmp");
+    const int before = 2;
+#endif
     std::string error;
     ASSERT_TRUE(WriteStateFile(file, {{"a", 1}}, error)) << error;
     EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["a"], 1);
     EXPECT_EQ(ReadFile(victim), "keep");
     // Only the file itself and what was there before.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before + 1);
 
     EXPECT_FALSE(WriteStateFile(dir.path() / "no" / "such" / "dir.json", {}, error));
     EXPECT_THAT(error, HasSubstr("dir.json"));
@@ -576,7 +601,7 @@ TEST(StateTest, WhatTheStatePathNamesDecidesHowItIsWritten) {
     };
     namespace fs = std::filesystem;
     const Case cases[] = {
-#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)  // no FIFOs in a page's file system or on Windows
         {"a FIFO", [](auto& f, auto&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false, "is a FIFO"},
         {"a link to a FIFO",
          [](auto& f, auto& d) {
@@ -586,12 +611,14 @@ TEST(StateTest, WhatTheStatePathNamesDecidesHowItIsWritten) {
          false, "is a link to a FIFO"},
 #endif
         {"a directory", [](auto& f, auto&) { fs::create_directory(f); }, false, "is a directory"},
+#ifndef _WIN32  // links need an administrator there
         {"a link to a file",
          [](auto& f, auto& d) {
              WriteFile(d / "real.json", "old");
              fs::create_symlink(d / "real.json", f);
          },
          true, ""},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

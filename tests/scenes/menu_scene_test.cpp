@@ -198,7 +198,7 @@ TEST_F(MenuJourney, AResizeKeepsTheTokensInPlace) {
         for (int n = 1; n <= 10; ++n) out.push_back(At("Token" + std::to_string(n)));
         return out;
     };
-    auto near = [](Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; };
+    auto closeTo = [](Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; };
     engine.SetScreenSize(1280, 800);
     ASSERT_TRUE(engine.LoadSceneNow("Menu"));
     Step(2);
@@ -228,9 +228,9 @@ TEST_F(MenuJourney, AResizeKeepsTheTokensInPlace) {
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("token " + std::to_string(n));
         if (n == 3)
-            EXPECT_TRUE(near(now[2], At("Circle1")));
+            EXPECT_TRUE(closeTo(now[2], At("Circle1")));
         else
-            EXPECT_TRUE(near(now[static_cast<size_t>(n - 1)], wanted[static_cast<size_t>(n - 1)]))
+            EXPECT_TRUE(closeTo(now[static_cast<size_t>(n - 1)], wanted[static_cast<size_t>(n - 1)]))
                 << now[static_cast<size_t>(n - 1)].x << "," << now[static_cast<size_t>(n - 1)].y << " wanted "
                 << wanted[static_cast<size_t>(n - 1)].x << "," << wanted[static_cast<size_t>(n - 1)].y;
     }

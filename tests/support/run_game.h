@@ -1,9 +1,13 @@
 #pragma once
 // Runs the real game binary, as a player's shell would, in a directory of the test's own.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -16,7 +20,9 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace testing_support {
 
@@ -36,6 +42,82 @@ struct Outcome {
     std::string out, err;
 };
 
+#ifdef _WIN32
+// Quoted as the C runtime splits a command line back into arguments.
+inline std::wstring QuotedArgument(const std::wstring& a) {
+    if (!a.empty() && a.find_first_of(L" \t\"") == std::wstring::npos) return a;
+    std::wstring out = L"\"";
+    size_t slashes = 0;
+    for (wchar_t c : a) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, L'\\');
+    return out + L"\"";
+}
+
+// Runs `binary` with `args`; `env` changes the inherited environment (an empty value removes a name).
+inline Outcome RunProgram(const std::filesystem::path& binary, const std::filesystem::path& dir,
+                          const std::vector<std::string>& args,
+                          const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60) {
+    std::wstring block;
+    if (wchar_t* inherited = GetEnvironmentStringsW()) {
+        for (const wchar_t* e = inherited; *e; e += wcslen(e) + 1) {
+            const std::wstring entry = e;
+            const std::string name = std::filesystem::path(entry.substr(0, entry.find(L'=', 1))).string();
+            if (!env.count(name)) block += entry + L'\0';
+        }
+        FreeEnvironmentStringsW(inherited);
+    }
+    for (const auto& [name, value] : env)
+        if (!value.empty()) block += std::filesystem::path(name + "=" + value).wstring() + L'\0';
+    block += L'\0';
+    std::wstring line = QuotedArgument(binary.wstring());
+    for (const std::string& a : args) line += L" " + QuotedArgument(std::filesystem::path(a).wstring());
+
+    const auto outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE o =
+        CreateFileW(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE e =
+        CreateFileW(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = o;
+    si.hStdError = e;
+    PROCESS_INFORMATION pi{};
+    Outcome r;
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT, block.data(), dir.c_str(), &si, &pi);
+    CloseHandle(o);
+    CloseHandle(e);
+    if (!started) {
+        ADD_FAILURE() << "could not start " << binary.string();
+        return r;
+    }
+    if (WaitForSingleObject(pi.hProcess, static_cast<DWORD>(timeoutSeconds) * 1000) != WAIT_OBJECT_0) {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        ADD_FAILURE() << "the game did not finish in time";
+    } else {
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        r.code = static_cast<int>(code);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+}
+#else
 // Runs `binary` with `args`; `env` changes the inherited environment (an empty value removes a name).
 inline Outcome RunProgram(const std::filesystem::path& binary, const std::filesystem::path& dir,
                           const std::vector<std::string>& args,
@@ -84,6 +166,7 @@ inline Outcome RunProgram(const std::filesystem::path& binary, const std::filesy
     r.err = ReadFile(errFile);
     return r;
 }
+#endif
 
 // Runs the game of this build with `args`.
 inline Outcome RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args,

@@ -4,15 +4,16 @@
 #include <string>
 #include <system_error>
 
+#include "support/system.h"
+
 namespace testing_support {
 
 // A directory of its own for one test, removed afterwards.
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cctest-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        path_ = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+        const std::filesystem::path made = MakeTempDir("cctest-");
+        path_ = made.empty() ? std::filesystem::temp_directory_path() : made;
     }
     ~TempDir() {
         std::error_code ec;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/system.h"
 #include "web/web_loop.h"
 
 namespace {
@@ -12,21 +13,22 @@ struct TestEnvironment {
     TestEnvironment() {
         // As the game's own start does: the web build's C library needs setting up first.
         game::app::PrepareWeb();
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cchome-XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) {
+        testing_support::SetEnv("SDL_VIDEODRIVER", "dummy", false);
+        testing_support::SetEnv("SDL_AUDIODRIVER", "dummy", false);
+        const std::filesystem::path made = testing_support::MakeTempDir("cchome-");
+        if (!made.empty()) {
             home = made;
-            setenv("XDG_DATA_HOME", made, 1);
-            setenv("XDG_CACHE_HOME", made, 1);
-            setenv("HOME", made, 1);
+            const std::string text = made.string();
+            testing_support::SetEnv("XDG_DATA_HOME", text.c_str());
+            testing_support::SetEnv("XDG_CACHE_HOME", text.c_str());
+            testing_support::SetEnv("HOME", text.c_str());
         }
     }
     ~TestEnvironment() {
         std::error_code ec;
         if (!home.empty()) std::filesystem::remove_all(home, ec);
     }
-    std::string home;
+    std::filesystem::path home;
 };
 
 const TestEnvironment environment;

@@ -1,11 +1,13 @@
 #pragma once
 // An X server of a test's own (Xvfb), whose keyboard has the layout asked for: SDL reads the layout
 // from the server, as it does on a player's desktop.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +19,24 @@
 
 namespace testing_support {
 
+#ifdef _WIN32
+// The X tools are never there.
+inline std::filesystem::path FindProgram(const std::string&) {
+    return {};
+}
+
+// Windows has no X server: a test that needs one is skipped with the reason.
+class XServer {
+public:
+    explicit XServer(const std::string&) {}
+    bool ok() const { return false; }
+    const std::string& display() const { return display_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string display_, why_ = "Windows has no X server: the keyboard's layout comes from the system";
+};
+#else
 // The program's full path as found on PATH, or empty.
 inline std::filesystem::path FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -106,5 +126,6 @@ private:
     pid_t pid_ = -1;
     std::string display_, why_;
 };
+#endif
 
 }  // namespace testing_support

@@ -1,15 +1,16 @@
 #include "engine/io/atomic_file.h"
 
 #include "engine/core/log.h"
+#include "engine/io/system_file.h"
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
-#include <system_error>
 
 namespace engine::io {
 namespace fs = std::filesystem;
@@ -24,67 +25,52 @@ constexpr std::size_t kTempRandom = 6;  // mkstemp's XXXXXX
 constexpr std::size_t kNameMax = 255;
 constexpr std::size_t kTempBaseMax = kNameMax - kTempInfix.size() - kTempRandom;
 
-std::string ErrorText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
+using sys::ErrorText;
+using sys::FileKind;
+using sys::FileStatus;
+using sys::PathText;
 
-// "a FIFO" etc. for whatever is not a regular file or a link.
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+// The file's name cut short to leave room for the temp file's ending.
+std::string_view TempBase(std::string_view fileName) {
+    std::size_t cut = std::min(fileName.size(), kTempBaseMax);
+#ifdef _WIN32
+    // Names are UTF-16 there: never a cut inside a character.
+    while (cut > 0 && cut < fileName.size() && (static_cast<unsigned char>(fileName[cut]) & 0xC0) == 0x80)
+        --cut;
+#endif
+    return fileName.substr(0, cut);
 }
 
 // mkstemp makes its file 0600 whatever the umask; a new file gets what open() would have given it.
 mode_t ProcessUmask() {
+#ifdef _WIN32
+    return 0;
+#else
     static const mode_t mask = [] {
         const mode_t m = ::umask(022);
         ::umask(m);
         return m;
     }();
     return mask;
-}
-
-void SyncFolder(const fs::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The file is already in place; some filesystems refuse a folder fsync, which is fine.
-    (void)::fsync(fd);
-    ::close(fd);
+#endif
 }
 
 }  // namespace
 
-// A link to a folder counts as the folder.
+// A link to a folder counts as the folder. The root is never made, only what lies under it.
 bool MakeFolders(const fs::path& dir, std::string& error) {
-    fs::path sofar;
-    for (const auto& part : dir) {
-        sofar /= part;
-        if (::mkdir(sofar.c_str(), 0700) == 0) continue;
-        const int err = errno;
-        struct stat st {};
-        if (::stat(sofar.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        struct stat link {};
-        if (::lstat(sofar.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            error = Shortened(sofar.string()) + " is a link to a missing directory";
+    for (const fs::path& sofar : sys::FoldersOnTheWay(dir)) {
+        const int err = sys::MakeFolder(sofar);
+        if (err == 0) continue;
+        FileStatus st;
+        if (sys::StatusOf(sofar, true, st) == 0 && st.kind == FileKind::Directory) continue;
+        FileStatus link;
+        if (sys::StatusOf(sofar, false, link) == 0 && link.kind == FileKind::Link)
+            error = Shortened(PathText(sofar)) + " is a link to a missing directory";
         else if (err == EEXIST)
-            error = Shortened(sofar.string()) + " is not a directory";
+            error = Shortened(PathText(sofar)) + " is not a directory";
         else
-            error = "cannot make " + Shortened(sofar.string()) + " (" + ErrorText(err) + ")";
+            error = "cannot make " + Shortened(PathText(sofar)) + " (" + ErrorText(err) + ")";
         return false;
     }
     return true;
@@ -94,21 +80,21 @@ fs::path WriteTarget(const fs::path& file, std::string& error, bool& notAFile) {
     notAFile = false;
     fs::path at = file;
     for (int hop = 0;; ++hop) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) return at;  // not there yet: made at the write
-        if (S_ISREG(st.st_mode)) return at;
-        if (!S_ISLNK(st.st_mode)) {
+        FileStatus st;
+        if (sys::StatusOf(at, false, st) != 0) return at;  // not there yet: made at the write
+        if (st.kind == FileKind::Regular) return at;
+        if (st.kind != FileKind::Link) {
             notAFile = true;
-            error = at == file ? std::string("is ") + KindOf(st.st_mode)
-                               : std::string("is a link to ") + KindOf(st.st_mode);
+            error = at == file ? std::string("is ") + sys::KindName(st.kind)
+                               : std::string("is a link to ") + sys::KindName(st.kind);
             return {};
         }
         // What the link leads to, as the system sees it: this also catches the kernel's own links
         // (/dev/stdout, /proc/self/fd/N), whose text names no path.
-        struct stat end {};
-        if (::stat(at.c_str(), &end) == 0 && !S_ISREG(end.st_mode)) {
+        FileStatus end;
+        if (sys::StatusOf(at, true, end) == 0 && end.kind != FileKind::Regular) {
             notAFile = true;
-            error = std::string("is a link to ") + KindOf(end.st_mode);
+            error = std::string("is a link to ") + sys::KindName(end.kind);
             return {};
         }
         if (hop == kMaxLinkHops) {
@@ -125,16 +111,6 @@ fs::path WriteTarget(const fs::path& file, std::string& error, bool& notAFile) {
     }
 }
 
-// The browser's in-memory file system keeps a file that rename() replaced alive under its name: once
-// the new one is deleted, the old contents come back. There the old file goes first; nothing else runs
-// between the two calls on that single thread, and its storage is synced only between frames.
-static bool ReplaceWith(const std::string& tmp, const fs::path& target) {
-#ifdef __EMSCRIPTEN__
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
-#endif
-    return ::rename(tmp.c_str(), target.c_str()) == 0;
-}
-
 AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view data,
                                       const AtomicWriteOptions& options) {
     AtomicWriteResult result;
@@ -147,23 +123,23 @@ AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view dat
             return result;
 
         mode_t mode = options.mode & ~ProcessUmask();
-        struct stat old {};
-        if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
+        FileStatus old;
+        if (sys::StatusOf(target, true, old) == 0) mode = static_cast<mode_t>(old.permissions);
 
-        const std::string name = target.filename().string();
-        std::string tmp = (dir / name.substr(0, kTempBaseMax)).string() + std::string(kTempInfix) +
-                          std::string(kTempRandom, 'X');
-        const int fd = ::mkstemp(tmp.data());
+        const std::string name = PathText(target.filename());
+        const fs::path prefix =
+            dir / sys::PathFromText(std::string(TempBase(name)) + std::string(kTempInfix));
+        fs::path tmp;
+        int err = 0;
+        const int fd = sys::MakeTempFile(prefix, mode, tmp, err);
         if (fd < 0) {
-            result.error = ErrorText(errno);
+            result.error = ErrorText(err);
             return result;
         }
-        (void)::fchmod(fd, mode);
-        bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-        int err = errno;
-        if (::close(fd) != 0 && ok) {
+        bool ok = sys::WriteAll(fd, data, err) && sys::SyncFile(fd, err);
+        if (const int closeErr = sys::CloseFile(fd); closeErr != 0 && ok) {
             ok = false;
-            err = errno;
+            err = closeErr;
         }
         if (ok) {
             if (options.beforeRename) options.beforeRename();
@@ -175,17 +151,17 @@ AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view dat
                 err = 0;
                 result.notAFile = notFile;
                 result.error = again.empty() ? "changed while it was being written" : again;
-            } else if (!ReplaceWith(tmp, target)) {
+            } else if (const int moveErr = sys::MoveIntoPlace(tmp, target); moveErr != 0) {
                 ok = false;
-                err = errno;
+                err = moveErr;
             }
         }
         if (!ok) {
-            ::unlink(tmp.c_str());
+            sys::RemoveFile(tmp);
             if (result.error.empty()) result.error = ErrorText(err);
             return result;
         }
-        SyncFolder(dir);
+        sys::SyncFolder(dir);
         result.ok = true;
     } catch (const std::exception& e) {
         result.ok = false;
@@ -201,18 +177,18 @@ std::string WriteProblem(const fs::path& file) {
         const fs::path target = WriteTarget(file, error, notAFile);
         if (target.empty()) return error;
         const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-        if (target.filename().string().size() > kNameMax)
+        if (PathText(target.filename()).size() > kNameMax)
             return "has a name longer than " + std::to_string(kNameMax) +
                    " bytes, the most a file name may be";
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) != 0) {
-            if (errno == ENAMETOOLONG)
+        FileStatus st;
+        if (const int err = sys::StatusOf(dir, true, st); err != 0) {
+            if (err == ENAMETOOLONG)
                 return "is a path longer than the system takes (" + std::to_string(PATH_MAX) + " bytes)";
             return "is in a directory that does not exist";
         }
-        if (!S_ISDIR(st.st_mode)) return "is in a directory that does not exist";
-        if (::access(dir.c_str(), W_OK | X_OK) != 0)
-            return "is in a directory that cannot be written (" + ErrorText(errno) + ")";
+        if (st.kind != FileKind::Directory) return "is in a directory that does not exist";
+        if (const int err = sys::FolderWritable(dir); err != 0)
+            return "is in a directory that cannot be written (" + ErrorText(err) + ")";
         return {};
     } catch (const std::exception& e) {
         return e.what();
@@ -220,7 +196,7 @@ std::string WriteProblem(const fs::path& file) {
 }
 
 bool IsTempFileFor(std::string_view name, std::string_view fileName) {
-    const std::string_view base = fileName.substr(0, kTempBaseMax);
+    const std::string_view base = TempBase(fileName);
     return name.size() == base.size() + kTempInfix.size() + kTempRandom && name.starts_with(base) &&
            name.substr(base.size(), kTempInfix.size()) == kTempInfix;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 
 namespace engine::io {
@@ -18,7 +19,8 @@ public:
     bool taken() const { return taken_; }
 
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = 0;
+    bool held_ = false;
     bool taken_ = true;
 };
 

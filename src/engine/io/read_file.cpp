@@ -1,26 +1,12 @@
 #include "engine/io/read_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/io/system_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 namespace engine::io {
-
-namespace {
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "is a directory";
-    if (S_ISFIFO(mode)) return "is a FIFO";
-    if (S_ISSOCK(mode)) return "is a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
-    return "is not a regular file";
-}
-
-}  // namespace
 
 std::string SizeText(std::size_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
@@ -31,28 +17,23 @@ std::string SizeText(std::size_t bytes) {
 int OpenRegularFile(const std::filesystem::path& file, ReadResult& result, std::size_t& size) {
     result = {};
     size = 0;
-    // Non-blocking, so that opening a FIFO returns at once; no terminal becomes ours by opening it.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    sys::FileStatus st;
+    int err = 0;
+    const int fd = sys::OpenToRead(file, st, err);
     if (fd < 0) {
-        const int err = errno;
         result.status = err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
         // A FIFO with no writer opens; one that cannot be opened without waiting gives ENXIO.
         if (err == ENXIO) result.status = ReadStatus::NotAFile;
-        result.error =
-            err == ENXIO ? "is not a regular file" : std::error_code(err, std::generic_category()).message();
+        result.error = err == ENXIO ? "is not a regular file" : sys::ErrorText(err);
         return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (st.kind != sys::FileKind::Regular) {
         result.status = ReadStatus::NotAFile;
-        result.error = KindOf(st.st_mode);
-        ::close(fd);
+        result.error = std::string("is ") + sys::KindName(st.kind);
+        sys::CloseFile(fd);
         return -1;
     }
-    // A regular file never blocks; cleared so that callers' own reads behave as usual.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    size = static_cast<std::size_t>(st.st_size);
+    size = static_cast<std::size_t>(st.size);
     result.status = ReadStatus::Ok;
     return fd;
 }
@@ -63,7 +44,7 @@ ReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t maxByt
     const int fd = OpenRegularFile(file, result, size);
     if (fd < 0) return result;
     auto tooLarge = [&] {
-        ::close(fd);
+        sys::CloseFile(fd);
         result.status = ReadStatus::TooLarge;
         result.error = "is larger than " + SizeText(maxBytes);
         return result;
@@ -79,12 +60,13 @@ ReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t maxByt
                 if (data.size() > maxBytes) return tooLarge();
                 data.resize(std::min(data.size() * 2, maxBytes + 1));
             }
-            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) continue;
+            int err = 0;
+            const long n = sys::ReadSome(fd, data.data() + got, data.size() - got, err);
+            if (n < 0 && err == EINTR) continue;
             if (n < 0) {
                 result.status = ReadStatus::Failed;
-                result.error = std::error_code(errno, std::generic_category()).message();
-                ::close(fd);
+                result.error = sys::ErrorText(err);
+                sys::CloseFile(fd);
                 return result;
             }
             if (n == 0) break;
@@ -93,12 +75,12 @@ ReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t maxByt
         if (got > maxBytes) return tooLarge();
         data.resize(got);
     } catch (const std::bad_alloc&) {
-        ::close(fd);
+        sys::CloseFile(fd);
         result.status = ReadStatus::Failed;
         result.error = std::error_code(ENOMEM, std::generic_category()).message();
         return result;
     }
-    ::close(fd);
+    sys::CloseFile(fd);
     out = std::move(data);
     result.status = ReadStatus::Ok;
     return result;

@@ -812,8 +812,10 @@ std::filesystem::path Platform::UserDataDir() {
 #else
     char* dir = SDL_GetPrefPath("CornerClash", "CornerClash");
     if (!dir) return {};
-    std::filesystem::path p(dir);
+    // SDL's text is UTF-8; a plain char path would be read in the system's code page on Windows.
+    const std::string text(dir);
     SDL_free(dir);
+    std::filesystem::path p(std::u8string(text.begin(), text.end()));
     return p;
 #endif
 }

@@ -1,9 +1,5 @@
 #include "engine/prefs/prefs_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -22,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/folder_lock.h"
+#include "engine/io/system_file.h"
 #include "engine/prefs/pref_number.h"
 
 namespace engine {
@@ -160,38 +157,39 @@ enum class ReadOutcome { Missing, Loaded, Broken, Unusable };
 // Reads the settings file at `file` (already resolved through links) into `out`, and its values that
 // are not numbers into `others`.
 ReadOutcome ReadSettings(const fs::path& file, Values& out, OtherValues& others, std::string& why) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    io::sys::FileStatus st;
+    int err = 0;
+    const int fd = io::sys::OpenToRead(file, st, err);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
-        why = ErrorText(errno);
+        if (err == ENOENT || err == ENOTDIR) return ReadOutcome::Missing;
+        why = ErrorText(err);
         return ReadOutcome::Unusable;
     }
 
     std::string data;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (st.kind != io::sys::FileKind::Regular) {
         // Something took the file's place since it was looked at: not ours to read or move.
-        ::close(fd);
+        io::sys::CloseFile(fd);
         why = "it is not a regular file";
         return ReadOutcome::Unusable;
     }
     bool broken = false;
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    if (st.size > kMaxFileBytes) {
         broken = true;
     } else {
         // Sized to the file, growing only if it grows while we read it (up to one byte past the limit).
-        data.resize(static_cast<std::size_t>(st.st_size) + 1);
+        data.resize(static_cast<std::size_t>(st.size) + 1);
         std::size_t got = 0;
         while (true) {
             if (got == data.size()) {
                 if (data.size() > kMaxFileBytes) break;
                 data.resize(std::min<std::size_t>(data.size() * 2, kMaxFileBytes + 1));
             }
-            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) continue;
+            const long n = io::sys::ReadSome(fd, data.data() + got, data.size() - got, err);
+            if (n < 0 && err == EINTR) continue;
             if (n < 0) {
-                why = ErrorText(errno);
-                ::close(fd);
+                why = ErrorText(err);
+                io::sys::CloseFile(fd);
                 return ReadOutcome::Unusable;
             }
             if (n == 0) break;
@@ -200,7 +198,7 @@ ReadOutcome ReadSettings(const fs::path& file, Values& out, OtherValues& others,
         data.resize(got);
         broken = got > kMaxFileBytes;  // grew while we read it
     }
-    ::close(fd);
+    io::sys::CloseFile(fd);
     if (broken) {
         why =
             "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, the most a settings file may be";
@@ -272,8 +270,7 @@ std::string Render(const Values& values, const OtherValues& others, int indent) 
 // to ".99" within the same second.
 std::string KeptName(const std::string& fileName) {
     const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
+    const std::tm utc = io::sys::UtcTime(now);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
     return fileName + std::string(kBrokenSuffix) + "-" + stamp;
@@ -309,9 +306,9 @@ bool IsKeptFor(std::string_view name, std::string_view fileName) {
 }
 
 // Only plain files of ours are ever deleted: a folder or link with such a name is the user's.
-bool IsPlainFile(const fs::path& p, struct stat* out = nullptr) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+bool IsPlainFile(const fs::path& p, io::sys::FileStatus* out = nullptr) {
+    io::sys::FileStatus st;
+    if (io::sys::StatusOf(p, false, st) != 0 || st.kind != io::sys::FileKind::Regular) return false;
     if (out) *out = st;
     return true;
 }
@@ -321,23 +318,24 @@ bool IsPlainFile(const fs::path& p, struct stat* out = nullptr) {
 void DropOldKept(const fs::path& dir, const std::string& fileName, const fs::path& newest) {
     struct Kept {
         fs::path path;
-        struct timespec mtime;
+        std::int64_t seconds;
+        std::int64_t nanoseconds;
     };
     std::vector<Kept> kept;
     std::error_code ec;
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
          it.increment(ec)) {
-        struct stat st {};
-        if (IsKeptFor(it->path().filename().string(), fileName) && it->path() != newest &&
+        io::sys::FileStatus st;
+        if (IsKeptFor(io::sys::PathText(it->path().filename()), fileName) && it->path() != newest &&
             IsPlainFile(it->path(), &st))
-            kept.push_back({it->path(), st.st_mtim});
+            kept.push_back({it->path(), st.modifiedSeconds, st.modifiedNanoseconds});
     }
     std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-        if (a.mtime.tv_sec != b.mtime.tv_sec) return a.mtime.tv_sec < b.mtime.tv_sec;
-        if (a.mtime.tv_nsec != b.mtime.tv_nsec) return a.mtime.tv_nsec < b.mtime.tv_nsec;
+        if (a.seconds != b.seconds) return a.seconds < b.seconds;
+        if (a.nanoseconds != b.nanoseconds) return a.nanoseconds < b.nanoseconds;
         return a.path < b.path;
     });
-    kept.push_back({newest, {}});
+    kept.push_back({newest, 0, 0});
     for (std::size_t i = 0; i + kKeptBadFiles < kept.size(); ++i) fs::remove(kept[i].path, ec);
 }
 
@@ -347,7 +345,7 @@ void DropStaleTemps(const fs::path& dir, const std::string& fileName) {
     std::error_code ec;
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = io::sys::PathText(it->path().filename());
         if ((io::IsTempFileFor(name, fileName) || name == fileName + ".tmp") && IsPlainFile(it->path()))
             fs::remove(it->path(), ec);
     }
@@ -363,10 +361,9 @@ bool IsSettingsFileOrCopy(const fs::path& settings, const fs::path& other) {
         if (a.empty()) a = settings;
         fs::path b = io::WriteTarget(other, error, notAFile);
         if (b.empty()) b = other;
-        struct stat sa {
-        }, sb{};
-        if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-            sa.st_ino == sb.st_ino)
+        io::sys::FileStatus sa, sb;
+        if (io::sys::StatusOf(a, true, sa) == 0 && io::sys::StatusOf(b, true, sb) == 0 &&
+            sa.device == sb.device && sa.index == sb.index)
             return true;  // the same file under another name (a hard link)
         std::error_code ec1, ec2;
         const fs::path da =
@@ -374,8 +371,9 @@ bool IsSettingsFileOrCopy(const fs::path& settings, const fs::path& other) {
         const fs::path db =
             fs::weakly_canonical(b.parent_path().empty() ? fs::path(".") : b.parent_path(), ec2);
         if (ec1 || ec2 || da != db) return false;
-        const std::string fa = a.filename().string(), fb = b.filename().string();
-        return fb == fa || IsKeptFor(fb, fa) || io::IsTempFileFor(fb, fa) || fb == fa + ".tmp";
+        const std::string fa = io::sys::PathText(a.filename()), fb = io::sys::PathText(b.filename());
+        return fb == fa || IsKeptFor(fb, fa) || io::IsTempFileFor(fb, fa) || fb == fa + ".tmp" ||
+               io::sys::IsFolderLockFile(fb);
     } catch (...) {
         return false;
     }
@@ -418,8 +416,8 @@ void PrefsStore::Open(const fs::path& file) {
 
 void PrefsStore::Load() {
     auto unusable = [&](const std::string& why) {
-        WarnOnce("prefs: " + Shortened(path_.string()) + " cannot be used as a settings file (" + why +
-                 "); it is left alone, and settings are kept for this run only");
+        WarnOnce("prefs: " + Shortened(io::sys::PathText(path_)) + " cannot be used as a settings file (" +
+                 why + "); it is left alone, and settings are kept for this run only");
     };
     std::string error;
     bool notAFile = false;
@@ -475,31 +473,31 @@ void PrefsStore::ReadOtherTypes() {
 }
 
 bool PrefsStore::KeepAside(const fs::path& target, const std::string& why, bool starting) {
-    const std::string name = Shortened(path_.string());
+    const std::string name = Shortened(io::sys::PathText(path_));
     const fs::path dir = target.parent_path();
-    const std::string fileName = target.filename().string();
+    const std::string fileName = io::sys::PathText(target.filename());
     const std::string base = KeptName(fileName);
     auto nameFor = [&](int n) {
         char suffix[16] = "";
         if (n > 0) std::snprintf(suffix, sizeof suffix, ".%02d", n);
-        return dir / (base + suffix);
+        return dir / io::sys::PathFromText(base + suffix);
     };
     // After every name already taken this second, so the newest always sorts last.
     int n = 0;
     for (int i = 0; i < kMaxKeptPerSecond; ++i) {
-        struct stat st {};
-        if (::lstat(nameFor(i).c_str(), &st) == 0) n = i + 1;
+        io::sys::FileStatus st;
+        if (io::sys::StatusOf(nameFor(i), false, st) == 0) n = i + 1;
     }
     int err = EEXIST;
     if (n < kMaxKeptPerSecond) {
         const fs::path aside = nameFor(n);
-        if (::rename(target.c_str(), aside.c_str()) == 0) {
-            log_.Warning("prefs: " + name + " " + why + "; kept as " + Shortened(aside.string()) +
+        err = io::sys::MoveIntoPlace(target, aside);
+        if (err == 0) {
+            log_.Warning("prefs: " + name + " " + why + "; kept as " + Shortened(io::sys::PathText(aside)) +
                          (starting ? ", starting empty" : ""));
             DropOldKept(dir, fileName, aside);
             return true;
         }
-        err = errno;
     }
     lastWriteFailed_ = true;
     WarnOnce("prefs: " + name + " " + why + " and could not be kept aside (" + ErrorText(err) +
@@ -559,7 +557,7 @@ bool PrefsStore::Flush() {
 bool PrefsStore::WriteFile(double lockWait) {
     auto fail = [&](const std::string& why) {
         lastWriteFailed_ = true;
-        WarnOnce("prefs: could not save settings to " + Shortened(path_.string()) + " (" + why +
+        WarnOnce("prefs: could not save settings to " + Shortened(io::sys::PathText(path_)) + " (" + why +
                  "); they are kept for this run");
         return false;
     };
@@ -627,7 +625,7 @@ bool PrefsStore::WriteFile(double lockWait) {
     const io::AtomicWriteResult written = io::WriteFileAtomically(path_, text, options);
     if (!written.ok)
         return fail(written.notAFile ? "it " + written.error + ", which is left alone" : written.error);
-    DropStaleTemps(dir, target.filename().string());
+    DropStaleTemps(dir, io::sys::PathText(target.filename()));
     changed_.clear();
     dirty_ = false;
     lastWriteFailed_ = false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/io/file_open.h"
 #include "engine/io/read_file.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -277,7 +278,7 @@ void SavedPictures::Save(std::string_view name, char variant, const Picture& p, 
     head.opaque = p.opaque ? 1 : 0;
     head.cores = static_cast<uint32_t>(p.cores.size());
     head.check = CheckOf(p);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    std::FILE* f = io::FileOpen(temp, "wb");
     if (!f) return;
     bool ok =
         std::fwrite(&head, sizeof head, 1, f) == 1 &&

@@ -1,7 +1,9 @@
 #include "engine/io/atomic_file.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,10 +29,12 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
+#ifndef _WIN32
 mode_t ModeOf(const fs::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+#endif
 
 TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
     struct Case {
@@ -41,8 +45,9 @@ TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
     const Case cases[] = {
         {"nothing there yet", [](auto&) {}, ""},
         {"a regular file", [](auto& d) { std::ofstream(d / "out") << "old"; }, ""},
-        {"a link to a file not made yet", [](auto& d) { fs::create_symlink(d / "later", d / "out"); }, ""},
         {"a directory", [](auto& d) { fs::create_directory(d / "out"); }, "is a directory"},
+#ifndef _WIN32  // links need an administrator there, and FIFOs are POSIX's
+        {"a link to a file not made yet", [](auto& d) { fs::create_symlink(d / "later", d / "out"); }, ""},
 #ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"a FIFO", [](auto& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); }, "is a FIFO"},
 #endif
@@ -54,6 +59,7 @@ TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
          "is a link to a directory"},
         {"in a directory that is not there", [](auto& d) { fs::create_symlink(d / "no" / "x", d / "out"); },
          "does not exist"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +80,9 @@ TEST(AtomicFileTest, WhatThePathNamesDecidesWhetherItIsWritten) {
 }
 
 TEST(AtomicFileTest, TheSystemsOwnLinksToAPipeAreRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /proc links to a process's pipes";
+#else
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const fs::path end = "/proc/self/fd/" + std::to_string(fds[1]);  // its text is "pipe:[N]", no path
@@ -83,9 +92,13 @@ TEST(AtomicFileTest, TheSystemsOwnLinksToAPipeAreRefused) {
     }
     ::close(fds[0]);
     ::close(fds[1]);
+#endif
 }
 
 TEST(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits: a new file takes its folder's access list";
+#else
     testing_support::TempDir dir;
     const fs::path old = dir.path() / "old", fresh = dir.path() / "fresh";
     std::ofstream(old) << "x";
@@ -99,6 +112,7 @@ TEST(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) 
     options.mode = 0644;
     ASSERT_TRUE(WriteFileAtomically(fresh, "z", options).ok);
     EXPECT_EQ(ModeOf(fresh), 0644u & ~mask);
+#endif
 }
 
 // Settings moved aside or removed after a save must stay gone, on every file system the game runs on.
@@ -109,13 +123,13 @@ TEST(AtomicFileTest, AReplacedFileStaysGoneOnceTheNewOneIsRemovedOrMoved) {
     ASSERT_TRUE(WriteFileAtomically(file, "new").ok);
     EXPECT_EQ(Read(file), "new");
 
-    ASSERT_EQ(::rename(file.c_str(), aside.c_str()), 0);
+    fs::rename(file, aside);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Read(aside), "new");
 
     ASSERT_TRUE(WriteFileAtomically(file, "again").ok);
     ASSERT_TRUE(WriteFileAtomically(file, "last").ok);
-    ASSERT_EQ(::unlink(file.c_str()), 0);
+    ASSERT_TRUE(fs::remove(file));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }

@@ -1,10 +1,12 @@
 #include "engine/io/read_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <fstream>
@@ -38,7 +40,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
         {"past the limit", [](const fs::path& p) { std::ofstream(p) << std::string(17, 'x'); },
          ReadStatus::TooLarge, "is larger than 16 bytes", ""},
         {"missing", [](const fs::path&) {}, ReadStatus::Missing, "", ""},
-#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)  // no FIFOs there (Windows' devices: system_file_test)
         {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, ReadStatus::NotAFile,
          "is a FIFO", ""},
         {"a link to a FIFO",
@@ -50,6 +52,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
 #endif
         {"a directory", [](const fs::path& p) { fs::create_directory(p); }, ReadStatus::NotAFile,
          "is a directory", ""},
+#ifndef _WIN32  // links need an administrator there, and sockets in a folder are POSIX's
         {"a link to a file",
          [&](const fs::path& p) {
              std::ofstream(d / "real") << "via link";
@@ -67,6 +70,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
              ::close(s);
          },
          ReadStatus::NotAFile, "", ""},
+#endif
 #endif
     };
     int n = 0;

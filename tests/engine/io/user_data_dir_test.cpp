@@ -10,6 +10,9 @@ namespace engine::io {
 namespace {
 
 TEST(UserDataDirTest, EmptyOrRelativeVariablesCountAsUnset) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the XDG folders are Linux's; Windows takes SDL's per-user folder (%APPDATA%)";
+#else
     testing_support::TempDir dir;
     const std::string h = dir.path().string();
     const std::string missing = h + "/gone";
@@ -35,15 +38,20 @@ TEST(UserDataDirTest, EmptyOrRelativeVariablesCountAsUnset) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(XdgUserDataDir(c.xdg, c.home, "Org", "App"), std::filesystem::path(c.want));
     }
+#endif
 }
 
 TEST(UserDataDirTest, TheCacheFolderFollowsTheSameRulesUnderItsOwnNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the XDG folders are Linux's; Windows takes SDL's per-user folder (%APPDATA%)";
+#else
     testing_support::TempDir home;
     const std::string h = home.path().string();
     EXPECT_EQ(XdgUserCacheDir("/cache", h.c_str(), "Org", "App"), std::filesystem::path("/cache/Org/App"));
     EXPECT_EQ(XdgUserCacheDir("cache", h.c_str(), "Org", "App"),
               std::filesystem::path(h + "/.cache/Org/App"));
     EXPECT_EQ(XdgUserCacheDir(nullptr, "", "Org", "App"), std::filesystem::path());
+#endif
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,8 +66,8 @@ TEST(ToDeviceFormat, EverySoundBecomesStereoAtTheDeviceRate) {
         // 441 Hz on the left, 882 Hz on the right: a swap or a lost channel shows.
         for (int i = 0; i < frames; ++i)
             for (int ch = 0; ch < c.channels; ++ch)
-                d.samples.push_back(
-                    static_cast<int16_t>(10000 * std::sin(2 * M_PI * 441 * (ch + 1) * i / c.rate + 0.1)));
+                d.samples.push_back(static_cast<int16_t>(
+                    10000 * std::sin(2 * std::numbers::pi * 441 * (ch + 1) * i / c.rate + 0.1)));
         std::string error;
         const std::vector<int16_t> out = engine::ToDeviceFormat(d, error);
         ASSERT_FALSE(out.empty()) << error;

@@ -40,8 +40,8 @@ TEST_P(DataDirTest, FindsTheFolderThatHoldsTheFont) {
     if (GetParam().want.empty()) {
         EXPECT_TRUE(found.empty()) << found;
         // Both places, spelled without the "..", so that the player can see what is missing where.
-        EXPECT_THAT(looked, HasSubstr((tmp.path() / "share/cornerclash").string()));
-        EXPECT_THAT(looked, HasSubstr((tmp.path() / "bin/data").string()));
+        EXPECT_THAT(looked, HasSubstr((tmp.path() / "share" / "cornerclash").string()));
+        EXPECT_THAT(looked, HasSubstr((tmp.path() / "bin" / "data").string()));
     } else {
         EXPECT_EQ(found, (tmp.path() / GetParam().want).lexically_normal());
     }
@@ -74,7 +74,12 @@ TEST(DataDir, TheTestProgramFindsItsBuildTreeData) {
     EXPECT_TRUE(std::filesystem::is_regular_file(DataDir() / kFontFile));
 #else
     // The tests run from the build tree, whose data folder the build fills.
+#ifdef _WIN32
+    // The build's own spelling of its folder is the build machine's.
+    EXPECT_TRUE(std::filesystem::equivalent(DataDir(), std::filesystem::path(CC_BUILD_DIR) / "data"));
+#else
     EXPECT_EQ(DataDir(), (std::filesystem::path(CC_BUILD_DIR) / "data").lexically_normal());
+#endif
 #endif
 }
 

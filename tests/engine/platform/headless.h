@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "support/png_read.h"
 #include "support/scene_fixture.h"
+#include "support/system.h"
 
 namespace testing_support {
 
@@ -23,13 +24,13 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
+        SetEnv(name, value.c_str());
     }
     ~ScopedEnv() {
         if (old_) {
-            setenv(name_, old_->c_str(), 1);
+            SetEnv(name_, old_->c_str());
         } else {
-            unsetenv(name_);
+            UnsetEnv(name_);
         }
     }
     ScopedEnv(const ScopedEnv&) = delete;

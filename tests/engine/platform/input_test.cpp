@@ -465,6 +465,11 @@ TEST(PlatformCreate, NoDisplayFailsWithOneLineAndDataDirWorksWithoutInit) {
 #ifdef __EMSCRIPTEN__
     // A page keeps its settings where it mounts the browser's storage, whatever the environment says.
     EXPECT_EQ(dir, "/libsdl/CornerClash/CornerClash/");
+#elif defined(_WIN32)
+    // SDL's folder under %APPDATA%, which SDL makes as it names it.
+    EXPECT_EQ(dir.parent_path().filename(), "CornerClash");
+    EXPECT_EQ(dir.parent_path().parent_path().filename(), "CornerClash");
+    EXPECT_TRUE(dir.is_absolute());
 #else
     EXPECT_EQ(dir, home.path() / "CornerClash" / "CornerClash");
     EXPECT_FALSE(std::filesystem::exists(home.path() / "CornerClash")) << "made at the first save only";

@@ -145,10 +145,12 @@ TEST_F(PadTest, MappingsFromTheUsersFileAreUsed) {
     Pump();
 
     const auto file = dir.path() / "pad-mappings.txt";
-    // Mapping files name a pad without the checksum of its name, as SDL's own database does.
+    // Mapping files name a pad without the checksum of its name, as SDL's own database does, and the
+    // system a line is for: SDL skips the lines of other systems.
     guid[4] = guid[5] = guid[6] = guid[7] = '0';
     std::ofstream(file) << "# a comment line\n"
-                        << guid << ",Table pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:Linux,\n";
+                        << guid << ",Table pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:" << SDL_GetPlatform()
+                        << ",\n";
     StartPlatform([&](engine::PlatformOptions& o) { o.padMappings = file; });
     const int w = platform->AttachVirtualPad();
     Pump();
@@ -187,7 +189,7 @@ TEST_F(PadTest, AMappingsFileThatIsNotOneOrTooLargeIsRefusedWithOneWarning) {
              }
          },
          "is larger than 1 MiB"},
-#ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)  // no FIFOs in a page's file system or on Windows
         {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
          "is a FIFO"},
 #endif

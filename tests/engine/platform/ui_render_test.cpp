@@ -277,6 +277,9 @@ TEST_F(UiRenderTest, AFrameMadeAheadIsTheFrameMadeWhereDrawn) {
 // A first frame kept on disk: the next start reads its pictures and texts instead of making them
 // and draws the same; a picture whose file went bad is painted again.
 TEST_F(UiRenderTest, AFirstFrameReadsThePicturesTheLastOneKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "nothing is kept between runs on Windows: it has no cache folder of the game's yet";
+#else
     testing_support::TempDir dir;
     std::vector<std::pair<int, int>> painted;
     auto soft = engine.sprites().Register(Solid("soft", kRed, kWhite, 160, false, &painted));
@@ -322,6 +325,7 @@ TEST_F(UiRenderTest, AFirstFrameReadsThePicturesTheLastOneKept) {
     painted.clear();
     EXPECT_TRUE(Snap().rgba == painting.rgba);
     EXPECT_EQ(painted.size(), 1u) << "only the damaged picture is painted again";
+#endif
 }
 
 // With a painting budget, a frame that has spent it leaves the pictures still to make to the

@@ -1,7 +1,7 @@
 #include "engine/prefs/prefs_store.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -10,6 +10,9 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
@@ -32,6 +35,9 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/io/system_file.h"
+
+#include "support/system.h"
 
 namespace engine {
 
@@ -83,9 +89,14 @@ bool SameBits(float a, float b) {
 class PrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        dir_ = testing_support::MakeTempDir("prefs_store_");
+        ASSERT_FALSE(dir_.empty());
+#else
         std::string tmpl = ::testing::TempDir() + "prefs_store_XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
+#endif
         file_ = dir_ / "prefs.json";
         log_.SetQuiet(true);
         log_.StartCapture();
@@ -325,12 +336,17 @@ TEST_F(PrefsStoreTest, NothingIsCreatedUntilASaveThenTheFoldersAreMade) {
         s.SetFloat("numskinp1", 3.0f);
     }
     EXPECT_EQ(Reloaded(log_, nested, "numskinp1"), PrefsStore::Value(3.0f));
+#ifndef _WIN32  // no permission bits there
     EXPECT_EQ(fs::status(dir_ / "a" / "b").permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     EXPECT_TRUE(Temps(nested).empty());
     EXPECT_EQ(Warnings(log_), 0);
 }
 
 TEST_F(PrefsStoreTest, LinksAreWrittenThroughAndKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links need an administrator on Windows, and a reparse point is refused there";
+#else
     struct LinkCase {
         const char* name;
         const char* existing;  // the target's content, or null for a target not made yet
@@ -371,6 +387,7 @@ TEST_F(PrefsStoreTest, LinksAreWrittenThroughAndKept) {
         EXPECT_TRUE(Temps(target).empty());
     }
     EXPECT_EQ(Warnings(log_), 0);
+#endif
 }
 
 // Things a crash or an older version left beside the file: none of them may block a save, and only
@@ -538,6 +555,7 @@ TEST_F(PrefsStoreTest, AcceptedFilesLoadWithoutWarning) {
 
 // ---- crashes while saving --------------------------------------------------------------------------
 
+#ifndef _WIN32
 // Child side of the crash tests: never returns into the test runner.
 [[noreturn]] void RunChild(const std::function<int()>& body) {
     int rc = 1;
@@ -547,8 +565,13 @@ TEST_F(PrefsStoreTest, AcceptedFilesLoadWithoutWarning) {
     }
     ::_exit(rc);
 }
+#endif
 
 TEST_F(PrefsStoreTest, KilledMidSaveLeavesAConsistentFile) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "this test forks its writers and kills them with SIGKILL; not ported to Windows' processes";
+#else
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayUs(0, 3000);
     int last = 0;
@@ -596,9 +619,14 @@ TEST_F(PrefsStoreTest, KilledMidSaveLeavesAConsistentFile) {
     }
     // Enough saves completed that many kills must have landed inside one.
     EXPECT_GT(last, 20);
+#endif
 }
 
 TEST_F(PrefsStoreTest, CrashBetweenTempFileAndRenameKeepsOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "this test forks its writers and kills them with SIGKILL; not ported to Windows' processes";
+#else
     {
         PrefsStore s(log_);
         s.Open(file_);
@@ -646,11 +674,16 @@ TEST_F(PrefsStoreTest, CrashBetweenTempFileAndRenameKeepsOldFile) {
     EXPECT_TRUE(Temps(file_).empty()) << "the dead writer's temp file is cleared";
     EXPECT_EQ(Reloaded(log_, file_, "a"), PrefsStore::Value(3));
     EXPECT_EQ(Warnings(log_), 0);
+#endif
 }
 
 // ---- several instances on one folder --------------------------------------------------------------
 
 TEST_F(PrefsStoreTest, InstancesSavingAtOnceNeverTearTheFileOrLoseASave) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "this test forks its writers and kills them with SIGKILL; not ported to Windows' processes";
+#else
     constexpr int kWriters = 4, kSaves = 100;
     WriteBytes(file_, "{}");
     std::vector<pid_t> writers;
@@ -696,10 +729,12 @@ TEST_F(PrefsStoreTest, InstancesSavingAtOnceNeverTearTheFileOrLoseASave) {
     EXPECT_EQ(s.GetInt("shared") % 1000, kSaves) << "the shared key is some writer's last value";
     EXPECT_TRUE(Temps(file_).empty());
     EXPECT_EQ(Warnings(log_), 0);
+#endif
 }
 
 // ---- places it cannot write ------------------------------------------------------------------------
 
+#ifndef _WIN32
 // A socket file at `p`, or false where the path is too long for one.
 bool MakeSocket(const fs::path& p) {
     sockaddr_un addr{};
@@ -716,6 +751,12 @@ mode_t TypeAt(const fs::path& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
+#else
+int TypeAt(const fs::path& p) {
+    std::error_code ec;
+    return static_cast<int>(fs::symlink_status(p, ec).type());
+}
+#endif
 
 struct UnwritableCase {
     const char* name;
@@ -739,6 +780,9 @@ TEST_F(PrefsStoreTest, UnwritablePathWarnsOnceAndKeepsValues) {
              return d / "prefs.json";
          },
          true, false},
+#ifdef _WIN32
+        {"path is a device's name", [](const fs::path& d) { return d / "NUL"; }, true, false},
+#else
 #ifndef __EMSCRIPTEN__  // a page's file system makes no FIFOs
         {"path is a FIFO",
          [](const fs::path& d) {
@@ -783,18 +827,21 @@ TEST_F(PrefsStoreTest, UnwritablePathWarnsOnceAndKeepsValues) {
              return d / "ro" / "prefs.json";
          },
          false, true},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+#ifndef _WIN32
         if (c.skipAsRoot && ::geteuid() == 0) continue;
+#endif
         const fs::path sub = dir_ / c.name;
         fs::create_directory(sub);
         const fs::path path = c.make(sub);
         if (path.empty()) continue;
-        const mode_t before = TypeAt(path);
+        const auto before = TypeAt(path);
         std::error_code ec;
         const fs::path far = fs::is_symlink(path) ? fs::read_symlink(path, ec) : fs::path();
-        const mode_t farBefore = far.empty() ? 0 : TypeAt(far);
+        const auto farBefore = far.empty() ? 0 : TypeAt(far);
         log_.ClearCapture();
 
         PrefsStore s(log_);
@@ -837,6 +884,32 @@ TEST_F(PrefsStoreTest, SaveSucceedsOnceThePathBecomesWritable) {
     EXPECT_EQ(Warnings(log_), 1);
 }
 
+// Another instance's hold on the folder's lock, taken the way the store takes it.
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& dir) : dir_(dir) { Take(); }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Take() {
+        Release();
+        if (engine::io::sys::OpenFolderLock(dir_, handle_) != 0) return false;
+        held_ = engine::io::sys::TryFolderLock(handle_) == 0;
+        if (!held_) engine::io::sys::CloseFolderLock(handle_);
+        return held_;
+    }
+    void Release() {
+        if (held_) engine::io::sys::CloseFolderLock(handle_);
+        held_ = false;
+    }
+    bool held() const { return held_; }
+
+private:
+    fs::path dir_;
+    std::intptr_t handle_ = 0;
+    bool held_ = false;
+};
+
 // Another instance holding the folder's lock (another save, or a hung one): a frame's save must not
 // wait for it, and comes back once it is free; the save at quit waits, but not for ever.
 TEST_F(PrefsStoreTest, AHeldFolderLockNeverHoldsAFrame) {
@@ -844,9 +917,8 @@ TEST_F(PrefsStoreTest, AHeldFolderLockNeverHoldsAFrame) {
     s.Open(file_);
     s.SetInt("a", 1);
     ASSERT_TRUE(s.Flush());
-    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock holder(dir_);
+    ASSERT_TRUE(holder.held());
 
     s.SetInt("a", 2);
     const auto before = std::chrono::steady_clock::now();
@@ -858,18 +930,18 @@ TEST_F(PrefsStoreTest, AHeldFolderLockNeverHoldsAFrame) {
     EXPECT_EQ(Warnings(log_), 0) << "a lock held for a moment is not worth a word";
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 1}}));
 
-    ::flock(holder, LOCK_UN);
+    holder.Release();
     for (int frame = 0; frame < 60; ++frame, now += 1.0 / 60) s.EndFrame(now);
     EXPECT_FALSE(s.HasUnsavedChanges()) << "saved at a later frame once the lock was free";
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 2}}));
 
     // Held through the quit: the final save gives up after its bounded wait, with one warning.
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    ASSERT_TRUE(holder.Take());
     s.SetInt("a", 3);
     EXPECT_FALSE(s.Flush());
     EXPECT_EQ(Warnings(log_), 1);
     EXPECT_EQ(s.GetInt("a"), 3) << "kept for the run";
-    ::close(holder);
+    holder.Release();
     EXPECT_TRUE(s.Flush());
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(file_)), (nlohmann::json{{"a", 3}}));
 }
@@ -880,14 +952,13 @@ TEST_F(PrefsStoreTest, ALockHeldForGoodIsWarnedAboutOnce) {
     s.Open(file_);
     s.SetInt("a", 1);
     ASSERT_TRUE(s.Flush());
-    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock holder(dir_);
+    ASSERT_TRUE(holder.held());
     s.SetInt("a", 2);
     double now = 10;
     for (int frame = 0; frame < 60 * 120; ++frame, now += 1.0 / 60) s.EndFrame(now);
     EXPECT_EQ(Warnings(log_), 1);
     EXPECT_TRUE(s.HasUnsavedChanges());
-    ::close(holder);
 }
 
 // The file is written indented; a store too large for that is written on one line, and one too large
@@ -928,6 +999,9 @@ TEST_F(PrefsStoreTest, NeverWritesAFileTheNextStartWouldRefuse) {
 // times, not their names: a copy named by a clock that was ahead goes first when it is the oldest.
 // Only the game's own names take a place; the player's "prefs.json.broken-notes" is left alone.
 TEST_F(PrefsStoreTest, KeptCopiesAreNamedInUtcAndPrunedByAgeAmongTheGamesOwn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs POSIX's TZ rules, utimensat, strptime and timegm; not ported";
+#else
     const char* oldTz = std::getenv("TZ");
     const std::string savedTz = oldTz ? oldTz : "";
     ::setenv("TZ", "XXX-14", 1);  // fourteen hours ahead of UTC
@@ -969,6 +1043,7 @@ TEST_F(PrefsStoreTest, KeptCopiesAreNamedInUtcAndPrunedByAgeAmongTheGamesOwn) {
     else
         ::unsetenv("TZ");
     ::tzset();
+#endif
 }
 
 // Values the store does not hold are not the file's ruin: they are left as they were through every
