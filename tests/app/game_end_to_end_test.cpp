@@ -45,6 +45,10 @@ void PrintTo(const MatchCase& c, std::ostream* os) {
 class FourBotMatch : public GameEndToEnd, public ::testing::WithParamInterface<MatchCase> {};
 
 TEST_P(FourBotMatch, EndsWithAWinner) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a seeded match runs another course on Windows (its maths library rounds otherwise): "
+                    "these frame counts are the Linux build's";
+#endif
     const MatchCase& c = GetParam();
     auto args = Match(c.scene, c.mode);
     args.insert(args.end(), {"--frames", c.frames});

@@ -49,6 +49,10 @@ protected:
 // back as the match had it, computers and all, and the next match is played with the person, their
 // session's wins kept. Left from the pause menu, and from the match-end menu.
 TEST_F(SeatsJourney, AfterAMatchTheBoardComesBackAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a seeded match runs another course on Windows (its maths library rounds otherwise): "
+                    "these frame counts are the Linux build's";
+#endif
     json back = Run("seats_back_after_match.txt", 520, {"--set", "cc.seat2=1", "--set", "cc.seat3=1"});
     ASSERT_EQ(back["scene"], "Menu");
     EXPECT_EQ(back["frontend"]["screen"], 2);
