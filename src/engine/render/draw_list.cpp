@@ -1,0 +1,167 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/render_world.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+namespace {
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+float Len(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+}  // namespace
+
+Rgba8 ToRgba8(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+CameraMap MapOf(const Camera& cam, int screenW, int screenH) {
+    Rect r = cam.PixelRect(screenW, screenH);
+    float upp = cam.UnitsPerPixel(screenW, screenH);
+    Vec2 c = cam.object().position().xy();
+    return {c.x, c.y, r.x + r.w * 0.5f, r.y + r.h * 0.5f, upp > 0 ? 1.f / upp : 0.f, screenH};
+}
+
+bool CameraClip(const Camera& cam, int W, int H, PixelRect& clip) {
+    Rect r = cam.PixelRect(W, H);
+    if (!(r.w > 0) || !(r.h > 0) || !(cam.orthographicSize > 0)) return false;
+    long x0 = std::lround(r.x), x1 = std::lround(r.x + r.w);
+    long yTop = H - std::lround(r.y + r.h), yBottom = H - std::lround(r.y);
+    x0 = std::max(x0, 0L);
+    yTop = std::max(yTop, 0L);
+    x1 = std::min(x1, static_cast<long>(W));
+    yBottom = std::min(yBottom, static_cast<long>(H));
+    if (x1 <= x0 || yBottom <= yTop) return false;
+    clip = {static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
+            static_cast<int>(yBottom - yTop)};
+    return true;
+}
+
+bool InMask(const Camera& cam, int layer) {
+    return layer >= 0 && layer < 32 && ((cam.layerMask >> layer) & 1u);
+}
+
+void CollectCameras(const RenderWorld& world, std::vector<const Camera*>& out) {
+    out.clear();
+    for (const Camera* c : world.cameras)
+        if (c->enabled() && c->object().activeInTree()) out.push_back(c);
+    // An insertion sort: there are only a few, and it allocates nothing.
+    for (size_t i = 1; i < out.size(); ++i) {
+        const Camera* c = out[i];
+        size_t j = i;
+        for (; j > 0 && c->depth < out[j - 1]->depth; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
+}
+
+const SpriteRenderer& WorldItem::sprite() const {
+    return *static_cast<const SpriteRenderer*>(component);
+}
+const TrailRenderer& WorldItem::trail() const {
+    return *static_cast<const TrailRenderer*>(component);
+}
+const ParticleEmitter& WorldItem::particles() const {
+    return *static_cast<const ParticleEmitter*>(component);
+}
+
+void CollectWorldItems(const RenderWorld& world, std::vector<WorldItem>& out) {
+    out.clear();
+    for (const SpriteRenderer* s : world.sprites)
+        if (s->enabled() && s->sprite.valid() && s->object().activeInTree())
+            out.push_back({s->sortingOrder, s->object().creationIndex(), DrawKind::Sprite, s,
+                           s->object().layer(), out.size()});
+    for (const TrailRenderer* t : world.trails)
+        if (t->enabled() && t->pointCount() >= 2 && t->object().activeInTree())
+            out.push_back({t->sortingOrder, t->object().creationIndex(), DrawKind::Trail, t,
+                           t->object().layer(), out.size()});
+    for (const ParticleEmitter* p : world.particles)
+        if (p->enabled() && !p->particles().empty() && p->object().activeInTree())
+            out.push_back({p->sortingOrder, p->object().creationIndex(), DrawKind::Particles, p,
+                           p->object().layer(), out.size()});
+    // Ties broken by listing order, as a stable sort would, without the buffer it allocates.
+    std::sort(out.begin(), out.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.creation != b.creation) return a.creation < b.creation;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.listed < b.listed;
+    });
+}
+
+bool Touches(const ScreenQuad& q, const PixelRect& c) {
+    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
+    for (const auto& p : q.p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return maxX > static_cast<float>(c.x) && minX < static_cast<float>(c.x + c.w) &&
+           maxY > static_cast<float>(c.y) && minY < static_cast<float>(c.y + c.h);
+}
+
+ScreenQuad SpriteQuad(const SpriteRenderer& s, const CameraMap& map) {
+    const Affine2& m = s.object().localToWorld();
+    float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+    return {{map.At(m.Apply({-hx, -hy})), map.At(m.Apply({hx, -hy})), map.At(m.Apply({hx, hy})),
+             map.At(m.Apply({-hx, hy}))}};
+}
+
+bool ParticleQuad(const ParticleEmitter& e, size_t particle, const CameraMap& map, ScreenQuad& q) {
+    const ParticleEmitter::Particle& p = e.particles()[particle];
+    float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
+    float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
+    if (!(half > 0)) return false;
+    q = {{map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
+          map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
+    return true;
+}
+
+bool TrailMesh(const TrailRenderer& t, const CameraMap& map, double now, const PixelRect& c, Mesh& out) {
+    const int n = t.pointCount();
+    const float life = t.time > 0 ? t.time : 1e-6f;
+    out.Clear();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    Vec2 normal{0, -1};
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = map.At(t.point(i).position);
+        Vec2 a = map.At(t.point(std::max(i - 1, 0)).position);
+        Vec2 b = map.At(t.point(std::min(i + 1, n - 1)).position);
+        Vec2 d{b.x - a.x, b.y - a.y};
+        float l = Len(d);
+        if (l > 1e-4f) normal = {-d.y / l, d.x / l};
+        // The newest point wears the start colour and width; they fade with age.
+        float u = std::clamp(static_cast<float>((now - t.point(i).time) / life), 0.f, 1.f);
+        float half = (t.startWidth + (t.endWidth - t.startWidth) * u) * 0.5f * map.k;
+        Rgba8 col = ToRgba8(Lerp(t.startColor, t.endColor, u));
+        Vec2 L{p.x + normal.x * half, p.y + normal.y * half};
+        Vec2 R{p.x - normal.x * half, p.y - normal.y * half};
+        out.vertices.push_back({L, col, {0, 0}});
+        out.vertices.push_back({R, col, {0, 0}});
+        minX = std::min({minX, L.x, R.x});
+        maxX = std::max({maxX, L.x, R.x});
+        minY = std::min({minY, L.y, R.y});
+        maxY = std::max({maxY, L.y, R.y});
+        if (i > 0) {
+            int k = 2 * i;
+            out.indices.insert(out.indices.end(), {k - 2, k - 1, k, k - 1, k + 1, k});
+        }
+    }
+    return !(maxX < static_cast<float>(c.x) || minX > static_cast<float>(c.x + c.w) ||
+             maxY < static_cast<float>(c.y) || minY > static_cast<float>(c.y + c.h));
+}
+
+}  // namespace engine

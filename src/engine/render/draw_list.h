@@ -1,0 +1,103 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Camera;
+class Component;
+class ParticleEmitter;
+class RenderWorld;
+class SpriteRenderer;
+class TrailRenderer;
+
+// What a frame draws, worked out in engine types: a backend turns it into its own calls. Screen
+// positions are pixels of the game's screen, y down, origin top-left.
+
+// A colour as the screen takes it, each channel rounded from 0..1.
+struct Rgba8 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Rgba8&) const = default;
+};
+Rgba8 ToRgba8(Color c);
+
+// Whole pixels: x <= px < x + w, y <= py < y + h.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+// Corners on screen of a picture as it stands upright: bottom-left, bottom-right, top-right, top-left.
+struct ScreenQuad {
+    Vec2 p[4];
+};
+
+// World units to screen pixels through a camera.
+struct CameraMap {
+    float cx = 0, cy = 0, ox = 0, oy = 0, k = 1;  // k: pixels a world unit
+    int screenH = 0;
+    Vec2 At(Vec2 w) const {
+        return {ox + (w.x - cx) * k, static_cast<float>(screenH) - (oy + (w.y - cy) * k)};
+    }
+};
+CameraMap MapOf(const Camera& cam, int screenW, int screenH);
+
+// The camera's viewport on a screen of that size, clipped to it; false when nothing of it is left
+// (or it cannot draw). A viewport reaching outside the screen is clipped, not squeezed.
+bool CameraClip(const Camera& cam, int screenW, int screenH, PixelRect& clip);
+// Whether the camera draws objects of `layer`.
+bool InMask(const Camera& cam, int layer);
+// The enabled cameras of active objects, by depth, equal depths as listed.
+void CollectCameras(const RenderWorld& world, std::vector<const Camera*>& out);
+
+enum class DrawKind : uint8_t { Sprite, Trail, Particles };
+
+// One drawable of the world, with what orders it.
+struct WorldItem {
+    int order;          // its sorting order: higher draws on top
+    uint64_t creation;  // its object's creation, for equal orders
+    DrawKind kind;
+    const Component* component;
+    int layer;
+    size_t listed;  // its place in the world's lists
+
+    const SpriteRenderer& sprite() const;
+    const TrailRenderer& trail() const;
+    const ParticleEmitter& particles() const;
+};
+// The world's drawables that have something to draw, in drawing order: by sorting order, then
+// creation, then kind (sprites, trails, particles), then as listed.
+void CollectWorldItems(const RenderWorld& world, std::vector<WorldItem>& out);
+
+// Whether any of `q` lies inside `clip`.
+bool Touches(const ScreenQuad& q, const PixelRect& clip);
+
+// A sprite's corners on screen.
+ScreenQuad SpriteQuad(const SpriteRenderer& s, const CameraMap& map);
+
+// A particle's square on screen at its age; false once it has shrunk to nothing.
+bool ParticleQuad(const ParticleEmitter& e, size_t particle, const CameraMap& map, ScreenQuad& out);
+
+struct MeshVertex {
+    Vec2 position;
+    Rgba8 color;
+    Vec2 uv;
+};
+// Triangles of vertices, untextured unless a backend is given a picture for them.
+struct Mesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<int> indices;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+    }
+};
+
+// A trail's ribbon at `now`: two vertices a point (left, right), each pair joined to the next by
+// the triangles (2i, 2i+1, 2i+2) and (2i+1, 2i+3, 2i+2). False when it lies wholly outside `clip`.
+bool TrailMesh(const TrailRenderer& t, const CameraMap& map, double now, const PixelRect& clip, Mesh& out);
+
+}  // namespace engine

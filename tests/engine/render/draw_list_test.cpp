@@ -1,0 +1,165 @@
+// What a frame draws, worked out without a backend: order, culling, cameras and trail geometry.
+#include "engine/render/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/render_world.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "support/scene_fixture.h"
+
+namespace {
+
+using engine::DrawKind;
+using engine::Object;
+
+class DrawListTest : public testing_support::SceneFixture {
+protected:
+    engine::SpriteRenderer& AddSprite(const char* name, int order) {
+        auto& s = scene().CreateObject(name).AddComponent<engine::SpriteRenderer>();
+        s.sprite = engine::Sprite{1};
+        s.sortingOrder = order;
+        return s;
+    }
+    std::vector<std::string> Drawn() {
+        std::vector<engine::WorldItem> items;
+        engine::CollectWorldItems(scene().render(), items);
+        std::vector<std::string> names;
+        for (const auto& it : items) names.push_back(it.component->object().name());
+        return names;
+    }
+};
+
+TEST_F(DrawListTest, OrderIsSortingOrderThenCreationThenKind) {
+    AddSprite("top", 5);
+    AddSprite("low", -3);
+    Object& both = scene().CreateObject("both");
+    both.AddComponent<engine::SpriteRenderer>().sprite = engine::Sprite{1};
+    auto& e = both.AddComponent<engine::ParticleEmitter>();
+    e.sortingOrder = 0;
+    e.rate = 600;
+    auto& t = both.AddComponent<engine::TrailRenderer>();
+    t.sortingOrder = 0;
+    AddSprite("later", 0);
+    for (int i = 0; i < 3; ++i) {
+        both.SetPosition({static_cast<float>(i), 0, 0});
+        Step();
+    }
+    std::vector<engine::WorldItem> items;
+    engine::CollectWorldItems(scene().render(), items);
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].component->object().name(), "low");
+    // One object's sprite, trail and particles, in that order, before an equal later object.
+    EXPECT_EQ(items[1].kind, DrawKind::Sprite);
+    EXPECT_EQ(items[2].kind, DrawKind::Trail);
+    EXPECT_EQ(items[3].kind, DrawKind::Particles);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(items[i].component->object().name(), "both");
+    EXPECT_EQ(items[4].component->object().name(), "later");
+    EXPECT_EQ(items[5].component->object().name(), "top");
+}
+
+TEST_F(DrawListTest, WhatHasNothingToDrawIsLeftOut) {
+    AddSprite("drawn", 0);
+    AddSprite("disabled", 0).SetEnabled(false);
+    AddSprite("no picture", 0).sprite = {};
+    AddSprite("inactive", 0).object().SetActive(false);
+    Object& parent = scene().CreateObject("parent");
+    auto& child = AddSprite("under inactive", 0);
+    child.object().SetParent(&parent);
+    parent.SetActive(false);
+    // A trail of one point and an emitter with no particles yet.
+    scene().CreateObject("still").AddComponent<engine::TrailRenderer>();
+    scene().CreateObject("quiet").AddComponent<engine::ParticleEmitter>().playOnAwake = false;
+    Step();
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"drawn"});
+}
+
+TEST_F(DrawListTest, CamerasByDepthEqualsAsListedAndClippedToTheScreen) {
+    auto add = [&](const char* name, float depth) -> engine::Camera& {
+        auto& c = scene().CreateObject(name).AddComponent<engine::Camera>();
+        c.depth = depth;
+        return c;
+    };
+    add("b", 1);
+    add("a", 0);
+    add("c", 1);
+    add("off", -1).SetEnabled(false);
+    std::vector<const engine::Camera*> cams;
+    engine::CollectCameras(scene().render(), cams);
+    std::vector<std::string> names;
+    for (const auto* c : cams) names.push_back(c->object().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
+
+    struct Case {
+        engine::Rect viewport;
+        bool drawn;
+        engine::PixelRect clip;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, true, {0, 0, 320, 180}},
+        {{0.5f, 0, 1, 1}, true, {160, 0, 160, 180}},  // reaching off the right edge
+        {{0, 0.5f, 1, 0.5f}, true, {0, 0, 320, 90}},  // the top half: y runs down on screen
+        {{1, 0, 0.5f, 1}, false, {}},                 // wholly off screen
+        {{0, 0, 0, 1}, false, {}},                    // empty
+    };
+    engine::Camera& cam = *const_cast<engine::Camera*>(cams[0]);
+    for (const Case& c : cases) {
+        cam.viewport = c.viewport;
+        engine::PixelRect clip{};
+        ASSERT_EQ(engine::CameraClip(cam, 320, 180, clip), c.drawn)
+            << c.viewport.x << "," << c.viewport.y << " " << c.viewport.w << "x" << c.viewport.h;
+        if (c.drawn) {
+            EXPECT_EQ(clip, c.clip) << c.viewport.x << "," << c.viewport.y;
+        }
+    }
+    cam.viewport = {0, 0, 1, 1};
+    cam.orthographicSize = 0;
+    engine::PixelRect clip{};
+    EXPECT_FALSE(engine::CameraClip(cam, 320, 180, clip)) << "a camera that sees nothing draws nothing";
+}
+
+TEST_F(DrawListTest, TrailRibbonHasItsWidthAndFadesAndIsCulledOutsideTheClip) {
+    auto& cam = scene().CreateObject("cam").AddComponent<engine::Camera>();
+    cam.orthographicSize = 5;  // 18 pixels a unit on 320x180
+    Object& mover = scene().CreateObject("mover");
+    auto& trail = mover.AddComponent<engine::TrailRenderer>();
+    trail.time = 1;
+    trail.startWidth = 2;
+    trail.endWidth = 0;
+    trail.startColor = {1, 0, 0, 1};
+    trail.endColor = {1, 0, 0, 0};
+    for (int i = 0; i <= 30; ++i) {
+        mover.SetPosition({-3 + 3.f * static_cast<float>(i) / 30.f, 1, 0});
+        Step();
+    }
+    ASSERT_GE(trail.pointCount(), 2);
+    const engine::CameraMap map = engine::MapOf(cam, 320, 180);
+    const double now = trail.point(trail.pointCount() - 1).time;
+    engine::Mesh mesh;
+    ASSERT_TRUE(engine::TrailMesh(trail, map, now, {0, 0, 320, 180}, mesh));
+    const int n = trail.pointCount();
+    ASSERT_EQ(mesh.vertices.size(), static_cast<size_t>(2 * n));
+    ASSERT_EQ(mesh.indices.size(), static_cast<size_t>(6 * (n - 1)));
+    EXPECT_EQ((std::vector<int>(mesh.indices.begin(), mesh.indices.begin() + 6)),
+              (std::vector<int>{0, 1, 2, 1, 3, 2}));
+    // The newest point: at the object, the start width across (moving right, so straight up and down).
+    const auto& left = mesh.vertices[static_cast<size_t>(2 * n - 2)];
+    const auto& right = mesh.vertices[static_cast<size_t>(2 * n - 1)];
+    EXPECT_NEAR(left.position.x, 160, 0.01f);
+    EXPECT_NEAR((left.position.y + right.position.y) * 0.5f, 90 - 18, 0.01f) << "one unit up is 18 px up";
+    EXPECT_NEAR(std::fabs(right.position.y - left.position.y), 2 * 18, 0.01f);
+    EXPECT_EQ(left.color, (engine::Rgba8{255, 0, 0, 255}));
+    EXPECT_LT(mesh.vertices[0].color.a, 255) << "the oldest point has faded";
+
+    EXPECT_FALSE(engine::TrailMesh(trail, map, now, {200, 0, 120, 180}, mesh)) << "right of the ribbon";
+    EXPECT_TRUE(engine::TrailMesh(trail, map, now, {150, 0, 120, 180}, mesh)) << "overlapping its end";
+}
+
+}  // namespace
