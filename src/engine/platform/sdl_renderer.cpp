@@ -445,63 +445,17 @@ bool SdlRenderer::DrawCamera(Scene& scene, const Camera& cam, const std::vector<
     if (!ClipFor(cam, target_.clip)) return false;
     const SDL_Rect clip = ToSdl(target_.clip);
     if (!ahead_) SDL_RenderSetClipRect(renderer_, &clip);
-    bool covered = false;
-    size_t first = FirstVisibleItem(scene, cam, covered);
-    if (cam.clearBackground && !covered && !ahead_) {
+    FindBackground(items_, cam, MapOf(cam, target_.w, target_.h), scene.engine().sprites(), target_.clip,
+                   background_);
+    if (cam.clearBackground && !background_.covered && !ahead_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_Color c = ToSdl(cam.background);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
     }
-    DrawWorld(scene, cam, first);
+    DrawWorld(scene, cam, background_.first);
     DrawUi(scene, ui, &cam);
     return true;
-}
-
-size_t SdlRenderer::FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered) {
-    // A full-screen opaque background hides the camera's clear colour and anything drawn before it:
-    // in software, skipping a needless full-screen fill is a good part of a frame.
-    covered = false;
-    boxes_.clear();
-    const CameraMap map = MapOf(cam, target_.w, target_.h);
-    const SpriteLibrary& lib = scene.engine().sprites();
-    const PixelRect& c = target_.clip;
-    size_t first = 0;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const WorldItem& it = items_[i];
-        if (it.kind != DrawKind::Sprite || !InMask(cam, it.layer)) continue;
-        const SpriteRenderer& s = it.sprite();
-        const SpriteInfo* info = lib.Get(s.sprite);
-        if (!info || !info->opaque || !info->generate || ToSdl(s.color).a != 255) continue;
-        const Affine2& m = s.object().localToWorld();
-        float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
-        Vec2 a = map.At(m.Apply({-hx, -hy})), b = map.At(m.Apply({hx, hy}));
-        Vec2 ex = Sub(map.At(m.Apply({hx, -hy})), a);
-        if (std::fabs(ex.y) > 1e-3f) continue;  // turned: its corners leave gaps
-        float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
-              y1 = std::max(a.y, b.y);
-        if (std::lround(x0) <= c.x && std::lround(y0) <= c.y && std::lround(x1) >= c.x + c.w &&
-            std::lround(y1) >= c.y + c.h) {
-            first = i;
-            covered = true;
-        } else if (!covered) {
-            // Only pixels a picture holds whole count, so that no rounding of its edges leaves a gap.
-            const Box box{std::max(static_cast<int>(std::ceil(x0)), c.x),
-                          std::max(static_cast<int>(std::ceil(y0)), c.y),
-                          std::min(static_cast<int>(std::floor(x1)), c.x + c.w),
-                          std::min(static_cast<int>(std::floor(y1)), c.y + c.h)};
-            if (box.x0 < box.x1 && box.y0 < box.y1) boxes_.push_back(box);
-        }
-    }
-    // A background of tiles hides the clear colour just the same, though none of them alone does.
-    if (!covered && boxes_.size() > 1) covered = BoxesCoverClip();
-    return first;
-}
-
-bool SdlRenderer::BoxesCoverClip() {
-    const PixelRect& c = target_.clip;
-    Uncovered({c.x, c.y, c.x + c.w, c.y + c.h}, boxes_, coverYs_, coverRuns_, uncovered_);
-    return uncovered_.empty();
 }
 
 void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
@@ -588,19 +542,19 @@ void SdlRenderer::CollectCovers() {
             const CachedTexture* tex = pictures_.Peek(s.sprite.id, tw, th);
             if (!tex || tex->opaque || tex->cores.empty()) continue;
             // Neighbouring bands are joined while that loses little: fewer pieces to cut around.
-            Box run{};
+            PixelBox run{};
             long long runArea = 0;
             auto flush = [&] {
-                const Box b{std::max(run.x0, clip.x), std::max(run.y0, clip.y),
-                            std::min(run.x1, clip.x + clip.w), std::min(run.y1, clip.y + clip.h)};
+                const PixelBox b{std::max(run.x0, clip.x), std::max(run.y0, clip.y),
+                                 std::min(run.x1, clip.x + clip.w), std::min(run.y1, clip.y + clip.h)};
                 if (runArea > 0 && b.x0 < b.x1 && b.y0 < b.y1) covers_.push_back({b, OrderOf(ci, i)});
                 runArea = 0;
             };
             for (const auto& band : tex->cores) {
-                const Box b{dst.x + band.x0, dst.y + band.y, dst.x + band.x1, dst.y + band.y + band.h};
+                const PixelBox b{dst.x + band.x0, dst.y + band.y, dst.x + band.x1, dst.y + band.y + band.h};
                 const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
                 if (runArea > 0 && run.y1 == b.y0) {
-                    const Box joined{std::max(run.x0, b.x0), run.y0, std::min(run.x1, b.x1), b.y1};
+                    const PixelBox joined{std::max(run.x0, b.x0), run.y0, std::min(run.x1, b.x1), b.y1};
                     const long long kept =
                         static_cast<long long>(joined.x1 - joined.x0) * (joined.y1 - joined.y0);
                     if (joined.x0 < joined.x1 && kept * 10 >= (runArea + area) * 9) {
@@ -619,7 +573,7 @@ void SdlRenderer::CollectCovers() {
 }
 
 bool SdlRenderer::DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst) {
-    const Box d{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+    const PixelBox d{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
     reaching_.clear();
     for (const Cover& c : covers_)
         if (c.order > drawOrder_ && c.box.x0 < d.x1 && c.box.x1 > d.x0 && c.box.y0 < d.y1 && c.box.y1 > d.y0)
@@ -633,59 +587,24 @@ bool SdlRenderer::DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst) {
     } else {
         pieces_.push_back(d);
     }
-    auto copy = [&](const Box& r) {
+    auto copy = [&](const PixelBox& r) {
         const SDL_Rect src{r.x0 - d.x0, r.y0 - d.y0, r.x1 - r.x0, r.y1 - r.y0};
         const SDL_Rect to{r.x0, r.y0, src.w, src.h};
         SDL_RenderCopy(renderer_, tex.texture, &src, &to);
         return static_cast<long long>(src.w) * src.h;
     };
-    for (const Box& piece : pieces_) {
+    for (const PixelBox& piece : pieces_) {
         if (reaching_.empty()) {
             copy(piece);
             continue;
         }
         Uncovered(piece, reaching_, coverYs_, coverRuns_, uncovered_);
         long long drawn = 0;
-        for (const Box& r : uncovered_) drawn += copy(r);
+        for (const PixelBox& r : uncovered_) drawn += copy(r);
         coveredPixels_ += static_cast<uint64_t>(
             static_cast<long long>(piece.x1 - piece.x0) * (piece.y1 - piece.y0) - drawn);
     }
     return true;
-}
-
-void SdlRenderer::Uncovered(const Box& d, const std::vector<Box>& covers, std::vector<int>& ys,
-                            std::vector<std::pair<int, int>>& runs, std::vector<Box>& out) {
-    out.clear();
-    ys.assign({d.y0, d.y1});
-    for (const Box& c : covers)
-        for (int y : {c.y0, c.y1})
-            if (y > d.y0 && y < d.y1) ys.push_back(y);
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    for (size_t j = 0; j + 1 < ys.size(); ++j) {
-        const int top = ys[j], bottom = ys[j + 1];
-        runs.clear();
-        for (const Box& c : covers)
-            if (c.y0 <= top && c.y1 >= bottom && c.x0 < d.x1 && c.x1 > d.x0)
-                runs.emplace_back(std::max(c.x0, d.x0), std::min(c.x1, d.x1));
-        std::sort(runs.begin(), runs.end());
-        auto gap = [&](int x0, int x1) {
-            if (x1 <= x0) return;
-            // The same columns in the band above go on down.
-            for (Box& r : out)
-                if (r.y1 == top && r.x0 == x0 && r.x1 == x1) {
-                    r.y1 = bottom;
-                    return;
-                }
-            out.push_back({x0, top, x1, bottom});
-        };
-        int x = d.x0;
-        for (const auto& [x0, x1] : runs) {
-            gap(x, x0);
-            x = std::max(x, x1);
-        }
-        gap(x, d.x1);
-    }
 }
 
 void SdlRenderer::DrawParticleBatch(uint64_t key, const SpriteLibrary* lib, float largest) {

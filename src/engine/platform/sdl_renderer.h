@@ -96,32 +96,21 @@ private:
     bool DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui);
     // Items from `first` on, in drawing order.
     void DrawWorld(Scene& scene, const Camera& cam, size_t first);
-    // The last item that covers the whole clip with opaque pixels: nothing under it is visible.
-    size_t FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered);
-    // Pixels wholly inside an opaque picture: x0 <= x < x1, y0 <= y < y1.
-    struct Box {
-        int x0, y0, x1, y1;
-    };
-    // Whether `boxes_` take in every pixel of the clip between them.
-    bool BoxesCoverClip();
-    std::vector<Box> boxes_;
+    Background background_;  // the camera being drawn's
     // The opaque middles of the frame's upright pictures, each with where it comes in the drawing
     // order: a picture drawn before one, one texel a pixel, leaves out what it would hide anyway.
     // A software rasteriser (a browser without a GPU, or SDL's own) spends much of a frame filling.
     struct Cover {
-        Box box;
+        PixelBox box;
         uint64_t order;
     };
     void CollectCovers();
     // Copies `tex` to `dst` one texel a pixel, less what a later cover hides and, on a GPU, its
     // see-through margins; false when there is nothing to leave out.
     bool DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst);
-    // `d` less the union of `covers`, as rectangles (those of equal columns in touching bands joined).
-    static void Uncovered(const Box& d, const std::vector<Box>& covers, std::vector<int>& ys,
-                          std::vector<std::pair<int, int>>& runs, std::vector<Box>& out);
     static uint64_t OrderOf(size_t camera, size_t item) { return uint64_t{camera} << 32 | item; }
     std::vector<Cover> covers_;
-    std::vector<Box> reaching_, pieces_, uncovered_;
+    std::vector<PixelBox> reaching_, pieces_, uncovered_;
     uint64_t drawOrder_ = ~uint64_t{0};  // of the world item being drawn; the rest are never cut
     size_t cameraIndex_ = 0;
     uint64_t coveredPixels_ = 0;

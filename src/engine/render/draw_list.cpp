@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_world.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 
@@ -128,6 +129,78 @@ bool ParticleQuad(const ParticleEmitter& e, size_t particle, const CameraMap& ma
     q = {{map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
           map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
     return true;
+}
+
+void Uncovered(const PixelBox& d, const std::vector<PixelBox>& covers, std::vector<int>& ys,
+               std::vector<std::pair<int, int>>& runs, std::vector<PixelBox>& out) {
+    out.clear();
+    ys.assign({d.y0, d.y1});
+    for (const PixelBox& c : covers)
+        for (int y : {c.y0, c.y1})
+            if (y > d.y0 && y < d.y1) ys.push_back(y);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        const int top = ys[j], bottom = ys[j + 1];
+        runs.clear();
+        for (const PixelBox& c : covers)
+            if (c.y0 <= top && c.y1 >= bottom && c.x0 < d.x1 && c.x1 > d.x0)
+                runs.emplace_back(std::max(c.x0, d.x0), std::min(c.x1, d.x1));
+        std::sort(runs.begin(), runs.end());
+        auto gap = [&](int x0, int x1) {
+            if (x1 <= x0) return;
+            // The same columns in the band above go on down.
+            for (PixelBox& r : out)
+                if (r.y1 == top && r.x0 == x0 && r.x1 == x1) {
+                    r.y1 = bottom;
+                    return;
+                }
+            out.push_back({x0, top, x1, bottom});
+        };
+        int x = d.x0;
+        for (const auto& [x0, x1] : runs) {
+            gap(x, x0);
+            x = std::max(x, x1);
+        }
+        gap(x, d.x1);
+    }
+}
+
+void FindBackground(const std::vector<WorldItem>& items, const Camera& cam, const CameraMap& map,
+                    const SpriteLibrary& lib, const PixelRect& c, Background& out) {
+    out.first = 0;
+    out.covered = false;
+    out.boxes.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const WorldItem& it = items[i];
+        if (it.kind != DrawKind::Sprite || !InMask(cam, it.layer)) continue;
+        const SpriteRenderer& s = it.sprite();
+        const SpriteInfo* info = lib.Get(s.sprite);
+        if (!info || !info->opaque || !info->generate || ToRgba8(s.color).a != 255) continue;
+        const Affine2& m = s.object().localToWorld();
+        float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+        Vec2 a = map.At(m.Apply({-hx, -hy})), b = map.At(m.Apply({hx, hy}));
+        Vec2 ex = map.At(m.Apply({hx, -hy})) - a;
+        if (std::fabs(ex.y) > 1e-3f) continue;  // turned: its corners leave gaps
+        float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
+              y1 = std::max(a.y, b.y);
+        if (std::lround(x0) <= c.x && std::lround(y0) <= c.y && std::lround(x1) >= c.x + c.w &&
+            std::lround(y1) >= c.y + c.h) {
+            out.first = i;
+            out.covered = true;
+        } else if (!out.covered) {
+            const PixelBox box{std::max(static_cast<int>(std::ceil(x0)), c.x),
+                               std::max(static_cast<int>(std::ceil(y0)), c.y),
+                               std::min(static_cast<int>(std::floor(x1)), c.x + c.w),
+                               std::min(static_cast<int>(std::floor(y1)), c.y + c.h)};
+            if (box.x0 < box.x1 && box.y0 < box.y1) out.boxes.push_back(box);
+        }
+    }
+    // A background of tiles hides the clear colour just the same, though none of them alone does.
+    if (!out.covered && out.boxes.size() > 1) {
+        Uncovered({c.x, c.y, c.x + c.w, c.y + c.h}, out.boxes, out.ys, out.runs, out.uncovered);
+        out.covered = out.uncovered.empty();
+    }
 }
 
 bool TrailMesh(const TrailRenderer& t, const CameraMap& map, double now, const PixelRect& c, Mesh& out) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -11,6 +12,7 @@ class Camera;
 class Component;
 class ParticleEmitter;
 class RenderWorld;
+class SpriteLibrary;
 class SpriteRenderer;
 class TrailRenderer;
 
@@ -80,6 +82,30 @@ ScreenQuad SpriteQuad(const SpriteRenderer& s, const CameraMap& map);
 
 // A particle's square on screen at its age; false once it has shrunk to nothing.
 bool ParticleQuad(const ParticleEmitter& e, size_t particle, const CameraMap& map, ScreenQuad& out);
+
+// Pixels x0 <= x < x1, y0 <= y < y1.
+struct PixelBox {
+    int x0, y0, x1, y1;
+    constexpr bool operator==(const PixelBox&) const = default;
+};
+// `d` less the union of `covers`, as boxes (those of equal columns in touching bands joined). `ys`
+// and `runs` are scratch, kept by the caller so that nothing is allocated a frame.
+void Uncovered(const PixelBox& d, const std::vector<PixelBox>& covers, std::vector<int>& ys,
+               std::vector<std::pair<int, int>>& runs, std::vector<PixelBox>& out);
+
+// What of a camera's world is hidden under its opaque pictures, kept between frames so that finding
+// it allocates nothing.
+struct Background {
+    size_t first = 0;      // the first item seen: the last to cover the whole clip, or 0
+    bool covered = false;  // the clear colour is hidden, by that item or by tiles between them
+    std::vector<PixelBox> boxes, uncovered;
+    std::vector<int> ys;
+    std::vector<std::pair<int, int>> runs;
+};
+// Only upright, untinted pictures that the library calls opaque count, and of them only the pixels
+// they hold whole, so that no rounding of their edges leaves a gap.
+void FindBackground(const std::vector<WorldItem>& items, const Camera& cam, const CameraMap& map,
+                    const SpriteLibrary& lib, const PixelRect& clip, Background& out);
 
 struct MeshVertex {
     Vec2 position;

@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_world.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "support/scene_fixture.h"
@@ -160,6 +162,91 @@ TEST_F(DrawListTest, TrailRibbonHasItsWidthAndFadesAndIsCulledOutsideTheClip) {
 
     EXPECT_FALSE(engine::TrailMesh(trail, map, now, {200, 0, 120, 180}, mesh)) << "right of the ribbon";
     EXPECT_TRUE(engine::TrailMesh(trail, map, now, {150, 0, 120, 180}, mesh)) << "overlapping its end";
+}
+
+TEST(UncoveredTest, WhatCoversLeavesLeftAsBoxesWithEqualColumnsJoinedDownward) {
+    using engine::PixelBox;
+    struct Case {
+        const char* what;
+        std::vector<PixelBox> covers, left;
+    };
+    const Case cases[] = {
+        {"nothing over it", {}, {{0, 0, 10, 10}}},
+        {"the left half", {{0, 0, 5, 10}}, {{5, 0, 10, 10}}},
+        {"a hole in the middle",
+         {{3, 3, 6, 6}},
+         {{0, 0, 10, 3}, {0, 3, 3, 6}, {6, 3, 10, 6}, {0, 6, 10, 10}}},
+        {"two halves stacked: one box to their right", {{0, 0, 5, 5}, {0, 5, 5, 10}}, {{5, 0, 10, 10}}},
+        {"reaching outside", {{-5, -5, 20, 20}}, {}},
+        {"beside it", {{10, 0, 20, 10}}, {{0, 0, 10, 10}}},
+    };
+    std::vector<int> ys;
+    std::vector<std::pair<int, int>> runs;
+    std::vector<PixelBox> out;
+    for (const Case& c : cases) {
+        engine::Uncovered({0, 0, 10, 10}, c.covers, ys, runs, out);
+        EXPECT_EQ(out, c.left) << c.what;
+    }
+}
+
+// A camera of 18 pixels a unit over 320x180: the screen is 17.8 x 10 units about the origin.
+TEST_F(DrawListTest, OpaqueUprightPicturesHideTheClearColourAndWhatIsUnderThem) {
+    auto& cam = scene().CreateObject("cam").AddComponent<engine::Camera>();
+    cam.orthographicSize = 5;
+    auto picture = [&](const char* name, bool opaque) {
+        engine::SpriteInfo info;
+        info.name = name;
+        info.opaque = opaque;
+        info.generate = [](engine::Bitmap&) {};
+        return engine.sprites().Register(std::move(info));
+    };
+    const engine::Sprite solid = picture("solid", true), seeThrough = picture("see-through", false);
+    struct Tile {
+        float x, w;  // centre and width; each is 12 units tall about y = 0
+        bool opaque = true;
+        float alpha = 1, angle = 0;
+        int layer = 0;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Tile> tiles;
+        bool covered;
+        size_t first;
+    };
+    const Case cases[] = {
+        {"one over the screen", {{0, 20}}, true, 0},
+        {"the last of two over it", {{0, 20}, {0, 20}}, true, 1},
+        {"a small one after it", {{0, 20}, {0, 2}}, true, 0},
+        {"not opaque", {{0, 20, false}}, false, 0},
+        {"see-through tint", {{0, 20, true, 0.99f}}, false, 0},
+        {"turned", {{0, 30, true, 1, 30}}, false, 0},
+        {"on a layer the camera leaves out", {{0, 20, true, 1, 0, 3}}, false, 0},
+        {"two halves", {{-5, 10}, {5, 10}}, true, 0},
+        {"two halves two pixels apart", {{-5, 10}, {5.1f, 10}}, false, 0},
+    };
+    cam.layerMask = ~(1u << 3);
+    const engine::CameraMap map = engine::MapOf(cam, 320, 180);
+    engine::Background bg;
+    for (const Case& c : cases) {
+        std::vector<Object*> made;
+        for (const Tile& t : c.tiles) {
+            Object& o = scene().CreateObject("tile");
+            o.SetPosition({t.x, 0, 0});
+            o.SetRotation(t.angle);
+            o.SetLayer(t.layer);
+            auto& s = o.AddComponent<engine::SpriteRenderer>();
+            s.sprite = t.opaque ? solid : seeThrough;
+            s.size = {t.w, 12};
+            s.color.a = t.alpha;
+            made.push_back(&o);
+        }
+        std::vector<engine::WorldItem> items;
+        engine::CollectWorldItems(scene().render(), items);
+        engine::FindBackground(items, cam, map, engine.sprites(), {0, 0, 320, 180}, bg);
+        EXPECT_EQ(bg.covered, c.covered) << c.what;
+        EXPECT_EQ(bg.first, c.first) << c.what;
+        for (Object* o : made) o->SetActive(false);
+    }
 }
 
 }  // namespace
