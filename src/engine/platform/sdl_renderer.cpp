@@ -470,7 +470,7 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
     for (size_t item = first; item < items_.size(); ++item) {
         const WorldItem& it = items_[item];
         if (!InMask(cam, it.layer)) continue;
-        drawOrder_ = OrderOf(cameraIndex_, item);
+        drawOrder_ = DrawOrder(cameraIndex_, item);
         if (it.kind == DrawKind::Sprite) {
             const SpriteRenderer& s = it.sprite();
             DrawPicture(s.sprite.id, lib, SpriteQuad(s, map), s.color);
@@ -521,55 +521,13 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
 void SdlRenderer::CollectCovers() {
     covers_.clear();
     if (ahead_) return;
-    for (size_t ci = 0; ci < cameras_.size(); ++ci) {
-        const Camera& cam = *cameras_[ci];
-        PixelRect clip{};
-        if (!ClipFor(cam, clip)) continue;
-        const CameraMap map = MapOf(cam, target_.w, target_.h);
-        for (size_t i = 0; i < items_.size(); ++i) {
-            const WorldItem& it = items_[i];
-            if (it.kind != DrawKind::Sprite || !InMask(cam, it.layer)) continue;
-            const SpriteRenderer& s = it.sprite();
-            if (ToSdl(s.color).a != 255) continue;
-            // Only a picture drawn one texel a pixel, from a texture already made: what DrawTexture
-            // will copy as it stands.
-            const Quad q = SpriteQuad(s, map);
-            SDL_Rect dst{};
-            int flip = 0, tw = 0, th = 0;
-            if (!PictureSize(q, tw, th) || !UprightRect(q, dst, flip) || flip != 0 || dst.w != tw ||
-                dst.h != th)
-                continue;
-            const CachedTexture* tex = pictures_.Peek(s.sprite.id, tw, th);
-            if (!tex || tex->opaque || tex->cores.empty()) continue;
-            // Neighbouring bands are joined while that loses little: fewer pieces to cut around.
-            PixelBox run{};
-            long long runArea = 0;
-            auto flush = [&] {
-                const PixelBox b{std::max(run.x0, clip.x), std::max(run.y0, clip.y),
-                                 std::min(run.x1, clip.x + clip.w), std::min(run.y1, clip.y + clip.h)};
-                if (runArea > 0 && b.x0 < b.x1 && b.y0 < b.y1) covers_.push_back({b, OrderOf(ci, i)});
-                runArea = 0;
-            };
-            for (const auto& band : tex->cores) {
-                const PixelBox b{dst.x + band.x0, dst.y + band.y, dst.x + band.x1, dst.y + band.y + band.h};
-                const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
-                if (runArea > 0 && run.y1 == b.y0) {
-                    const PixelBox joined{std::max(run.x0, b.x0), run.y0, std::min(run.x1, b.x1), b.y1};
-                    const long long kept =
-                        static_cast<long long>(joined.x1 - joined.x0) * (joined.y1 - joined.y0);
-                    if (joined.x0 < joined.x1 && kept * 10 >= (runArea + area) * 9) {
-                        run = joined;
-                        runArea = kept;
-                        continue;
-                    }
-                }
-                flush();
-                run = b;
-                runArea = area;
-            }
-            flush();
-        }
-    }
+    engine::CollectCovers(
+        items_, cameras_, target_.w, target_.h, PictureCap(),
+        [this](Sprite sprite, int w, int h) -> const std::vector<CachedTexture::Span>* {
+            const CachedTexture* tex = pictures_.Peek(sprite.id, w, h);
+            return tex && !tex->opaque && !tex->cores.empty() ? &tex->cores : nullptr;
+        },
+        covers_);
 }
 
 bool SdlRenderer::DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst) {
@@ -633,7 +591,7 @@ bool SdlRenderer::OverPaintBudget() const {
 void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint) {
     if (!(tint.a > 0)) return;
     int tw = 0, th = 0;
-    if (!PictureSize(q, tw, th) || !Visible(q)) return;
+    if (!PictureSize(q, PictureCap(), tw, th) || !Visible(q)) return;
     if (ahead_) {
         // On an empty cache a tinted picture is first made plain, as below.
         size_t i = 0;
@@ -662,24 +620,12 @@ void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad
     DrawTexture(*tex, q, tint);
 }
 
-bool SdlRenderer::PictureSize(const Quad& q, int& tw, int& th) const {
-    float w = Len(Sub(q.p[1], q.p[0])), h = Len(Sub(q.p[3], q.p[0]));
-    if (!(w >= 0.5f) || !(h >= 0.5f) || !std::isfinite(w * h)) return false;
-    // A picture far larger than the screen is made at a bounded size and stretched.
-    const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
-    tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
-    th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
-    return true;
-}
-
 bool SdlRenderer::UprightRect(const Quad& q, SDL_Rect& dst, int& flip) {
-    const Vec2 ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
-    float w = Len(ex), h = Len(ey);
-    if (!(std::fabs(ex.y) <= 1e-3f * w + 1e-3f && std::fabs(ey.x) <= 1e-3f * h + 1e-3f)) return false;
-    float minX = std::min(q.p[0].x, q.p[1].x), minY = std::min(q.p[0].y, q.p[3].y);
-    dst = {static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
-           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-    flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
+    PixelRect r{};
+    bool flipX = false, flipY = false;
+    if (!engine::UprightRect(q, r, flipX, flipY)) return false;
+    dst = ToSdl(r);
+    flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     return true;
 }
 

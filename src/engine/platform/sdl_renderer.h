@@ -100,22 +100,17 @@ private:
     // The opaque middles of the frame's upright pictures, each with where it comes in the drawing
     // order: a picture drawn before one, one texel a pixel, leaves out what it would hide anyway.
     // A software rasteriser (a browser without a GPU, or SDL's own) spends much of a frame filling.
-    struct Cover {
-        PixelBox box;
-        uint64_t order;
-    };
     void CollectCovers();
     // Copies `tex` to `dst` one texel a pixel, less what a later cover hides and, on a GPU, its
     // see-through margins; false when there is nothing to leave out.
     bool DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst);
-    static uint64_t OrderOf(size_t camera, size_t item) { return uint64_t{camera} << 32 | item; }
     std::vector<Cover> covers_;
     std::vector<PixelBox> reaching_, pieces_, uncovered_;
     uint64_t drawOrder_ = ~uint64_t{0};  // of the world item being drawn; the rest are never cut
     size_t cameraIndex_ = 0;
     uint64_t coveredPixels_ = 0;
-    // The pixel size a picture filling `q` is made at; false when it is too small to draw.
-    bool PictureSize(const Quad& q, int& tw, int& th) const;
+    // The largest side a picture is made at.
+    int PictureCap() const { return std::min(maxTexture_, 2 * std::max(target_.w, target_.h)); }
     // An upright quad's rectangle and flips; false when it is turned or sheared.
     static bool UprightRect(const Quad& q, SDL_Rect& dst, int& flip);
     std::vector<int> coverYs_;

@@ -203,6 +203,82 @@ void FindBackground(const std::vector<WorldItem>& items, const Camera& cam, cons
     }
 }
 
+bool PictureSize(const ScreenQuad& q, int cap, int& tw, int& th) {
+    float w = Len(q.p[1] - q.p[0]), h = Len(q.p[3] - q.p[0]);
+    if (!(w >= 0.5f) || !(h >= 0.5f) || !std::isfinite(w * h)) return false;
+    // A picture far larger than the screen is made at a bounded size and stretched.
+    tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
+    th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
+    return true;
+}
+
+bool UprightRect(const ScreenQuad& q, PixelRect& dst, bool& flipX, bool& flipY) {
+    const Vec2 ex = q.p[1] - q.p[0], ey = q.p[3] - q.p[0];
+    float w = Len(ex), h = Len(ey);
+    if (!(std::fabs(ex.y) <= 1e-3f * w + 1e-3f && std::fabs(ey.x) <= 1e-3f * h + 1e-3f)) return false;
+    float minX = std::min(q.p[0].x, q.p[1].x), minY = std::min(q.p[0].y, q.p[3].y);
+    dst = {static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
+           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    flipX = ex.x < 0;
+    flipY = ey.y > 0;
+    return true;
+}
+
+void CollectCovers(const std::vector<WorldItem>& items, const std::vector<const Camera*>& cameras, int W,
+                   int H, int cap, const OpaqueBands& bandsOf, std::vector<Cover>& out) {
+    out.clear();
+    for (size_t ci = 0; ci < cameras.size(); ++ci) {
+        const Camera& cam = *cameras[ci];
+        PixelRect clip{};
+        if (!CameraClip(cam, W, H, clip)) continue;
+        const CameraMap map = MapOf(cam, W, H);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const WorldItem& it = items[i];
+            if (it.kind != DrawKind::Sprite || !InMask(cam, it.layer)) continue;
+            const SpriteRenderer& s = it.sprite();
+            if (ToRgba8(s.color).a != 255) continue;
+            // Only a picture drawn one texel a pixel, from a texture already made: what the backend
+            // will copy as it stands.
+            const ScreenQuad q = SpriteQuad(s, map);
+            PixelRect dst{};
+            bool flipX = false, flipY = false;
+            int tw = 0, th = 0;
+            if (!PictureSize(q, cap, tw, th) || !UprightRect(q, dst, flipX, flipY) || flipX || flipY ||
+                dst.w != tw || dst.h != th)
+                continue;
+            const std::vector<SavedPictures::Span>* bands = bandsOf(s.sprite, tw, th);
+            if (!bands) continue;
+            // Neighbouring bands are joined while that loses little: fewer pieces to cut around.
+            PixelBox run{};
+            long long runArea = 0;
+            auto flush = [&] {
+                const PixelBox b{std::max(run.x0, clip.x), std::max(run.y0, clip.y),
+                                 std::min(run.x1, clip.x + clip.w), std::min(run.y1, clip.y + clip.h)};
+                if (runArea > 0 && b.x0 < b.x1 && b.y0 < b.y1) out.push_back({b, DrawOrder(ci, i)});
+                runArea = 0;
+            };
+            for (const auto& band : *bands) {
+                const PixelBox b{dst.x + band.x0, dst.y + band.y, dst.x + band.x1, dst.y + band.y + band.h};
+                const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+                if (runArea > 0 && run.y1 == b.y0) {
+                    const PixelBox joined{std::max(run.x0, b.x0), run.y0, std::min(run.x1, b.x1), b.y1};
+                    const long long kept =
+                        static_cast<long long>(joined.x1 - joined.x0) * (joined.y1 - joined.y0);
+                    if (joined.x0 < joined.x1 && kept * 10 >= (runArea + area) * 9) {
+                        run = joined;
+                        runArea = kept;
+                        continue;
+                    }
+                }
+                flush();
+                run = b;
+                runArea = area;
+            }
+            flush();
+        }
+    }
+}
+
 bool TrailMesh(const TrailRenderer& t, const CameraMap& map, double now, const PixelRect& c, Mesh& out) {
     const int n = t.pointCount();
     const float life = t.time > 0 ? t.time : 1e-6f;

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/saved_pictures.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 
@@ -12,7 +15,6 @@ class Camera;
 class Component;
 class ParticleEmitter;
 class RenderWorld;
-class SpriteLibrary;
 class SpriteRenderer;
 class TrailRenderer;
 
@@ -106,6 +108,30 @@ struct Background {
 // they hold whole, so that no rounding of their edges leaves a gap.
 void FindBackground(const std::vector<WorldItem>& items, const Camera& cam, const CameraMap& map,
                     const SpriteLibrary& lib, const PixelRect& clip, Background& out);
+
+// The pixel size a picture filling `q` is made at, each side at most `cap`; false when it is too
+// small to draw.
+bool PictureSize(const ScreenQuad& q, int cap, int& w, int& h);
+// An upright quad's rectangle and which ways it is mirrored; false when it is turned or sheared.
+bool UprightRect(const ScreenQuad& q, PixelRect& dst, bool& flipX, bool& flipY);
+
+// A place in a frame's drawing order: the camera, then the world item.
+constexpr uint64_t DrawOrder(size_t camera, size_t item) {
+    return uint64_t{camera} << 32 | item;
+}
+// Part of a picture that hides what is under it, and where the picture comes in the drawing order:
+// a picture drawn before leaves out what it would hide anyway.
+struct Cover {
+    PixelBox box;
+    uint64_t order;
+};
+// A sprite's fully opaque bands as made at w x h (rows y..y+h, columns x0..x1 of the picture), or
+// null when it is not made yet or has none to tell.
+using OpaqueBands = std::function<const std::vector<SavedPictures::Span>*(Sprite, int w, int h)>;
+// The covers of the frame's untinted upright sprites copied one texel a pixel, each clipped to its
+// camera. `cap` as for PictureSize.
+void CollectCovers(const std::vector<WorldItem>& items, const std::vector<const Camera*>& cameras,
+                   int screenW, int screenH, int cap, const OpaqueBands& bands, std::vector<Cover>& out);
 
 struct MeshVertex {
     Vec2 position;

@@ -249,4 +249,54 @@ TEST_F(DrawListTest, OpaqueUprightPicturesHideTheClearColourAndWhatIsUnderThem) 
     }
 }
 
+// Covers come only from pictures copied as made: upright, unmirrored, untinted, already made.
+TEST_F(DrawListTest, CoversAreTheOpaqueBandsOfPicturesCopiedAsMadeClippedToTheirCamera) {
+    auto& cam = scene().CreateObject("cam").AddComponent<engine::Camera>();
+    cam.orthographicSize = 5;  // 18 pixels a unit on 320x180: a 2x2 sprite at the origin is 142..178, 72..108
+    const std::vector<engine::SavedPictures::Span> bands{{0, 36, 4, 32}};
+    struct Case {
+        const char* what;
+        float x, angle, scaleX, alpha;
+        bool made;
+        std::vector<engine::PixelBox> boxes;
+    };
+    const Case cases[] = {
+        {"as made", 0, 0, 1, 1, true, {{146, 72, 174, 108}}},
+        {"half off the screen", 8.5f, 0, 1, 1, true, {{299, 72, 320, 108}}},
+        {"not made yet", 0, 0, 1, 1, false, {}},
+        {"tinted see-through", 0, 0, 1, 0.5f, true, {}},
+        {"turned", 0, 30, 1, 1, true, {}},
+        {"upside down", 0, 180, 1, 1, true, {}},
+        {"mirrored", 0, 0, -1, 1, true, {}},
+    };
+    Object& o = scene().CreateObject("picture");
+    auto& s = o.AddComponent<engine::SpriteRenderer>();
+    s.sprite = engine::Sprite{7};
+    s.size = {2, 2};
+    for (const Case& c : cases) {
+        o.SetPosition({c.x, 0, 0});
+        o.SetRotation(c.angle);
+        o.SetLocalScale({c.scaleX, 1, 1});
+        s.color.a = c.alpha;
+        std::vector<engine::WorldItem> items;
+        engine::CollectWorldItems(scene().render(), items);
+        std::vector<const engine::Camera*> cams;
+        engine::CollectCameras(scene().render(), cams);
+        std::vector<engine::Cover> covers;
+        engine::CollectCovers(
+            items, cams, 320, 180, 640,
+            [&](engine::Sprite sprite, int w, int h) {
+                EXPECT_EQ(sprite, s.sprite) << c.what;
+                return c.made && w == 36 && h == 36 ? &bands : nullptr;
+            },
+            covers);
+        std::vector<engine::PixelBox> boxes;
+        for (const auto& cover : covers) {
+            boxes.push_back(cover.box);
+            EXPECT_EQ(cover.order, engine::DrawOrder(0, 0)) << c.what;
+        }
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+    }
+}
+
 }  // namespace
