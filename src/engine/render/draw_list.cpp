@@ -14,9 +14,6 @@
 namespace engine {
 namespace {
 
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -25,10 +22,6 @@ float Len(Vec2 v) {
 }
 
 }  // namespace
-
-Rgba8 ToRgba8(Color c) {
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
 
 CameraMap MapOf(const Camera& cam, int screenW, int screenH) {
     Rect r = cam.PixelRect(screenW, screenH);
@@ -100,18 +93,6 @@ void CollectWorldItems(const RenderWorld& world, std::vector<WorldItem>& out) {
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.listed < b.listed;
     });
-}
-
-bool Touches(const ScreenQuad& q, const PixelRect& c) {
-    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
-    for (const auto& p : q.p) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return maxX > static_cast<float>(c.x) && minX < static_cast<float>(c.x + c.w) &&
-           maxY > static_cast<float>(c.y) && minY < static_cast<float>(c.y + c.h);
 }
 
 ScreenQuad SpriteQuad(const SpriteRenderer& s, const CameraMap& map) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,7 +28,11 @@ struct Rgba8 {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr bool operator==(const Rgba8&) const = default;
 };
-Rgba8 ToRgba8(Color c);
+// Inline, as the few below: they are asked once a picture or a particle.
+inline Rgba8 ToRgba8(Color c) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 
 // Whole pixels: x <= px < x + w, y <= py < y + h.
 struct PixelRect {
@@ -77,7 +83,17 @@ struct WorldItem {
 void CollectWorldItems(const RenderWorld& world, std::vector<WorldItem>& out);
 
 // Whether any of `q` lies inside `clip`.
-bool Touches(const ScreenQuad& q, const PixelRect& clip);
+inline bool Touches(const ScreenQuad& q, const PixelRect& c) {
+    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
+    for (const auto& p : q.p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return maxX > static_cast<float>(c.x) && minX < static_cast<float>(c.x + c.w) &&
+           maxY > static_cast<float>(c.y) && minY < static_cast<float>(c.y + c.h);
+}
 
 // A sprite's corners on screen.
 ScreenQuad SpriteQuad(const SpriteRenderer& s, const CameraMap& map);
