@@ -1,17 +1,17 @@
 #include "engine/audio/audio_source.h"
 
+#include "engine/audio/audio_world.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/render/render_world.h"
 
 namespace engine {
 
 void AudioSource::OnAttach() {
-    scene().render().audioSources.push_back(this);
+    scene().audio().Add(this);
     if (object().activeInTree()) ++pendingPlays_;
 }
 void AudioSource::OnDetach() {
-    RenderWorld::Remove(scene().render().audioSources, this);
+    scene().audio().Remove(this);
 }
 
 void AudioSource::OnActiveChanged(bool activeInTree) {

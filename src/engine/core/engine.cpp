@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/audio_world.h"
 #include "engine/core/log.h"
 #include "engine/core/modal_overlay.h"
 #include "engine/core/scene.h"
@@ -121,7 +122,7 @@ void Engine::Frame(float dt) {
     // 7. Presentation.
     if (s) {
         s->render().Advance(dt, time_);
-        s->render().SyncAudio(services_.audio);
+        s->audio().Sync(services_.audio);
         if (services_.renderer && (drawEveryFrame_ || drawRequested_)) {
             s->ui().Layout(screenW_, screenH_);
             services_.renderer->Draw(*s);

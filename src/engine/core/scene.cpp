@@ -9,6 +9,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/audio/audio_world.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
@@ -22,6 +23,7 @@ Scene::Scene(Engine& engine, std::string name)
       name_(std::move(name)),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       render_(std::make_unique<RenderWorld>()),
+      audio_(std::make_unique<AudioWorld>()),
       ui_(std::make_unique<UiSystem>(*this)) {
     render_->rng = engine.seed() * 2654435761u + 1u;
 }
@@ -43,6 +45,7 @@ Scene::~Scene() {
     ui_.reset();
     physics_.reset();
     render_.reset();
+    audio_.reset();
 }
 
 void Scene::Register(Object& obj) {

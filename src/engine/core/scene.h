@@ -13,6 +13,7 @@ namespace engine {
 class Engine;
 class PhysicsWorld;
 class RenderWorld;
+class AudioWorld;
 class UiSystem;
 class Collider;
 
@@ -28,6 +29,7 @@ public:
     Engine& engine() const { return engine_; }
     PhysicsWorld& physics() const { return *physics_; }
     RenderWorld& render() const { return *render_; }
+    AudioWorld& audio() const { return *audio_; }
     UiSystem& ui() const { return *ui_; }
 
     Object& CreateObject(std::string name, Object* parent = nullptr);
@@ -149,6 +151,7 @@ private:
     bool updating_ = false;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderWorld> render_;
+    std::unique_ptr<AudioWorld> audio_;
     std::unique_ptr<UiSystem> ui_;
 };
 

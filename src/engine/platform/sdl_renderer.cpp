@@ -26,19 +26,30 @@ namespace {
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
-SDL_Color ToSdl(Color c) {
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+SDL_Color ToSdl(Rgba8 c) {
+    return {c.r, c.g, c.b, c.a};
 }
-Color Lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+SDL_Color ToSdl(Color c) {
+    return ToSdl(ToRgba8(c));
+}
+SDL_FPoint ToSdl(Vec2 p) {
+    return {p.x, p.y};
+}
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+// A mesh's vertices as SDL takes them.
+void ToSdl(const std::vector<MeshVertex>& from, std::vector<SDL_Vertex>& to) {
+    to.clear();
+    for (const MeshVertex& v : from) to.push_back({ToSdl(v.position), ToSdl(v.color), ToSdl(v.uv)});
 }
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
-float Len(SDL_FPoint v) {
+float Len(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
-SDL_FPoint Sub(SDL_FPoint a, SDL_FPoint b) {
+Vec2 Sub(Vec2 a, Vec2 b) {
     return {a.x - b.x, a.y - b.y};
 }
 
@@ -293,40 +304,12 @@ void SdlRenderer::Draw(Scene& scene) {
 
     // What the cameras draw, once, in drawing order.
     RenderWorld& rw = scene.render();
-    items_.clear();
-    for (const SpriteRenderer* s : rw.sprites)
-        if (s->enabled() && s->sprite.valid() && s->object().activeInTree())
-            items_.push_back(
-                {s->sortingOrder, s->object().creationIndex(), 0, s, s->object().layer(), items_.size()});
-    for (const TrailRenderer* t : rw.trails)
-        if (t->enabled() && t->pointCount() >= 2 && t->object().activeInTree())
-            items_.push_back(
-                {t->sortingOrder, t->object().creationIndex(), 1, t, t->object().layer(), items_.size()});
-    for (const ParticleEmitter* p : rw.particles)
-        if (p->enabled() && !p->particles().empty() && p->object().activeInTree())
-            items_.push_back(
-                {p->sortingOrder, p->object().creationIndex(), 2, p, p->object().layer(), items_.size()});
-    // Ties broken by listing order, as a stable sort would, without the buffer it allocates.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.creation != b.creation) return a.creation < b.creation;
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.listed < b.listed;
-    });
+    CollectWorldItems(rw, items_);
 
     ui_.clear();
     scene.ui().CollectDrawOrder(ui_);
 
-    cameras_.clear();
-    for (const Camera* c : rw.cameras)
-        if (c->enabled() && c->object().activeInTree()) cameras_.push_back(c);
-    // By depth, equals as listed: an insertion sort, since there are only a few and it allocates nothing.
-    for (size_t i = 1; i < cameras_.size(); ++i) {
-        const Camera* c = cameras_[i];
-        size_t j = i;
-        for (; j > 0 && c->depth < cameras_[j - 1]->depth; --j) cameras_[j] = cameras_[j - 1];
-        cameras_[j] = c;
-    }
+    CollectCameras(rw, cameras_);
 #ifndef __EMSCRIPTEN__
     // What a draw that threw (out of memory) left behind goes first.
     EndAhead();
@@ -353,7 +336,7 @@ void SdlRenderer::Draw(Scene& scene) {
 void SdlRenderer::DrawAll(Scene& scene) {
     const int W = target_.w, H = target_.h;
     // The screen is cleared unless the first camera paints all of it anyway.
-    SDL_Rect first{};
+    PixelRect first{};
     bool coversScreen = !cameras_.empty() && cameras_.front()->clearBackground &&
                         ClipFor(*cameras_.front(), first) && first.x == 0 && first.y == 0 && first.w == W &&
                         first.h == H;
@@ -458,89 +441,21 @@ SdlRenderer::AheadPicture* SdlRenderer::FindAhead(uint64_t key, const SpriteLibr
     return nullptr;
 }
 
-bool SdlRenderer::ClipFor(const Camera& cam, SDL_Rect& clip) const {
-    const int W = target_.w, H = target_.h;
-    Rect r = cam.PixelRect(W, H);
-    if (!(r.w > 0) || !(r.h > 0) || !(cam.orthographicSize > 0)) return false;
-    // A viewport reaching outside the screen is clipped, not squeezed: the mapping keeps its full rect.
-    long x0 = std::lround(r.x), x1 = std::lround(r.x + r.w);
-    long yTop = H - std::lround(r.y + r.h), yBottom = H - std::lround(r.y);
-    x0 = std::max(x0, 0L);
-    yTop = std::max(yTop, 0L);
-    x1 = std::min(x1, static_cast<long>(W));
-    yBottom = std::min(yBottom, static_cast<long>(H));
-    if (x1 <= x0 || yBottom <= yTop) return false;
-    clip = {static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
-            static_cast<int>(yBottom - yTop)};
-    return true;
-}
-
 bool SdlRenderer::DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui) {
     if (!ClipFor(cam, target_.clip)) return false;
-    if (!ahead_) SDL_RenderSetClipRect(renderer_, &target_.clip);
-    bool covered = false;
-    size_t first = FirstVisibleItem(scene, cam, covered);
-    if (cam.clearBackground && !covered && !ahead_) {
+    const SDL_Rect clip = ToSdl(target_.clip);
+    if (!ahead_) SDL_RenderSetClipRect(renderer_, &clip);
+    FindBackground(items_, cam, MapOf(cam, target_.w, target_.h), scene.engine().sprites(), target_.clip,
+                   background_);
+    if (cam.clearBackground && !background_.covered && !ahead_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_Color c = ToSdl(cam.background);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer_, &target_.clip);
+        SDL_RenderFillRect(renderer_, &clip);
     }
-    DrawWorld(scene, cam, first);
+    DrawWorld(scene, cam, background_.first);
     DrawUi(scene, ui, &cam);
     return true;
-}
-
-namespace {
-bool InMask(const Camera& cam, int layer) {
-    return layer >= 0 && layer < 32 && ((cam.layerMask >> layer) & 1u);
-}
-}  // namespace
-
-size_t SdlRenderer::FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered) {
-    // A full-screen opaque background hides the camera's clear colour and anything drawn before it:
-    // in software, skipping a needless full-screen fill is a good part of a frame.
-    covered = false;
-    boxes_.clear();
-    const CameraMap map = MapOf(cam, target_.w, target_.h);
-    const SpriteLibrary& lib = scene.engine().sprites();
-    const SDL_Rect& c = target_.clip;
-    size_t first = 0;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item& it = items_[i];
-        if (it.kind != 0 || !InMask(cam, it.layer)) continue;
-        const auto& s = *static_cast<const SpriteRenderer*>(it.component);
-        const SpriteInfo* info = lib.Get(s.sprite);
-        if (!info || !info->opaque || !info->generate || ToSdl(s.color).a != 255) continue;
-        const Affine2& m = s.object().localToWorld();
-        float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
-        SDL_FPoint a = map.At(m.Apply({-hx, -hy})), b = map.At(m.Apply({hx, hy}));
-        SDL_FPoint ex = Sub(map.At(m.Apply({hx, -hy})), a);
-        if (std::fabs(ex.y) > 1e-3f) continue;  // turned: its corners leave gaps
-        float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
-              y1 = std::max(a.y, b.y);
-        if (std::lround(x0) <= c.x && std::lround(y0) <= c.y && std::lround(x1) >= c.x + c.w &&
-            std::lround(y1) >= c.y + c.h) {
-            first = i;
-            covered = true;
-        } else if (!covered) {
-            // Only pixels a picture holds whole count, so that no rounding of its edges leaves a gap.
-            const Box box{std::max(static_cast<int>(std::ceil(x0)), c.x),
-                          std::max(static_cast<int>(std::ceil(y0)), c.y),
-                          std::min(static_cast<int>(std::floor(x1)), c.x + c.w),
-                          std::min(static_cast<int>(std::floor(y1)), c.y + c.h)};
-            if (box.x0 < box.x1 && box.y0 < box.y1) boxes_.push_back(box);
-        }
-    }
-    // A background of tiles hides the clear colour just the same, though none of them alone does.
-    if (!covered && boxes_.size() > 1) covered = BoxesCoverClip();
-    return first;
-}
-
-bool SdlRenderer::BoxesCoverClip() {
-    const SDL_Rect& c = target_.clip;
-    Uncovered({c.x, c.y, c.x + c.w, c.y + c.h}, boxes_, coverYs_, coverRuns_, uncovered_);
-    return uncovered_.empty();
 }
 
 void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
@@ -553,68 +468,27 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
         ~Drawing() { order = ~uint64_t{0}; }
     } drawing{drawOrder_};
     for (size_t item = first; item < items_.size(); ++item) {
-        const Item& it = items_[item];
+        const WorldItem& it = items_[item];
         if (!InMask(cam, it.layer)) continue;
-        drawOrder_ = OrderOf(cameraIndex_, item);
-        if (it.kind == 0) {
-            const auto& s = *static_cast<const SpriteRenderer*>(it.component);
+        drawOrder_ = DrawOrder(cameraIndex_, item);
+        if (it.kind == DrawKind::Sprite) {
+            const SpriteRenderer& s = it.sprite();
             DrawPicture(s.sprite.id, lib, SpriteQuad(s, map), s.color);
-        } else if (it.kind == 1) {
+        } else if (it.kind == DrawKind::Trail) {
             if (ahead_) continue;
-            const auto& t = *static_cast<const TrailRenderer*>(it.component);
-            const int n = t.pointCount();
-            const float life = t.time > 0 ? t.time : 1e-6f;
-            vertices_.clear();
-            indices_.clear();
-            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-            SDL_FPoint normal{0, -1};
-            for (int i = 0; i < n; ++i) {
-                SDL_FPoint p = map.At(t.point(i).position);
-                SDL_FPoint a = map.At(t.point(std::max(i - 1, 0)).position);
-                SDL_FPoint b = map.At(t.point(std::min(i + 1, n - 1)).position);
-                SDL_FPoint d = Sub(b, a);
-                float l = Len(d);
-                if (l > 1e-4f) normal = {-d.y / l, d.x / l};
-                // The newest point wears the start colour and width; they fade with age.
-                float u = std::clamp(static_cast<float>((now - t.point(i).time) / life), 0.f, 1.f);
-                float half = (t.startWidth + (t.endWidth - t.startWidth) * u) * 0.5f * map.k;
-                SDL_Color c = ToSdl(Lerp(t.startColor, t.endColor, u));
-                SDL_FPoint L{p.x + normal.x * half, p.y + normal.y * half};
-                SDL_FPoint R{p.x - normal.x * half, p.y - normal.y * half};
-                vertices_.push_back({L, c, {0, 0}});
-                vertices_.push_back({R, c, {0, 0}});
-                minX = std::min({minX, L.x, R.x});
-                maxX = std::max({maxX, L.x, R.x});
-                minY = std::min({minY, L.y, R.y});
-                maxY = std::max({maxY, L.y, R.y});
-                if (i > 0) {
-                    int k = 2 * i;
-                    indices_.insert(indices_.end(), {k - 2, k - 1, k, k - 1, k + 1, k});
-                }
-            }
-            const SDL_Rect& c = target_.clip;
-            if (maxX < static_cast<float>(c.x) || minX > static_cast<float>(c.x + c.w) ||
-                maxY < static_cast<float>(c.y) || minY > static_cast<float>(c.y + c.h))
-                continue;
+            if (!TrailMesh(it.trail(), map, now, target_.clip, mesh_)) continue;
+            ToSdl(mesh_.vertices, vertices_);
             if (software_) {
-                ribbons_.Draw(vertices_, target_.clip);
+                ribbons_.Draw(vertices_, ToSdl(target_.clip));
                 continue;
             }
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                               indices_.data(), static_cast<int>(indices_.size()));
+                               mesh_.indices.data(), static_cast<int>(mesh_.indices.size()));
         } else {
-            const auto& e = *static_cast<const ParticleEmitter*>(it.component);
+            const ParticleEmitter& e = it.particles();
             const uint64_t key = e.sprite.valid() ? e.sprite.id : kDiscKey;
-            // A particle's square on screen at its age; false once it has shrunk to nothing.
-            auto quadOf = [&](const ParticleEmitter::Particle& p, Quad& q) {
-                float u = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
-                float half = (e.startSize + (e.endSize - e.startSize) * u) * 0.5f;
-                if (!(half > 0)) return false;
-                q = {{map.At(p.position + Vec2{-half, -half}), map.At(p.position + Vec2{half, -half}),
-                      map.At(p.position + Vec2{half, half}), map.At(p.position + Vec2{-half, half})}};
-                return true;
-            };
+            const size_t count = e.particles().size();
             Quad q{};
             if (!software_ && !ahead_) {
                 // One texture at the largest particle's size, each particle a quad tinted at its
@@ -622,97 +496,42 @@ void SdlRenderer::DrawWorld(Scene& scene, const Camera& cam, size_t first) {
                 vertices_.clear();
                 indices_.clear();
                 float largest = 0;
-                for (const auto& p : e.particles()) {
-                    const SDL_Color c = ToSdl(p.color);
-                    if (c.a == 0 || !quadOf(p, q)) continue;
+                for (size_t i = 0; i < count; ++i) {
+                    const SDL_Color c = ToSdl(e.particles()[i].color);
+                    if (c.a == 0 || !ParticleQuad(e, i, map, q)) continue;
                     const float side = std::max(Len(Sub(q.p[1], q.p[0])), Len(Sub(q.p[3], q.p[0])));
                     if (!(side >= 0.5f) || !std::isfinite(side) || !Visible(q)) continue;
                     largest = std::max(largest, side);
                     const int k = static_cast<int>(vertices_.size());
-                    vertices_.insert(
-                        vertices_.end(),
-                        {{q.p[0], c, {0, 1}}, {q.p[1], c, {1, 1}}, {q.p[2], c, {1, 0}}, {q.p[3], c, {0, 0}}});
+                    vertices_.insert(vertices_.end(), {{ToSdl(q.p[0]), c, {0, 1}},
+                                                       {ToSdl(q.p[1]), c, {1, 1}},
+                                                       {ToSdl(q.p[2]), c, {1, 0}},
+                                                       {ToSdl(q.p[3]), c, {0, 0}}});
                     indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
                 }
                 if (vertices_.size() > 4) DrawParticleBatch(key, lib, largest);
                 if (vertices_.size() != 4) continue;  // none, or drawn; one alone is drawn as any picture
             }
-            for (const auto& p : e.particles())
-                if (quadOf(p, q)) DrawPicture(key, lib, q, p.color);
+            for (size_t i = 0; i < count; ++i)
+                if (ParticleQuad(e, i, map, q)) DrawPicture(key, lib, q, e.particles()[i].color);
         }
     }
-}
-
-SdlRenderer::CameraMap SdlRenderer::MapOf(const Camera& cam, int W, int H) {
-    Rect r = cam.PixelRect(W, H);
-    float upp = cam.UnitsPerPixel(W, H);
-    Vec2 c = cam.object().position().xy();
-    return {c.x, c.y, r.x + r.w * 0.5f, r.y + r.h * 0.5f, upp > 0 ? 1.f / upp : 0.f, H};
-}
-
-SdlRenderer::Quad SdlRenderer::SpriteQuad(const SpriteRenderer& s, const CameraMap& map) {
-    const Affine2& m = s.object().localToWorld();
-    float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
-    return {{map.At(m.Apply({-hx, -hy})), map.At(m.Apply({hx, -hy})), map.At(m.Apply({hx, hy})),
-             map.At(m.Apply({-hx, hy}))}};
 }
 
 void SdlRenderer::CollectCovers() {
     covers_.clear();
     if (ahead_) return;
-    for (size_t ci = 0; ci < cameras_.size(); ++ci) {
-        const Camera& cam = *cameras_[ci];
-        SDL_Rect clip{};
-        if (!ClipFor(cam, clip)) continue;
-        const CameraMap map = MapOf(cam, target_.w, target_.h);
-        for (size_t i = 0; i < items_.size(); ++i) {
-            const Item& it = items_[i];
-            if (it.kind != 0 || !InMask(cam, it.layer)) continue;
-            const auto& s = *static_cast<const SpriteRenderer*>(it.component);
-            if (ToSdl(s.color).a != 255) continue;
-            // Only a picture drawn one texel a pixel, from a texture already made: what DrawTexture
-            // will copy as it stands.
-            const Quad q = SpriteQuad(s, map);
-            SDL_Rect dst{};
-            int flip = 0, tw = 0, th = 0;
-            if (!PictureSize(q, tw, th) || !UprightRect(q, dst, flip) || flip != 0 || dst.w != tw ||
-                dst.h != th)
-                continue;
-            const CachedTexture* tex = pictures_.Peek(s.sprite.id, tw, th);
-            if (!tex || tex->opaque || tex->cores.empty()) continue;
-            // Neighbouring bands are joined while that loses little: fewer pieces to cut around.
-            Box run{};
-            long long runArea = 0;
-            auto flush = [&] {
-                const Box b{std::max(run.x0, clip.x), std::max(run.y0, clip.y),
-                            std::min(run.x1, clip.x + clip.w), std::min(run.y1, clip.y + clip.h)};
-                if (runArea > 0 && b.x0 < b.x1 && b.y0 < b.y1) covers_.push_back({b, OrderOf(ci, i)});
-                runArea = 0;
-            };
-            for (const auto& band : tex->cores) {
-                const Box b{dst.x + band.x0, dst.y + band.y, dst.x + band.x1, dst.y + band.y + band.h};
-                const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
-                if (runArea > 0 && run.y1 == b.y0) {
-                    const Box joined{std::max(run.x0, b.x0), run.y0, std::min(run.x1, b.x1), b.y1};
-                    const long long kept =
-                        static_cast<long long>(joined.x1 - joined.x0) * (joined.y1 - joined.y0);
-                    if (joined.x0 < joined.x1 && kept * 10 >= (runArea + area) * 9) {
-                        run = joined;
-                        runArea = kept;
-                        continue;
-                    }
-                }
-                flush();
-                run = b;
-                runArea = area;
-            }
-            flush();
-        }
-    }
+    engine::CollectCovers(
+        items_, cameras_, target_.w, target_.h, PictureCap(),
+        [this](Sprite sprite, int w, int h) -> const std::vector<CachedTexture::Span>* {
+            const CachedTexture* tex = pictures_.Peek(sprite.id, w, h);
+            return tex && !tex->opaque && !tex->cores.empty() ? &tex->cores : nullptr;
+        },
+        covers_);
 }
 
 bool SdlRenderer::DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst) {
-    const Box d{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+    const PixelBox d{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
     reaching_.clear();
     for (const Cover& c : covers_)
         if (c.order > drawOrder_ && c.box.x0 < d.x1 && c.box.x1 > d.x0 && c.box.y0 < d.y1 && c.box.y1 > d.y0)
@@ -726,72 +545,24 @@ bool SdlRenderer::DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst) {
     } else {
         pieces_.push_back(d);
     }
-    auto copy = [&](const Box& r) {
+    auto copy = [&](const PixelBox& r) {
         const SDL_Rect src{r.x0 - d.x0, r.y0 - d.y0, r.x1 - r.x0, r.y1 - r.y0};
         const SDL_Rect to{r.x0, r.y0, src.w, src.h};
         SDL_RenderCopy(renderer_, tex.texture, &src, &to);
         return static_cast<long long>(src.w) * src.h;
     };
-    for (const Box& piece : pieces_) {
+    for (const PixelBox& piece : pieces_) {
         if (reaching_.empty()) {
             copy(piece);
             continue;
         }
         Uncovered(piece, reaching_, coverYs_, coverRuns_, uncovered_);
         long long drawn = 0;
-        for (const Box& r : uncovered_) drawn += copy(r);
+        for (const PixelBox& r : uncovered_) drawn += copy(r);
         coveredPixels_ += static_cast<uint64_t>(
             static_cast<long long>(piece.x1 - piece.x0) * (piece.y1 - piece.y0) - drawn);
     }
     return true;
-}
-
-void SdlRenderer::Uncovered(const Box& d, const std::vector<Box>& covers, std::vector<int>& ys,
-                            std::vector<std::pair<int, int>>& runs, std::vector<Box>& out) {
-    out.clear();
-    ys.assign({d.y0, d.y1});
-    for (const Box& c : covers)
-        for (int y : {c.y0, c.y1})
-            if (y > d.y0 && y < d.y1) ys.push_back(y);
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    for (size_t j = 0; j + 1 < ys.size(); ++j) {
-        const int top = ys[j], bottom = ys[j + 1];
-        runs.clear();
-        for (const Box& c : covers)
-            if (c.y0 <= top && c.y1 >= bottom && c.x0 < d.x1 && c.x1 > d.x0)
-                runs.emplace_back(std::max(c.x0, d.x0), std::min(c.x1, d.x1));
-        std::sort(runs.begin(), runs.end());
-        auto gap = [&](int x0, int x1) {
-            if (x1 <= x0) return;
-            // The same columns in the band above go on down.
-            for (Box& r : out)
-                if (r.y1 == top && r.x0 == x0 && r.x1 == x1) {
-                    r.y1 = bottom;
-                    return;
-                }
-            out.push_back({x0, top, x1, bottom});
-        };
-        int x = d.x0;
-        for (const auto& [x0, x1] : runs) {
-            gap(x, x0);
-            x = std::max(x, x1);
-        }
-        gap(x, d.x1);
-    }
-}
-
-bool SdlRenderer::Visible(const Quad& q) const {
-    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
-    for (const auto& p : q.p) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const SDL_Rect& c = target_.clip;
-    return maxX > static_cast<float>(c.x) && minX < static_cast<float>(c.x + c.w) &&
-           maxY > static_cast<float>(c.y) && minY < static_cast<float>(c.y + c.h);
 }
 
 void SdlRenderer::DrawParticleBatch(uint64_t key, const SpriteLibrary* lib, float largest) {
@@ -820,7 +591,7 @@ bool SdlRenderer::OverPaintBudget() const {
 void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad& q, Color tint) {
     if (!(tint.a > 0)) return;
     int tw = 0, th = 0;
-    if (!PictureSize(q, tw, th) || !Visible(q)) return;
+    if (!PictureSize(q, PictureCap(), tw, th) || !Visible(q)) return;
     if (ahead_) {
         // On an empty cache a tinted picture is first made plain, as below.
         size_t i = 0;
@@ -849,29 +620,17 @@ void SdlRenderer::DrawPicture(uint64_t key, const SpriteLibrary* lib, const Quad
     DrawTexture(*tex, q, tint);
 }
 
-bool SdlRenderer::PictureSize(const Quad& q, int& tw, int& th) const {
-    float w = Len(Sub(q.p[1], q.p[0])), h = Len(Sub(q.p[3], q.p[0]));
-    if (!(w >= 0.5f) || !(h >= 0.5f) || !std::isfinite(w * h)) return false;
-    // A picture far larger than the screen is made at a bounded size and stretched.
-    const int cap = std::min(maxTexture_, 2 * std::max(target_.w, target_.h));
-    tw = std::clamp(static_cast<int>(std::lround(w)), 1, cap);
-    th = std::clamp(static_cast<int>(std::lround(h)), 1, cap);
-    return true;
-}
-
 bool SdlRenderer::UprightRect(const Quad& q, SDL_Rect& dst, int& flip) {
-    SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
-    float w = Len(ex), h = Len(ey);
-    if (!(std::fabs(ex.y) <= 1e-3f * w + 1e-3f && std::fabs(ey.x) <= 1e-3f * h + 1e-3f)) return false;
-    float minX = std::min(q.p[0].x, q.p[1].x), minY = std::min(q.p[0].y, q.p[3].y);
-    dst = {static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
-           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-    flip = (ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ey.y > 0 ? SDL_FLIP_VERTICAL : 0);
+    PixelRect r{};
+    bool flipX = false, flipY = false;
+    if (!engine::UprightRect(q, r, flipX, flipY)) return false;
+    dst = ToSdl(r);
+    flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     return true;
 }
 
 void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tint) {
-    SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
+    const Vec2 ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
     float w = Len(ex), h = Len(ey);
     SDL_Color c = ToSdl(tint);
     if (c.a == 0) return;
@@ -907,7 +666,7 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
     const float dot = ex.x * ey.x + ex.y * ey.y;
     if (std::fabs(dot) <= 1e-3f * w * h) {
         // Turned (and perhaps mirrored): the renderer's own rotated copy is the fastest way.
-        SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
+        const Vec2 centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
         SDL_FRect turned{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
         double angle = std::atan2(ex.y, ex.x) * 57.29577951308232;
         // Upright on screen, the picture's up is the screen's up: ey turns counter-clockwise from ex.
@@ -921,12 +680,12 @@ void SdlRenderer::DrawTexture(const CachedTexture& tex, const Quad& q, Color tin
     SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex.texture, 255);
     if (exactCopiesNearest_) UseScaleMode(tex.texture, SDL_ScaleModeLinear);
-    SDL_FPoint centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
-    SDL_Vertex v[5] = {{q.p[0], c, {0, 1}},
-                       {q.p[1], c, {1, 1}},
-                       {q.p[2], c, {1, 0}},
-                       {q.p[3], c, {0, 0}},
-                       {centre, c, {0.5f, 0.5f}}};
+    const Vec2 centre{(q.p[0].x + q.p[2].x) * 0.5f, (q.p[0].y + q.p[2].y) * 0.5f};
+    SDL_Vertex v[5] = {{ToSdl(q.p[0]), c, {0, 1}},
+                       {ToSdl(q.p[1]), c, {1, 1}},
+                       {ToSdl(q.p[2]), c, {1, 0}},
+                       {ToSdl(q.p[3]), c, {0, 0}},
+                       {ToSdl(centre), c, {0.5f, 0.5f}}};
     static const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     SDL_RenderGeometry(renderer_, tex.texture, v, 5, idx, 12);
 }
@@ -972,7 +731,7 @@ void SdlRenderer::FillQuad(const Quad& q, Color color) {
     SDL_Color c = ToSdl(color);
     if (c.a == 0 || ahead_ || !Visible(q)) return;
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FPoint ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
+    const Vec2 ex = Sub(q.p[1], q.p[0]), ey = Sub(q.p[3], q.p[0]);
     if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {
         float x0 = std::min(q.p[0].x, q.p[1].x), x1 = std::max(q.p[0].x, q.p[1].x);
         float y0 = std::min(q.p[0].y, q.p[3].y), y1 = std::max(q.p[0].y, q.p[3].y);
@@ -983,7 +742,10 @@ void SdlRenderer::FillQuad(const Quad& q, Color color) {
         SDL_RenderFillRect(renderer_, &r);
         return;
     }
-    SDL_Vertex v[4] = {{q.p[0], c, {0, 0}}, {q.p[1], c, {0, 0}}, {q.p[2], c, {0, 0}}, {q.p[3], c, {0, 0}}};
+    SDL_Vertex v[4] = {{ToSdl(q.p[0]), c, {0, 0}},
+                       {ToSdl(q.p[1]), c, {0, 0}},
+                       {ToSdl(q.p[2]), c, {0, 0}},
+                       {ToSdl(q.p[3]), c, {0, 0}}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
@@ -1156,10 +918,10 @@ void SdlRenderer::DrawUiObject(Scene& scene, Object& obj, const Camera* cam) {
     const Affine2& m = obj.localToWorld();
     auto S = [&](Vec2 local) {
         Vec2 s = UiSystem::WorldToScreenPoint(cam, Vec3(m.Apply(local), 0), W, H);
-        return SDL_FPoint{s.x, static_cast<float>(H) - s.y};
+        return Vec2{s.x, static_cast<float>(H) - s.y};
     };
     // Rectangles turn and scale with their parents: map the rectangle's own axes to the screen.
-    const SDL_FPoint o = S({0, 0});
+    const Vec2 o = S({0, 0});
     const Frame frame{o, Sub(S({1, 0}), o), Sub(S({0, 1}), o)};
     if (!std::isfinite(frame.ux.x + frame.ux.y + frame.uy.x + frame.uy.y + o.x + o.y)) return;
     Rect r = rt->rect();

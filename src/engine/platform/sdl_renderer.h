@@ -17,6 +17,7 @@
 #include "engine/platform/text_renderer.h"
 #include "engine/platform/texture_cache.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 
@@ -79,19 +80,13 @@ private:
 
     struct Target {
         int w = 0, h = 0;
-        SDL_Rect clip{};
+        PixelRect clip{};
     };
-    // Corners of a quad on screen, SDL pixels (y down): bottom-left, bottom-right, top-right, top-left
-    // of the picture as it stands upright.
-    struct Quad {
-        SDL_FPoint p[4];
-    };
-    // Local units (y up) to SDL pixels: screen = o + ux * x + uy * y.
+    using Quad = ScreenQuad;
+    // Local units (y up) to screen pixels: screen = o + ux * x + uy * y.
     struct Frame {
-        SDL_FPoint o, ux, uy;
-        SDL_FPoint At(float x, float y) const {
-            return {o.x + ux.x * x + uy.x * y, o.y + ux.y * x + uy.y * y};
-        }
+        Vec2 o, ux, uy;
+        Vec2 At(float x, float y) const { return {o.x + ux.x * x + uy.x * y, o.y + ux.y * x + uy.y * y}; }
         Quad Of(const Rect& r) const {
             return {{At(r.x, r.y), At(r.x + r.w, r.y), At(r.x + r.w, r.y + r.h), At(r.x, r.y + r.h)}};
         }
@@ -101,53 +96,28 @@ private:
     bool DrawCamera(Scene& scene, const Camera& cam, const std::vector<Object*>& ui);
     // Items from `first` on, in drawing order.
     void DrawWorld(Scene& scene, const Camera& cam, size_t first);
-    // The last item that covers the whole clip with opaque pixels: nothing under it is visible.
-    size_t FirstVisibleItem(Scene& scene, const Camera& cam, bool& covered);
-    // Pixels wholly inside an opaque picture: x0 <= x < x1, y0 <= y < y1.
-    struct Box {
-        int x0, y0, x1, y1;
-    };
-    // Whether `boxes_` take in every pixel of the clip between them.
-    bool BoxesCoverClip();
-    std::vector<Box> boxes_;
+    Background background_;  // the camera being drawn's
     // The opaque middles of the frame's upright pictures, each with where it comes in the drawing
     // order: a picture drawn before one, one texel a pixel, leaves out what it would hide anyway.
     // A software rasteriser (a browser without a GPU, or SDL's own) spends much of a frame filling.
-    struct Cover {
-        Box box;
-        uint64_t order;
-    };
     void CollectCovers();
     // Copies `tex` to `dst` one texel a pixel, less what a later cover hides and, on a GPU, its
     // see-through margins; false when there is nothing to leave out.
     bool DrawInPieces(const CachedTexture& tex, const SDL_Rect& dst);
-    // `d` less the union of `covers`, as rectangles (those of equal columns in touching bands joined).
-    static void Uncovered(const Box& d, const std::vector<Box>& covers, std::vector<int>& ys,
-                          std::vector<std::pair<int, int>>& runs, std::vector<Box>& out);
-    static uint64_t OrderOf(size_t camera, size_t item) { return uint64_t{camera} << 32 | item; }
     std::vector<Cover> covers_;
-    std::vector<Box> reaching_, pieces_, uncovered_;
+    std::vector<PixelBox> reaching_, pieces_, uncovered_;
     uint64_t drawOrder_ = ~uint64_t{0};  // of the world item being drawn; the rest are never cut
     size_t cameraIndex_ = 0;
     uint64_t coveredPixels_ = 0;
-    // World units to SDL pixels through a camera (y down on screen).
-    struct CameraMap {
-        float cx = 0, cy = 0, ox = 0, oy = 0, k = 1;
-        int screenH = 0;
-        SDL_FPoint At(Vec2 w) const {
-            return {ox + (w.x - cx) * k, static_cast<float>(screenH) - (oy + (w.y - cy) * k)};
-        }
-    };
-    static CameraMap MapOf(const Camera& cam, int W, int H);
-    // A sprite's quad on screen.
-    static Quad SpriteQuad(const SpriteRenderer& s, const CameraMap& map);
-    // The pixel size a picture filling `q` is made at; false when it is too small to draw.
-    bool PictureSize(const Quad& q, int& tw, int& th) const;
+    // The largest side a picture is made at.
+    int PictureCap() const { return std::min(maxTexture_, 2 * std::max(target_.w, target_.h)); }
     // An upright quad's rectangle and flips; false when it is turned or sheared.
     static bool UprightRect(const Quad& q, SDL_Rect& dst, int& flip);
     std::vector<int> coverYs_;
     std::vector<std::pair<int, int>> coverRuns_;
-    bool ClipFor(const Camera& cam, SDL_Rect& clip) const;
+    bool ClipFor(const Camera& cam, PixelRect& clip) const {
+        return CameraClip(cam, target_.w, target_.h, clip);
+    }
     void DrawUi(Scene& scene, const std::vector<Object*>& ui, const Camera* cam);
     void DrawUiObject(Scene& scene, Object& obj, const Camera* cam);
     void DrawOverlay(const OverlayPicture& picture);
@@ -165,7 +135,7 @@ private:
     // Text laid out in `rect` (local units of `frame`), aligned horizontally, centred vertically.
     void DrawText(const std::string& text, const TextRenderer::Style& style, const Rect& rect,
                   const Frame& frame, float alpha);
-    bool Visible(const Quad& q) const;
+    bool Visible(const Quad& q) const { return Touches(q, target_.clip); }
 
     // The scene's cameras, canvases and the advert card, in drawing order.
     void DrawAll(Scene& scene);
@@ -247,17 +217,10 @@ private:
     RibbonRaster ribbons_;
 
     // Reused every frame.
-    struct Item {
-        int order;
-        uint64_t creation;
-        int kind;  // 0 sprite, 1 trail, 2 particles
-        const void* component;
-        int layer;
-        size_t listed;  // place in the render lists
-    };
-    std::vector<Item> items_;
+    std::vector<WorldItem> items_;
     std::vector<const Camera*> cameras_;
     std::vector<Object*> ui_;
+    Mesh mesh_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Bitmap bitmap_;

@@ -10,10 +10,8 @@ class SpriteRenderer;
 class TrailRenderer;
 class ParticleEmitter;
 class SpriteAnimator;
-class AudioSource;
-class AudioDevice;
 
-// The scene's drawable and audible components, kept in creation order.
+// The scene's cameras and what they draw, kept in creation order.
 class RenderWorld {
 public:
     std::vector<Camera*> cameras;
@@ -21,12 +19,9 @@ public:
     std::vector<TrailRenderer*> trails;
     std::vector<ParticleEmitter*> particles;
     std::vector<SpriteAnimator*> animators;
-    std::vector<AudioSource*> audioSources;
 
     // Frame stage 7: trails record, particles move, animations step.
     void Advance(float dt, double now);
-    // Plays the sounds whose objects woke up this frame and keeps the music in step.
-    void SyncAudio(AudioDevice* device);
 
     template <class T>
     static void Remove(std::vector<T*>& v, T* item) {

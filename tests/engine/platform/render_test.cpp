@@ -169,6 +169,7 @@ TEST_F(RenderTest, ADrawingContextLostAndGivenBackDrawsAgain) {
     auto red = Picture("red", kRed, kRed);
     AddSprite(red, -3, 0);
     ASSERT_TRUE(Near(Snap().At(Px(-3), Py(0)), kRed));
+    ASSERT_GT(dynamic_cast<engine::SdlRenderer&>(platform->renderer()).picturesMade(), 0u);
 
     platform->DrawingLost(true);
     ASSERT_TRUE(platform->PumpEvents(engine));
@@ -179,8 +180,10 @@ TEST_F(RenderTest, ADrawingContextLostAndGivenBackDrawsAgain) {
 
     platform->DrawingLost(false);
     ASSERT_TRUE(platform->PumpEvents(engine));
-    // Made again: its textures are new (an allocator may well hand the old renderer's address back).
     ASSERT_NE(engine.renderer(), nullptr);
+    // Not told by its address, which a renderer made in the freed one's place may well have.
+    EXPECT_EQ(dynamic_cast<engine::SdlRenderer&>(platform->renderer()).picturesMade(), 0u)
+        << "made again, not the one whose textures were lost";
     AddSprite(Picture("blue", kBlue, kBlue), 3, 0);
     auto shot = Snap();
     EXPECT_TRUE(Near(shot.At(Px(-3), Py(0)), kRed)) << Str(shot.At(Px(-3), Py(0)));
