@@ -287,6 +287,11 @@ bool ParseEvent(std::string_view line, const std::vector<std::string_view>& t, R
         e.kind = Kind::Interrupt;
         return true;
     }
+    if (verb == "sg") {
+        if (!arity(2, "nothing more")) return false;
+        e.kind = Kind::Gesture;
+        return true;
+    }
     if (verb == "fs") {
         if (!arity(3, "1 or 0: FRAME fs 1|0")) return false;
         e.kind = Kind::Fullscreen;
@@ -305,6 +310,8 @@ std::string Line(uint64_t frame, const ReplayEvent& e) {
             return s + "size " + std::to_string(e.width) + " " + std::to_string(e.height) + "\n";
         case Kind::Interrupt:
             return s + "int\n";
+        case Kind::Gesture:
+            return s + "sg\n";
         case Kind::Fullscreen:
             return s + "fs " + (e.on ? "1\n" : "0\n");
         case Kind::Input:
@@ -588,7 +595,8 @@ Recorder::Recorder(engine::Engine& engine, ReplayStart start)
     : engine_(engine),
       width_(engine.screenWidth()),
       height_(engine.screenHeight()),
-      interruptions_(engine.interruptions()) {
+      interruptions_(engine.interruptions()),
+      gestures_(engine.systemGestures()) {
     start.width = width_;
     start.height = height_;
     replay_.start = std::move(start);
@@ -619,6 +627,7 @@ void Recorder::Take(uint64_t frame) {
         add({.kind = Kind::Screen, .width = width_, .height = height_});
     }
     for (; interruptions_ != engine_.interruptions(); ++interruptions_) add({.kind = Kind::Interrupt});
+    for (; gestures_ != engine_.systemGestures(); ++gestures_) add({.kind = Kind::Gesture});
     for (bool on : fullscreen_) add({.kind = Kind::Fullscreen, .on = on});
     fullscreen_.clear();
     for (engine::InputEvent& i : journal_) add({.kind = Kind::Input, .input = std::move(i)});
@@ -645,6 +654,9 @@ void ReplayFeed::BeforeFrame(engine::Engine& engine, uint64_t frame) {
                 break;
             case Kind::Interrupt:
                 engine.Interrupt();
+                break;
+            case Kind::Gesture:
+                engine.NoteSystemGesture();
                 break;
             case Kind::Fullscreen:
                 engine.prefs().SetInt(keys::kFullscreen, e.on ? 1 : 0);

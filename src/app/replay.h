@@ -36,6 +36,7 @@ struct ReplayEvent {
         Input,       // input: what the input received
         Screen,      // width, height: the screen's new size
         Interrupt,   // the player turned away (focus lost, page hidden)
+        Gesture,     // the system took several touches back at once (a tablet's own gestures)
         Fullscreen,  // on: the window's fullscreen choice, stored as the player made it
     };
     uint64_t frame = 0;
@@ -98,6 +99,7 @@ private:
     std::vector<bool> fullscreen_;
     int width_, height_;
     uint32_t interruptions_;
+    uint32_t gestures_;
 };
 
 // Plays a recording's events into the engine, frame by frame.

@@ -79,11 +79,14 @@ Replay EveryKind() {
     ReplayEvent away;
     away.frame = 6;
     away.kind = ReplayEvent::Kind::Interrupt;
+    ReplayEvent gesture;
+    gesture.frame = 6;
+    gesture.kind = ReplayEvent::Kind::Gesture;
     ReplayEvent full;
     full.frame = 49;
     full.kind = ReplayEvent::Kind::Fullscreen;
     full.on = true;
-    r.events.insert(r.events.end(), {screen, away, full});
+    r.events.insert(r.events.end(), {screen, away, gesture, full});
     return r;
 }
 
@@ -157,7 +160,7 @@ TEST(ReplayFileTest, AnythingOutOfOrderOrBoundsIsRefusedWithItsLine) {
          "r:12: expected a 32-bit integer"},
         {"no frames line", "frames 50\n", "", "r:13: expected a setting"},
         {"frames out of order", "4 pb", "2 pb", "r:20: frame 2 comes after frame 3"},
-        {"an event never played", "49 fs 1", "50 fs 1", "r:27: frame 50 is not played"},
+        {"an event never played", "49 fs 1", "50 fs 1", "r:28: frame 50 is not played"},
         {"a key out of range", "3 k 511 1", "3 k 1024 1", "r:17: expected a key code"},
         {"a position not a number", "0 d 2147483647 0.1 -0", "0 d 2147483647 nan -0",
          "r:15: expected two numbers"},
@@ -171,7 +174,7 @@ TEST(ReplayFileTest, AnythingOutOfOrderOrBoundsIsRefusedWithItsLine) {
         {"a control character", "5 rk", "5 r\x01k", "r:23: control character"},
         {"an unknown event", "5 rk", "5 rz", "r:23: unknown event \"rz\""},
         {"an event's arity", "5 rk", "5 rk 1", "r:23: \"rk\" takes nothing more"},
-        {"something after the end", "end\n", "end\n5 rk\n", "r:29: nothing may follow"},
+        {"something after the end", "end\n", "end\n5 rk\n", "r:30: nothing may follow"},
         {"cut short", "end\n", "", "r: ends without its \"end\" line"},
         {"cut in the header", text.substr(text.find("scene ")), "", "r: ends before its \"scene\" line"},
     };
@@ -479,6 +482,7 @@ TEST(ReplayInProcess, AWindowsResizeFocusAndFullscreenReplayAndItsOwnInputIsShut
         if (n == 6) in.QueuePointer(1, PointerPhase::Up, {640, 360});
         if (n == 60) e.SetScreenSize(1024, 600);
         if (n == 90) p.interrupted = true;
+        if (n == 95) e.NoteSystemGesture();
         if (n == 100) p.fullscreenNow = true;
         if (n == 130) in.SetKey(Key::RightCtrl, true);
         if (n == 132) in.SetKey(Key::RightCtrl, false);
@@ -500,8 +504,9 @@ TEST(ReplayInProcess, AWindowsResizeFocusAndFullscreenReplayAndItsOwnInputIsShut
               0)
         << err;
     const std::string recorded = ReadFile(file("r.replay"));
-    for (const char* kind : {" size 1024 600\n", " int\n", " fs 1\n", " k 285 1\n", " pc 77 Fake pad\n",
-                             " pb 77 0 1\n", " ps 77 0.5 -0.25\n", " rk\n", " rp\n", " pd 77\n"})
+    for (const char* kind :
+         {" size 1024 600\n", " int\n", " sg\n", " fs 1\n", " k 285 1\n", " pc 77 Fake pad\n", " pb 77 0 1\n",
+          " ps 77 0.5 -0.25\n", " rk\n", " rp\n", " pd 77\n"})
         EXPECT_THAT(recorded, HasSubstr(kind));
     const json played = json::parse(ReadFile(file("played.json")));
     ASSERT_EQ(played["frontend"]["screen"], 2);
