@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -11,13 +12,14 @@ namespace testing_support {
 // A directory of its own for one test, removed afterwards.
 class TempDir {
 public:
-    TempDir() {
-        const std::filesystem::path made = MakeTempDir("cctest-");
-        path_ = made.empty() ? std::filesystem::temp_directory_path() : made;
+    // Never the system's temp folder itself in its place: removing that afterwards would take everything
+    // in it (a checkout under /tmp included).
+    TempDir() : path_(MakeTempDir("cctest-")) {
+        if (path_.empty()) throw std::runtime_error("cannot make a temp folder for the test");
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
