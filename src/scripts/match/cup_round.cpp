@@ -1,9 +1,8 @@
 #include "scripts/match/cup_round.h"
 
-#include <climits>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/prefs/pref_number.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/label.h"
 #include "scripts/avatars/avatar.h"
@@ -51,7 +50,7 @@ void CupRound::OnUpdate(float dt) {
     // on, so that each match of the cup does not ask for an advert at its end. Kept from wrapping
     // negative; past the largest count it starts again at 0, keeping its even-odd turn.
     const int played = prefs().Get(keys::kCpub);
-    prefs().Set(keys::kCpub, played < INT_MAX ? played + 1 : 0);
+    prefs().Set(keys::kCpub, engine::CountOn(played, 1));
     cup.Advance();
     if (cup.playing()) {
         prefs().Set(keys::kPlayerScriptMode, Cup::ModeOf(cup.stage()));
